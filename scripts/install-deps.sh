@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package needed to build, run and test Tidewell.
+# Idempotent and non-interactive; run as root on Debian 12.
+set -euo pipefail
+
+packages=(
+  # toolchain and tests
+  g++ cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # window, drawing, fonts
+  libglfw3-dev libimgui-dev libfreetype-dev libgl-dev libstb-dev fonts-dejavu-core
+  # JSON, HTTPS, desktop appearance
+  nlohmann-json3-dev libcurl4-openssl-dev libglib2.0-dev
+  # headless runs of the real window, and screenshots of it
+  xvfb xauth libgl1-mesa-dri x11-apps imagemagick
+  # compile check of the Windows platform code
+  g++-mingw-w64-x86-64-posix
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "These packages are missing and installing them needs root: ${missing[*]}" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends "${missing[@]}"

@@ -24,8 +24,8 @@ const std::vector<Code>& AllCodes() {
 }
 
 std::string Error::Text() const {
-    if (field.empty()) return code;
-    return code + " (" + field + ")";
+    if (Field.empty()) return Code;
+    return Code + " (" + Field + ")";
 }
 
 Error NewError(const Code& code, const std::string& field) { return Error{code, field, {}}; }

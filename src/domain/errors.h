@@ -41,9 +41,9 @@ inline const Code NO_ADDITION_NEEDED = "NO_ADDITION_NEEDED";
 const std::vector<Code>& AllCodes();
 
 struct Error {
-    Code code;
-    std::string field;                      // lower-case name of the input at fault, or empty
-    std::map<std::string, double> params;   // only UNREACHABLE_TARGET carries any
+    domain::Code Code;
+    std::string Field;                      // lower-case name of the input at fault, or empty
+    std::map<std::string, double> Params;   // only UNREACHABLE_TARGET carries any
 
     // Text form for developers: "CODE" or "CODE (field)"; params never appear.
     std::string Text() const;

@@ -60,9 +60,9 @@ TEST(ParseDecimal, TableOfCases) {
             EXPECT_EQ(r.value, c.value);
         } else {
             ASSERT_TRUE(r.err.has_value());
-            EXPECT_EQ(r.err->code, c.code);
-            EXPECT_EQ(r.err->field, "");
-            EXPECT_TRUE(r.err->params.empty());
+            EXPECT_EQ(r.err->Code, c.code);
+            EXPECT_EQ(r.err->Field, "");
+            EXPECT_TRUE(r.err->Params.empty());
             EXPECT_EQ(r.value, 0);
         }
     }
@@ -124,7 +124,7 @@ TEST(ErrorText, CodeAloneOrWithField) {
     EXPECT_EQ(NewError(codes::INVALID_VOLUME, "tank_l").Text(), "INVALID_VOLUME (tank_l)");
     EXPECT_EQ(NewError(codes::INVALID_VOLUME, "").Text(), "INVALID_VOLUME");
     Error withParams = NewError(codes::UNREACHABLE_TARGET, "target");
-    withParams.params["min"] = 1;
+    withParams.Params["min"] = 1;
     EXPECT_EQ(withParams.Text(), "UNREACHABLE_TARGET (target)");
 }
 

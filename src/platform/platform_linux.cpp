@@ -1,0 +1,18 @@
+// Linux implementation of the platform services.
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tidewell::platform {
+
+PathResult ConfigDir() {
+    // An XDG folder that is not absolute must be ignored.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return {xdg, std::nullopt};
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] == '\0') return {"", "neither $XDG_CONFIG_HOME nor $HOME is defined"};
+    return {std::string(home) + "/.config", std::nullopt};
+}
+
+}  // namespace tidewell::platform

@@ -18,4 +18,25 @@ struct PathResult {
 // on Windows the roaming application-data folder.
 PathResult ConfigDir();
 
+// The system locale as a language tag ("hr-HR", "en-GB"); "en-GB" when the
+// system names none.
+std::string SystemLocale();
+
+// Opens an http or https address in the default browser without a shell;
+// gives the reason when it cannot.
+std::optional<std::string> OpenURL(const std::string& url);
+
+// Operating-system name ("Linux", "Windows") and version text.
+std::string OSName();
+std::string OSVersion();
+
+enum class Appearance { Light, Dark };
+
+// The desktop's current light or dark preference (light when unknown).
+Appearance DesktopAppearance();
+
+// Calls listener (possibly off the event thread) whenever the desktop's
+// preference changes. Gives false when changes cannot be watched.
+bool WatchAppearance(std::function<void(Appearance)> listener);
+
 }  // namespace tidewell::platform

@@ -1,4 +1,6 @@
 // Linux implementation of the platform services.
+#include <sys/utsname.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +15,14 @@ PathResult ConfigDir() {
     const char* home = std::getenv("HOME");
     if (!home || home[0] == '\0') return {"", "neither $XDG_CONFIG_HOME nor $HOME is defined"};
     return {std::string(home) + "/.config", std::nullopt};
+}
+
+std::string OSName() { return "Linux"; }
+
+std::string OSVersion() {
+    struct utsname u {};
+    if (uname(&u) != 0) return "";
+    return u.release;
 }
 
 }  // namespace tidewell::platform

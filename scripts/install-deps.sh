@@ -15,6 +15,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri x11-apps imagemagick
   # compile check of the Windows platform code
   g++-mingw-w64-x86-64-posix
+  # fuzz targets (libFuzzer with sanitisers)
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,75 @@
+#include "ui/palette.h"
+
+#include <gtest/gtest.h>
+
+namespace tidewell::ui {
+namespace {
+
+TEST(Hex, ReadsBothLetterCasesAndTreatsOtherCharactersAsZero) {
+    EXPECT_EQ(hex("#1F7A5A"), hex("#1f7a5a"));
+    EXPECT_EQ(hex("#1f7a5a"), (Color{0x1f, 0x7a, 0x5a, 0xff}));
+    EXPECT_EQ(hex("#zz00ff"), (Color{0, 0, 0xff, 0xff}));
+}
+
+TEST(Contrast, FollowsTheRelativeLuminanceDefinition) {
+    const Color white = hex("#ffffff"), black = hex("#000000");
+    EXPECT_DOUBLE_EQ(Contrast(white, black), 21.0);
+    EXPECT_DOUBLE_EQ(Contrast(black, white), 21.0);
+    EXPECT_DOUBLE_EQ(Contrast(hex("#1f7a5a"), hex("#1f7a5a")), 1.0);
+    // Mid grey #777777: luminance 0.184; contrast with white 4.48.
+    EXPECT_NEAR(Contrast(white, hex("#777777")), 4.48, 0.01);
+    // Alpha plays no part.
+    EXPECT_DOUBLE_EQ(luminance(tint(hex("#7ef0c0"), 0x30)), luminance(hex("#7ef0c0")));
+}
+
+TEST(TextOn, PicksTheMoreReadableOfDarkAndWhite) {
+    const Color dark{16, 24, 24, 0xff}, white{0xff, 0xff, 0xff, 0xff};
+    struct Case { const char* bg; Color want; };
+    for (const Case& c : {Case{"#ffffff", dark}, Case{"#000000", white}, Case{"#7ef0c0", dark},
+                          Case{"#1f7a5a", white}, Case{"#14532d", white}, Case{"#e2f1ea", dark}}) {
+        EXPECT_EQ(TextOn(hex(c.bg)), c.want) << c.bg;
+    }
+}
+
+TEST(PaletteFor, FixedModesIgnoreTheVariantAndSystemFollowsIt) {
+    EXPECT_EQ(PaletteFor("day", Variant::Dark), DayPalette());
+    EXPECT_EQ(PaletteFor("night", Variant::Light), NightPalette());
+    EXPECT_EQ(PaletteFor("system", Variant::Dark), NightPalette());
+    EXPECT_EQ(PaletteFor("system", Variant::Light), DayPalette());
+    EXPECT_EQ(PaletteFor("anything", Variant::Dark), NightPalette());
+    EXPECT_FALSE(DayPalette() == NightPalette());
+}
+
+TEST(Palettes, HoldTheDocumentedColours) {
+    const Palette& d = DayPalette();
+    const Palette& n = NightPalette();
+    EXPECT_EQ(d.Bg, hex("#eef1f0"));
+    EXPECT_EQ(n.Bg, hex("#0d1b1e"));
+    EXPECT_EQ(d.Focus, (Color{0x1f, 0x7a, 0x5a, 0x40}));
+    EXPECT_EQ(n.Focus, (Color{0x7e, 0xf0, 0xc0, 0x30}));
+    EXPECT_EQ(d.ButtonBg, hex("#d9dfdd"));
+    EXPECT_EQ(n.ButtonBg, hex("#22403f"));
+    EXPECT_EQ(n.TabBarBg, hex("#08110f"));
+}
+
+// Every colour but the focus ring is opaque, and body text stays readable on
+// the background and on input and result fields in both schemes.
+TEST(Palettes, AreOpaqueAndReadable) {
+    static_assert(sizeof(Palette) == 30 * sizeof(Color));
+    for (const Palette* p : {&DayPalette(), &NightPalette()}) {
+        const Color* c = &p->Bg;
+        for (int i = 0; i < 30; ++i) {
+            if (&c[i] == &p->Focus) continue;
+            EXPECT_EQ(c[i].A, 0xff) << "colour " << i;
+        }
+        EXPECT_LT(p->Focus.A, 0xff);
+        EXPECT_GE(Contrast(p->Fg, p->Bg), 7.0);
+        EXPECT_GE(Contrast(p->Fg, p->InputBg), 7.0);
+        EXPECT_GE(Contrast(p->ErrorFg, p->Bg), 4.5);
+        EXPECT_GE(Contrast(p->Legend, p->FieldsetBg), 4.5);
+        EXPECT_GE(Contrast(p->Muted, p->Bg), 4.5);
+    }
+}
+
+}  // namespace
+}  // namespace tidewell::ui

@@ -1,0 +1,108 @@
+// The settings record: everything the program remembers between runs, its
+// defaults (which follow the system language) and the repair of bad values.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "domain/range.h"
+
+namespace tidewell::settings {
+
+using domain::Range;
+
+// A point in time with nanosecond resolution; the default value (the epoch)
+// is the "zero" time that means "never".
+using Time = std::chrono::sys_time<std::chrono::nanoseconds>;
+
+// JSON keys in the comments; the file lists the members in this order.
+struct CO2Settings {
+    Range PH;              // "ph": pH axis of the CO2 table
+    Range KH;              // "kh": KH axis, dKH
+    double GoodMin = 0;    // "good_min": CO2 band marked as good, mg/L
+    double GoodMax = 0;    // "good_max"
+    std::string Colors;    // "colors": "gradient" or "three"
+
+    friend bool operator==(const CO2Settings&, const CO2Settings&) = default;
+};
+
+struct Tank {
+    std::string ID;        // "id": key of the tank, never shown, non-empty
+    std::string Name;      // "name"
+    double NetL = 0;       // "net_l": net water volume, litres
+
+    friend bool operator==(const Tank&, const Tank&) = default;
+};
+
+// A saved liquid fertiliser label; absent numbers are those the label does
+// not declare (written as null).
+struct LiquidProduct {
+    std::string Name;                    // "name"
+    std::string Basis;                   // "basis"
+    std::optional<double> DensityGML;    // "density_g_ml"
+    std::optional<double> NNO3;          // "n_no3"
+    std::optional<double> NTotal;        // "n_total"
+    std::optional<double> P2O5;          // "p2o5"
+    std::optional<double> K2O;           // "k2o"
+    std::optional<double> Mg;            // "mg"
+    std::optional<double> Fe;            // "fe"
+
+    friend bool operator==(const LiquidProduct&, const LiquidProduct&) = default;
+};
+
+// One salt of a saved mix, texts kept as typed (a decimal comma survives).
+struct MixRow {
+    std::string Compound;  // "compound": a compound ID of the catalogue
+    std::string Mass;      // "mass": grams as typed
+    std::string Purity;    // "purity": percent as typed
+
+    friend bool operator==(const MixRow&, const MixRow&) = default;
+};
+
+struct Mix {
+    std::string Name;          // "name"
+    bool Solution = false;     // "solution": stock solution (true) or dry dosing
+    std::string FinalML;       // "final_ml": final volume as typed
+    std::vector<MixRow> Rows;  // "rows"
+
+    friend bool operator==(const Mix&, const Mix&) = default;
+};
+
+struct Settings {
+    int64_t SchemaVersion = 0;                  // "schema_version"
+    std::string Language;                       // "language": "hr-HR" or "en-GB"
+    std::string Theme;                          // "theme": "day", "night" or "system"
+    std::string Gallon;                         // "gallon": "US" or "Imperial"
+    double SolutionML = 0;                      // "solution_ml"
+    double MassStepG = 0;                       // "mass_step_g"
+    double VolumeStepML = 0;                    // "volume_step_ml"
+    CO2Settings CO2;                            // "co2"
+    std::vector<Tank> Tanks;                    // "tanks"
+    std::vector<LiquidProduct> LiquidProducts;  // "liquid_products"
+    std::vector<Mix> Mixes;                     // "mixes"
+    Time LastUpdateCheck{};                     // "last_update_check": left out while zero
+    std::string SkippedVersion;                 // "skipped_version": left out while empty
+
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// The only format version this program writes.
+inline constexpr int64_t CurrentSchemaVersion = 1;
+
+// The complete default record for a system language ("hr..." gives Croatian,
+// anything else English).
+Settings Defaults(std::string_view systemLang);
+
+// Repairs every field in place so that the rest of the program can rely on it.
+void Sanitize(Settings& s);
+
+// Internal rules of Sanitize, visible for the tests.
+bool validRange(double from, double to, double step);
+bool validMix(const Mix& m);
+bool positive(double v);
+
+}  // namespace tidewell::settings

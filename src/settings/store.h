@@ -1,0 +1,75 @@
+// Where the settings live: the JSON file store, which never loses or
+// overwrites what it cannot read, and the in-memory fallback store.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "domain/errors.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+namespace tidewell::settings {
+
+struct LoadReport {
+    std::string BackupPath;  // where a damaged file was moved, or empty
+    bool ReadOnly = false;   // the store will refuse every save
+
+    friend bool operator==(const LoadReport&, const LoadReport&) = default;
+};
+
+struct LoadResult {
+    Settings settings;
+    LoadReport report;
+    domain::Err err;
+};
+
+// The only way the application reaches its settings.
+class Store {
+public:
+    virtual ~Store() = default;
+    virtual LoadResult Load() = 0;
+    virtual domain::Err Save(const Settings& s) = 0;
+};
+
+// The settings file. Writable from creation; Load can make it read-only for
+// the rest of its life (a newer file, or one that can be neither read nor
+// moved aside).
+class JSONStore : public Store {
+public:
+    JSONStore(std::string path, std::string systemLang);
+
+    LoadResult Load() override;
+    domain::Err Save(const Settings& s) override;
+
+    const std::string& Path() const { return path; }
+    // Empty while the store may write, else SCHEMA_UNSUPPORTED or STORAGE_UNAVAILABLE.
+    const domain::Code& ReadOnlyCode() const { return readOnly; }
+
+private:
+    std::string path;
+    std::string systemLang;
+    domain::Code readOnly;
+};
+
+// The fallback when no configuration folder exists: forgets everything at exit.
+class MemStore : public Store {
+public:
+    MemStore() = default;
+    explicit MemStore(Settings s) : S(std::move(s)) {}
+
+    LoadResult Load() override;
+    domain::Err Save(const Settings& s) override;
+
+    std::optional<Settings> S;
+};
+
+// A writable file store for the path and system language.
+std::unique_ptr<JSONStore> NewJSONStore(std::string path, std::string systemLang);
+
+// The settings file in the user's configuration folder:
+// <config>/Tidewell/settings.json, or the platform's reason why there is none.
+platform::PathResult DefaultPath();
+
+}  // namespace tidewell::settings

@@ -1,0 +1,130 @@
+// Strict version numbers, the download-address filter, the daily schedule and
+// the user agent of the version feed.
+#include "update/update.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <memory>
+#include <optional>
+
+#include "build_info.h"
+#include "platform/platform.h"
+
+namespace tidewell::update {
+namespace {
+
+std::string_view trimBlanks(std::string_view s) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const auto first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(blanks);
+    return s.substr(first, last - first + 1);
+}
+
+// One part of a version: the number must print back to exactly the part, which
+// rules out signs, leading zeros, blanks and overflow in one test.
+bool readPart(std::string_view part, int64_t& out) {
+    if (part.empty()) return false;
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+    if (ec != std::errc() || end != part.data() + part.size() || v < 0) return false;
+    std::array<char, 24> buf{};
+    const auto back = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    if (std::string_view(buf.data(), back.ptr - buf.data()) != part) return false;
+    out = v;
+    return true;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return s;
+}
+
+struct UrlDeleter {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+struct CurlStrDeleter {
+    void operator()(char* p) const { curl_free(p); }
+};
+using CurlStr = std::unique_ptr<char, CurlStrDeleter>;
+
+// The part of the parsed address, or nothing when the address has none.
+std::optional<std::string> urlPart(CURLU* u, CURLUPart what) {
+    char* raw = nullptr;
+    if (curl_url_get(u, what, &raw, 0) != CURLUE_OK || raw == nullptr) return std::nullopt;
+    CurlStr owned(raw);
+    return std::string(raw);
+}
+
+}  // namespace
+
+Version parse(std::string_view text) {
+    text = trimBlanks(text);
+    std::array<int64_t, 3> nums{};
+    size_t i = 0;
+    size_t start = 0;
+    while (true) {
+        const size_t dot = text.find('.', start);
+        const std::string_view part =
+            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (i >= nums.size() || !readPart(part, nums[i])) return {};
+        ++i;
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    if (i != nums.size()) return {};
+    return {true, nums[0], nums[1], nums[2]};
+}
+
+bool Newer(std::string_view current, std::string_view latest) {
+    const Version c = parse(current);
+    const Version l = parse(latest);
+    if (!c.valid || !l.valid) return false;
+    if (c.major != l.major) return c.major < l.major;
+    if (c.minor != l.minor) return c.minor < l.minor;
+    return c.patch < l.patch;
+}
+
+std::string FeedEndpoint() { return std::string("https://") + build::kHost + "/app/tidecalc/version.php"; }
+
+std::string DefaultDownloadPage() { return std::string("https://www.") + build::kHost + "/tidecalc"; }
+
+std::string SafeURL(const std::string& address) {
+    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) {
+        return DefaultDownloadPage();
+    }
+    // The parser gives the scheme in lower case; the host keeps the case it was written in.
+    const auto scheme = urlPart(u.get(), CURLUPART_SCHEME);
+    const auto host = urlPart(u.get(), CURLUPART_HOST);
+    const bool hasUser = urlPart(u.get(), CURLUPART_USER) || urlPart(u.get(), CURLUPART_PASSWORD) ||
+                         urlPart(u.get(), CURLUPART_OPTIONS);
+    const bool hasPort = urlPart(u.get(), CURLUPART_PORT).has_value();
+    if (!scheme || *scheme != "https" || !host || hasUser || hasPort) return DefaultDownloadPage();
+    const std::string bare = lower(build::kHost);
+    const std::string h = lower(*host);
+    if (h != bare && h != "www." + bare) return DefaultDownloadPage();
+    return address;
+}
+
+bool Due(std::chrono::system_clock::time_point last, std::chrono::system_clock::time_point now) {
+    if (last.time_since_epoch().count() == 0) return true;
+    if (now - last >= std::chrono::hours(24)) return true;
+    return last > now;
+}
+
+OSInfo osVersion() { return {platform::OSName(), platform::OSVersion()}; }
+
+std::string UserAgent(std::string_view version, std::string_view language) {
+    const OSInfo os = osVersion();
+    std::string ua = "Tidewell/";
+    ua.append(version).append(" (").append(os.name).append("; ").append(os.version).append("; ");
+    ua.append(language).append(")");
+    return ua;
+}
+
+}  // namespace tidewell::update

@@ -1,0 +1,106 @@
+// The application: metadata, the event loop, work posted from other
+// threads, clipboard, opening addresses, the system locale and the theme
+// with its light/dark variant.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "toolkit/theme.h"
+#include "toolkit/types.h"
+
+namespace tidewell::toolkit {
+
+class Backend;
+class Window;
+
+// Registered before the application is created.
+struct Metadata {
+    std::string ID;            // reverse-domain identifier
+    std::string Name;
+    std::string Version;
+    int Build = 0;
+    std::string_view Icon;     // PNG bytes (embedded); the window icon
+    bool Release = false;
+};
+
+void SetMetadata(Metadata metadata);
+const Metadata& CurrentMetadata();
+
+class Application {
+public:
+    // An application drawing into a real window (GLFW + OpenGL 3.3).
+    static std::shared_ptr<Application> New(std::string id);
+    // An application over the given back-end (tests pass the null one).
+    static std::shared_ptr<Application> NewWithBackend(std::string id, std::unique_ptr<Backend> backend);
+    // The one application of the process, or null before it exists.
+    static Application* Current();
+
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    const std::string& ID() const;
+    const Metadata& Meta() const;
+
+    // The main window (one per application); made on first call.
+    std::shared_ptr<Window> NewWindow(std::string title);
+    std::shared_ptr<Window> MainWindow() const;
+
+    // Runs the event loop on the calling thread (which becomes the event
+    // thread) until the main window is closed or Quit is called. The loop
+    // sleeps while nothing happens.
+    void Run();
+    void Quit();
+    // Draws one frame now (event thread).
+    void RenderFrame();
+
+    // Queues fn to run on the event thread, in order, and wakes the loop.
+    // Safe from any thread.
+    void Do(std::function<void()> fn);
+    // Runs the queued functions now; gives how many ran (event thread).
+    int RunQueued();
+    bool OnEventThread() const;
+
+    std::string Clipboard() const;
+    void SetClipboard(const std::string& text);
+
+    // Opens an http or https address in the default browser; gives the
+    // reason when it cannot.
+    std::optional<std::string> OpenURL(const std::string& url);
+    // Replaces the way addresses are opened (tests record them instead).
+    void SetURLOpener(std::function<std::optional<std::string>(const std::string&)> opener);
+
+    // The system locale as a language tag ("hr-HR"; "en-GB" when unknown).
+    std::string SystemLocale() const;
+
+    // Installs a theme (null installs the default) and tells the settings
+    // listeners at once.
+    void SetTheme(std::shared_ptr<const Theme> theme);
+    std::shared_ptr<const Theme> CurrentTheme() const;
+    // The light or dark variant in use: the desktop's appearance.
+    Variant ThemeVariant() const;
+    // Switches the variant as a desktop appearance change does (the desktop
+    // watcher calls it; tests too). Safe from any thread: the change is
+    // applied and the listeners are told on the event thread.
+    void SetVariant(Variant variant);
+    // Called whenever a theme is installed or the variant changes.
+    void AddSettingsListener(std::function<void()> listener);
+
+    // Requests a redraw soon (event thread; other threads use Do).
+    void RequestFrame(int frames = 3);
+
+    Backend& GetBackend();
+
+private:
+    struct Impl;
+    explicit Application(std::string id, std::unique_ptr<Backend> backend);
+    std::unique_ptr<Impl> impl_;
+    friend class Window;
+    friend struct Frame;
+};
+
+}  // namespace tidewell::toolkit

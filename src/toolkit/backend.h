@@ -1,0 +1,66 @@
+// The window system behind the toolkit: a real one (GLFW + OpenGL 3.3) and a
+// null one for tests (no display, no GL). The toolkit's frame code talks to
+// Dear ImGui; the back-end feeds ImGui its input and shows its output.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "toolkit/canvas.h"
+#include "toolkit/types.h"
+
+namespace tidewell::toolkit {
+
+enum class Cursor { Arrow, Hand, IBeam };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Creates the window; false with the reason in *error when it cannot.
+    virtual bool Open(const std::string& title, Size size, const ImageData* icon, std::string* error) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void Resize(Size size) = 0;
+    // Size of the window's drawing area in units.
+    virtual Size WindowSize() const = 0;
+    // Pixels per unit (HiDPI screens report more than 1).
+    virtual float ContentScale() const = 0;
+    virtual bool ShouldClose() const = 0;
+    virtual void RequestClose() = 0;
+
+    // Sleeps until an event arrives or the timeout (seconds; negative means
+    // none) passes. Wake ends the sleep from any thread.
+    virtual void WaitEvents(double timeout) = 0;
+    virtual void Wake() = 0;
+
+    // Called after ImGui's context exists and before the first frame.
+    virtual void InitImGui() = 0;
+    virtual void ShutdownImGui() = 0;
+    // Feeds input and the display size to ImGui before ImGui::NewFrame.
+    virtual void NewFrame() = 0;
+    // Draws ImGui's draw data after ImGui::Render, then presents.
+    virtual void Present() = 0;
+    // The font atlas changed: upload it again before the next frame.
+    virtual void FontsChanged() = 0;
+
+    // Textures for images; ids are opaque to the toolkit.
+    virtual std::uintptr_t CreateTexture(const ImageData& image) = 0;
+    virtual void DestroyTexture(std::uintptr_t texture) = 0;
+
+    virtual void SetCursor(Cursor cursor) = 0;
+    virtual std::string Clipboard() const = 0;
+    virtual void SetClipboard(const std::string& text) = 0;
+
+    // The last presented frame as RGBA (real back-end only).
+    virtual std::optional<ImageData> ReadFramebuffer() { return std::nullopt; }
+};
+
+// GLFW 3.3 + OpenGL 3.3 core.
+std::unique_ptr<Backend> NewGLFWBackend();
+// No display and no GL: ImGui runs, builds its draw lists and nothing is
+// shown. The clipboard lives in memory.
+std::unique_ptr<Backend> NewNullBackend(Size windowSize);
+
+}  // namespace tidewell::toolkit

@@ -1,0 +1,108 @@
+// Virtual collections: a List of rows and a Table of cells. Both ask for
+// their size through a callback, make cells from a template callback and
+// fill only the cells that are visible; cells are reused while scrolling.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "toolkit/types.h"
+#include "toolkit/widget.h"
+
+namespace tidewell::toolkit {
+
+namespace detail {
+struct Access;
+}
+
+class List : public Widget {
+public:
+    List(std::function<int()> length, std::function<WidgetPtr()> createItem,
+         std::function<void(int, const WidgetPtr&)> updateItem)
+        : Widget(WidgetKind::List), Length(std::move(length)), CreateItem(std::move(createItem)),
+          UpdateItem(std::move(updateItem)) {}
+
+    // Selects a row (runs OnSelected when it was not selected).
+    void Select(int row);
+    void Unselect(int row);
+    void UnselectAll();
+    // The selected row, -1 when none.
+    int Selected() const { return selected_; }
+    void ScrollTo(int row);
+    // Refills every visible row on the next frame.
+    void Refresh() override;
+
+    std::function<int()> Length;
+    std::function<WidgetPtr()> CreateItem;
+    std::function<void(int, const WidgetPtr&)> UpdateItem;
+    std::function<void(int)> OnSelected;
+    std::function<void(int)> OnUnselected;
+
+private:
+    friend struct detail::Access;
+    int selected_ = -1;
+    int scrollTo_ = -1;
+    bool dirty_ = true;
+    float rowHeight_ = 0;  // measured from the template
+    std::vector<WidgetPtr> pool_;                   // cells not showing a row
+    std::unordered_map<int, WidgetPtr> shown_;      // row -> cell
+};
+
+struct TableCellID {
+    int Row = 0;
+    int Col = 0;
+    friend bool operator==(const TableCellID&, const TableCellID&) = default;
+};
+
+struct TableSize {
+    int Rows = 0;
+    int Cols = 0;
+};
+
+class Table : public Widget {
+public:
+    Table(std::function<TableSize()> length, std::function<WidgetPtr()> createCell,
+          std::function<void(TableCellID, const WidgetPtr&)> updateCell)
+        : Widget(WidgetKind::Table), Length(std::move(length)), CreateCell(std::move(createCell)),
+          UpdateCell(std::move(updateCell)) {}
+
+    void Select(TableCellID cell);
+    void UnselectAll();
+    bool HasSelection() const { return hasSelection_; }
+    TableCellID Selected() const { return selected_; }
+    // Width of one column; the other columns are as wide as the template.
+    void SetColumnWidth(int col, float width);
+    void ScrollTo(TableCellID cell);
+    // Scroll offset in units from the top-left corner.
+    void SetOffset(Position offset);
+    Position Offset() const { return offset_; }
+    // Refills every visible cell on the next frame.
+    void Refresh() override;
+
+    std::function<TableSize()> Length;
+    std::function<WidgetPtr()> CreateCell;
+    std::function<void(TableCellID, const WidgetPtr&)> UpdateCell;
+    std::function<void(TableCellID)> OnSelected;
+    std::function<void(TableCellID)> OnUnselected;
+
+private:
+    friend struct detail::Access;
+    bool hasSelection_ = false;
+    TableCellID selected_;
+    std::unordered_map<int, float> widths_;
+    Position offset_;
+    bool setOffset_ = false;
+    bool dirty_ = true;
+    Size cellSize_;  // measured from the template
+    std::vector<WidgetPtr> pool_;
+    std::unordered_map<long long, WidgetPtr> shown_;  // row * 2^32 + col -> cell
+};
+
+std::shared_ptr<List> NewList(std::function<int()> length, std::function<WidgetPtr()> createItem,
+                              std::function<void(int, const WidgetPtr&)> updateItem);
+std::shared_ptr<Table> NewTable(std::function<TableSize()> length, std::function<WidgetPtr()> createCell,
+                                std::function<void(TableCellID, const WidgetPtr&)> updateCell);
+
+}  // namespace tidewell::toolkit

@@ -1,0 +1,122 @@
+// Headless driver for tests: an application over the null back-end whose
+// widgets are operated as a user would (typing, tapping, choosing), whose
+// dialogs are answered from code and whose widget trees can be dumped as
+// indented text.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/app.h"
+#include "toolkit/collection.h"
+#include "toolkit/dialog.h"
+#include "toolkit/layout.h"
+#include "toolkit/widgets.h"
+#include "toolkit/canvas.h"
+#include "toolkit/window.h"
+
+namespace tidewell::toolkit {
+
+class Driver {
+public:
+    explicit Driver(Size windowSize = {1220, 760});
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    Application& App() { return *app_; }
+    const std::shared_ptr<Window>& Win() { return window_; }
+
+    // Draws frames with Dear ImGui (null back-end), running handlers and
+    // queued tasks as the event loop does.
+    void Frame(int count = 1);
+
+    // Types the characters at the end of the entry's text, one at a time,
+    // each running the change handler. Nothing happens when disabled.
+    void Type(Entry& entry, std::string_view text);
+    // Erases characters before the end, one at a time (Backspace).
+    void Backspace(Entry& entry, int count = 1);
+    // Selects everything and types the text (or erases when empty).
+    void Retype(Entry& entry, std::string_view text);
+    // A key pressed while the entry has the focus (the entry's key hook
+    // first, then the window's handler). Without an entry: the window's.
+    void PressKey(Key key, Entry* focused = nullptr);
+
+    void Tap(Button& button);
+    void Tap(Hyperlink& link);
+    void Tap(Image& image);
+    // Chooses an offered option as a user does; false when not offered or
+    // disabled.
+    bool Choose(Select& select, const std::string& option);
+    bool Choose(RadioGroup& group, const std::string& option);
+    void Toggle(Check& check);
+    void SelectTab(Tabs& tabs, int index);
+    void SelectRow(List& list, int row);
+    void SelectCell(Table& table, TableCellID cell);
+
+    // The dialog on top of the window, or null.
+    std::shared_ptr<Dialog> OpenDialog() const;
+    // Presses the top dialog's confirm / dismiss button; false when there is
+    // no dialog or no such button.
+    bool Confirm();
+    bool Dismiss();
+
+    // Runs what Do queued; gives how many ran.
+    int DrainTasks();
+    std::string Clipboard() const;
+    // Addresses given to OpenURL, in order (nothing is opened).
+    const std::vector<std::string>& OpenedURLs() const { return urls_; }
+    // Makes OpenURL fail with this reason (empty: succeed again).
+    void FailOpenURL(std::string reason) { urlFailure_ = std::move(reason); }
+    void SetVariant(Variant variant);
+
+    // The tree as indented text: one line per widget, "Kind" then the shown
+    // text in quotes, and "hidden" for hidden widgets (whose children are
+    // not listed).
+    static std::string Dump(const WidgetPtr& root);
+    // Every widget of the tree (visible or not), depth first.
+    static std::vector<WidgetPtr> All(const WidgetPtr& root);
+    // The first widget of type T whose dump text equals text (any text when
+    // empty), searching visible widgets only.
+    template <typename T>
+    static std::shared_ptr<T> Find(const WidgetPtr& root, std::string_view text = {}) {
+        for (const auto& w : visibleWidgets(root)) {
+            auto t = std::dynamic_pointer_cast<T>(w);
+            if (t && (text.empty() || t->DumpText() == text)) return t;
+        }
+        return nullptr;
+    }
+    // Every visible widget of type T.
+    template <typename T>
+    static std::vector<std::shared_ptr<T>> FindAll(const WidgetPtr& root) {
+        std::vector<std::shared_ptr<T>> out;
+        for (const auto& w : visibleWidgets(root))
+            if (auto t = std::dynamic_pointer_cast<T>(w)) out.push_back(t);
+        return out;
+    }
+
+private:
+    static std::vector<WidgetPtr> visibleWidgets(const WidgetPtr& root);
+
+    std::shared_ptr<Application> app_;
+    std::shared_ptr<Window> window_;
+    std::vector<std::string> urls_;
+    std::string urlFailure_;
+};
+
+// What one render check drew in its last frame.
+struct RenderStats {
+    int Frames = 0;
+    int WidgetsDrawn = 0;   // widgets given an area and drawn
+    int Vertices = 0;       // in ImGui's draw data
+};
+
+// Draws the tree as the window's content for a few frames with Dear ImGui
+// and the null back-end (no display, no GL). Any ImGui assertion stops the
+// process, so a test that calls this fails on it.
+RenderStats RenderCheck(const WidgetPtr& root, Size windowSize = {1220, 760}, int frames = 3);
+
+}  // namespace tidewell::toolkit

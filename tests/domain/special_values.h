@@ -1,0 +1,18 @@
+// Arguments that the calculation core must survive without a non-finite result.
+#pragma once
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace tidewell::domain::testing {
+
+inline const std::vector<double>& SpecialValues() {
+    using L = std::numeric_limits<double>;
+    static const std::vector<double> values = {
+        L::quiet_NaN(), L::infinity(), -L::infinity(), L::max(), -L::max(), L::min(),
+        L::denorm_min(), -L::denorm_min(), 0.0, -0.0, 1e-300, 1e300, -1.0, 0.5, 1.0, 7.0, 40.0, 1e6};
+    return values;
+}
+
+}  // namespace tidewell::domain::testing

@@ -1,0 +1,6 @@
+# The feed client's tests talk to a local HTTPS server of their own, made with OpenSSL.
+if(TARGET tests_update)
+  find_package(OpenSSL 3 REQUIRED)
+  target_sources(tests_update PRIVATE "${CMAKE_CURRENT_LIST_DIR}/tls_server.cpp")
+  target_link_libraries(tests_update PRIVATE OpenSSL::SSL OpenSSL::Crypto)
+endif()

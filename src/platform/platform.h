@@ -39,4 +39,15 @@ Appearance DesktopAppearance();
 // preference changes. Gives false when changes cannot be watched.
 bool WatchAppearance(std::function<void(Appearance)> listener);
 
+// Pure helpers shared by the implementations (and tested on their own).
+
+// The language tag for the values of LC_ALL, LC_MESSAGES and LANG (null or
+// empty when unset), the first one set winning: "hr_HR.UTF-8" gives
+// "hr-HR"; "C", "POSIX" and nothing at all give "en-GB".
+std::string LocaleTag(const char* lcAll, const char* lcMessages, const char* lang);
+
+// Why the address may not be handed to the browser, or nothing when it is
+// an http or https address without blanks or control characters.
+std::optional<std::string> CheckWebURL(const std::string& url);
+
 }  // namespace tidewell::platform

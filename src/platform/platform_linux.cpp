@@ -1,10 +1,25 @@
-// Linux implementation of the platform services.
+// Linux implementation of the platform services: XDG folders, the POSIX
+// locale variables, xdg-open for addresses, uname for the version and the
+// freedesktop settings portal (over D-Bus, with GIO) for light or dark.
+#include <gio/gio.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/platform.h"
+
+extern char** environ;
 
 namespace tidewell::platform {
 
@@ -17,12 +32,193 @@ PathResult ConfigDir() {
     return {std::string(home) + "/.config", std::nullopt};
 }
 
+std::string SystemLocale() {
+    return LocaleTag(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+std::optional<std::string> OpenURL(const std::string& url) {
+    if (auto bad = CheckWebURL(url)) return bad;
+    // An argument vector, no shell: the address cannot become a command.
+    std::string program = "xdg-open";
+    std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) return "cannot start xdg-open: " + std::string(std::strerror(rc));
+
+    // xdg-open normally hands over to the browser and exits at once; a
+    // launcher that stays longer counts as started and is reaped later.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (true) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+            if (WIFEXITED(status)) return "xdg-open failed with status " + std::to_string(WEXITSTATUS(status));
+            return "xdg-open ended abnormally";
+        }
+        if (done < 0 && errno != EINTR) return "cannot wait for xdg-open: " + std::string(std::strerror(errno));
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::thread([pid] {
+                int status = 0;
+                waitpid(pid, &status, 0);
+            }).detach();
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 std::string OSName() { return "Linux"; }
 
 std::string OSVersion() {
     struct utsname u {};
     if (uname(&u) != 0) return "";
     return u.release;
+}
+
+// --- Desktop appearance -----------------------------------------------------
+
+namespace {
+
+constexpr const char* portalName = "org.freedesktop.portal.Desktop";
+constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* settingsInterface = "org.freedesktop.portal.Settings";
+constexpr const char* appearanceNamespace = "org.freedesktop.appearance";
+constexpr const char* colorSchemeKey = "color-scheme";
+
+// The session bus address, or "" when there is none. GIO would otherwise
+// try to launch a bus of its own, which a desktop without one does not want.
+std::string sessionBusAddress() {
+    if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && a[0] != '\0') return a;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && run[0] == '/') {
+        std::string path = std::string(run) + "/bus";
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return "unix:path=" + path;
+    }
+    return "";
+}
+
+GDBusConnection* connectSessionBus() {
+    std::string address = sessionBusAddress();
+    if (address.empty()) return nullptr;
+    GError* error = nullptr;
+    auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+    GDBusConnection* c = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, &error);
+    if (error) g_error_free(error);
+    return c;
+}
+
+// color-scheme: 1 means the user prefers dark; 0 (no preference) and 2
+// (prefer light) mean light. The value may arrive wrapped in variants.
+Appearance appearanceOf(GVariant* value) {
+    GVariant* v = g_variant_ref(value);
+    while (g_variant_is_of_type(v, G_VARIANT_TYPE_VARIANT)) {
+        GVariant* inner = g_variant_get_variant(v);
+        g_variant_unref(v);
+        v = inner;
+    }
+    Appearance a = Appearance::Light;
+    if (g_variant_is_of_type(v, G_VARIANT_TYPE_UINT32) && g_variant_get_uint32(v) == 1) a = Appearance::Dark;
+    g_variant_unref(v);
+    return a;
+}
+
+Appearance readAppearance(GDBusConnection* c) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        c, portalName, portalPath, settingsInterface, "Read",
+        g_variant_new("(ss)", appearanceNamespace, colorSchemeKey), G_VARIANT_TYPE("(v)"),
+        G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+    if (!reply) {
+        if (error) g_error_free(error);
+        return Appearance::Light;
+    }
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    Appearance a = appearanceOf(value);
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return a;
+}
+
+struct Watcher {
+    std::mutex mu;
+    std::vector<std::function<void(Appearance)>> listeners;
+    bool started = false;
+    bool ok = false;
+};
+
+Watcher& watcher() {
+    static Watcher w;
+    return w;
+}
+
+void onSettingChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                      GVariant* parameters, gpointer) {
+    const gchar* ns = nullptr;
+    const gchar* key = nullptr;
+    GVariant* value = nullptr;
+    g_variant_get(parameters, "(&s&sv)", &ns, &key, &value);
+    bool relevant = std::strcmp(ns, appearanceNamespace) == 0 && std::strcmp(key, colorSchemeKey) == 0;
+    Appearance a = relevant ? appearanceOf(value) : Appearance::Light;
+    g_variant_unref(value);
+    if (!relevant) return;
+    std::vector<std::function<void(Appearance)>> copy;
+    {
+        std::lock_guard lock(watcher().mu);
+        copy = watcher().listeners;
+    }
+    for (auto& l : copy) l(a);
+}
+
+}  // namespace
+
+Appearance DesktopAppearance() {
+    GDBusConnection* c = connectSessionBus();
+    if (!c) return Appearance::Light;
+    Appearance a = readAppearance(c);
+    g_object_unref(c);
+    return a;
+}
+
+bool WatchAppearance(std::function<void(Appearance)> listener) {
+    Watcher& w = watcher();
+    std::unique_lock lock(w.mu);
+    if (w.started) {
+        if (w.ok) w.listeners.push_back(std::move(listener));
+        return w.ok;
+    }
+    w.started = true;
+    w.listeners.push_back(std::move(listener));
+    lock.unlock();
+
+    // One thread for the life of the process runs its own GLib main loop,
+    // which delivers the portal's SettingChanged signals.
+    std::promise<bool> subscribed;
+    auto result = subscribed.get_future();
+    std::thread([p = std::move(subscribed)]() mutable {
+        GMainContext* ctx = g_main_context_new();
+        g_main_context_push_thread_default(ctx);
+        GDBusConnection* c = connectSessionBus();
+        if (!c) {
+            p.set_value(false);
+            g_main_context_pop_thread_default(ctx);
+            g_main_context_unref(ctx);
+            return;
+        }
+        g_dbus_connection_signal_subscribe(c, portalName, settingsInterface, "SettingChanged", portalPath,
+                                           appearanceNamespace, G_DBUS_SIGNAL_FLAGS_NONE, onSettingChanged,
+                                           nullptr, nullptr);
+        p.set_value(true);
+        GMainLoop* loop = g_main_loop_new(ctx, FALSE);
+        g_main_loop_run(loop);
+    }).detach();
+    bool ok = result.get();
+    lock.lock();
+    w.ok = ok;
+    if (!ok) w.listeners.clear();
+    return ok;
 }
 
 }  // namespace tidewell::platform

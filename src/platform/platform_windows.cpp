@@ -1,0 +1,173 @@
+// Windows implementation of the platform services: the roaming AppData
+// folder, the user's locale name, ShellExecuteW for addresses, RtlGetVersion
+// for the version and the AppsUseLightTheme setting for light or dark.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <knownfolders.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tidewell::platform {
+
+namespace {
+
+std::string toUTF8(const wchar_t* w) {
+    if (!w || !*w) return "";
+    int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return "";
+    std::string s(static_cast<std::size_t>(n - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring toWide(const std::string& s) {
+    if (s.empty()) return L"";
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.c_str(), -1, nullptr, 0);
+    if (n <= 1) return L"";
+    std::wstring w(static_cast<std::size_t>(n - 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.c_str(), -1, w.data(), n);
+    return w;
+}
+
+struct OSVersionInfo {
+    unsigned long major = 0, minor = 0, build = 0;
+    bool ok = false;
+};
+
+// RtlGetVersion tells the truth where GetVersionEx answers what the
+// program's manifest allows it to know.
+OSVersionInfo rtlVersion() {
+    using RtlGetVersionFn = LONG(WINAPI*)(PRTL_OSVERSIONINFOW);
+    OSVersionInfo v;
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll) return v;
+    auto fn = reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+    if (!fn) return v;
+    RTL_OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    if (fn(&info) != 0) return v;
+    v.major = info.dwMajorVersion;
+    v.minor = info.dwMinorVersion;
+    v.build = info.dwBuildNumber;
+    v.ok = true;
+    return v;
+}
+
+constexpr const wchar_t* personalizeKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+Appearance readAppearance() {
+    DWORD value = 1;
+    DWORD size = sizeof(value);
+    LSTATUS rc = RegGetValueW(HKEY_CURRENT_USER, personalizeKey, L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr,
+                              &value, &size);
+    if (rc != ERROR_SUCCESS) return Appearance::Light;
+    return value == 0 ? Appearance::Dark : Appearance::Light;
+}
+
+struct Watcher {
+    std::mutex mu;
+    std::vector<std::function<void(Appearance)>> listeners;
+    bool started = false;
+    bool ok = false;
+};
+
+Watcher& watcher() {
+    static Watcher w;
+    return w;
+}
+
+}  // namespace
+
+PathResult ConfigDir() {
+    PWSTR path = nullptr;
+    HRESULT hr = SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path);
+    if (FAILED(hr) || !path) {
+        if (path) CoTaskMemFree(path);
+        return {"", "the roaming application-data folder is not known"};
+    }
+    std::string s = toUTF8(path);
+    CoTaskMemFree(path);
+    if (s.empty()) return {"", "the roaming application-data folder is not known"};
+    return {s, std::nullopt};
+}
+
+std::string SystemLocale() {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    if (GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0) return "en-GB";
+    std::string tag = toUTF8(name);
+    return tag.empty() ? "en-GB" : tag;
+}
+
+std::optional<std::string> OpenURL(const std::string& url) {
+    if (auto bad = CheckWebURL(url)) return bad;
+    std::wstring w = toWide(url);
+    if (w.empty()) return "the address is not valid UTF-8";
+    HINSTANCE r = ShellExecuteW(nullptr, L"open", w.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // ShellExecuteW reports success with a value above 32.
+    auto code = reinterpret_cast<INT_PTR>(r);
+    if (code <= 32) return "the browser could not be started (ShellExecute error " + std::to_string(code) + ")";
+    return std::nullopt;
+}
+
+std::string OSName() {
+    OSVersionInfo v = rtlVersion();
+    if (v.ok && v.major >= 10 && v.build >= 22000) return "Windows 11";
+    return "Windows 10";
+}
+
+std::string OSVersion() {
+    OSVersionInfo v = rtlVersion();
+    if (!v.ok) return "";
+    return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.build);
+}
+
+Appearance DesktopAppearance() { return readAppearance(); }
+
+bool WatchAppearance(std::function<void(Appearance)> listener) {
+    Watcher& w = watcher();
+    std::lock_guard lock(w.mu);
+    if (w.started) {
+        if (w.ok) w.listeners.push_back(std::move(listener));
+        return w.ok;
+    }
+    w.started = true;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, personalizeKey, 0, KEY_NOTIFY | KEY_READ, &key) != ERROR_SUCCESS) {
+        w.ok = false;
+        return false;
+    }
+    w.ok = true;
+    w.listeners.push_back(std::move(listener));
+    // A thread for the life of the process waits for changes of the key and
+    // tells the listeners when the light/dark value really changed.
+    std::thread([key] {
+        Appearance last = readAppearance();
+        while (RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, nullptr, FALSE) == ERROR_SUCCESS) {
+            Appearance now = readAppearance();
+            if (now == last) continue;
+            last = now;
+            std::vector<std::function<void(Appearance)>> copy;
+            {
+                std::lock_guard l(watcher().mu);
+                copy = watcher().listeners;
+            }
+            for (auto& f : copy) f(now);
+        }
+        RegCloseKey(key);
+    }).detach();
+    return true;
+}
+
+}  // namespace tidewell::platform

@@ -1,0 +1,88 @@
+// Defaults of the settings record and the repair of values that a hand-edited
+// or older file may hold.
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+
+#include "domain/catalog.h"
+#include "domain/known.h"
+#include "domain/parse.h"
+
+namespace tidewell::settings {
+
+namespace {
+
+bool oneOf(const std::string& v, std::initializer_list<std::string_view> allowed) {
+    return std::find(allowed.begin(), allowed.end(), v) != allowed.end();
+}
+
+}  // namespace
+
+Settings Defaults(std::string_view systemLang) {
+    std::string lower(systemLang);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool croatian = lower.size() >= 2 && lower.starts_with("hr");
+
+    Settings s;
+    s.SchemaVersion = CurrentSchemaVersion;
+    s.Language = croatian ? "hr-HR" : "en-GB";
+    s.Theme = "system";
+    s.Gallon = "US";
+    s.SolutionML = 500;
+    s.MassStepG = 0.01;
+    s.VolumeStepML = 0.1;
+    s.CO2.PH = Range{6, 7.6, 0.2};
+    s.CO2.KH = Range{1, 10, 1};
+    s.CO2.GoodMin = 10;
+    s.CO2.GoodMax = 25;
+    s.CO2.Colors = "gradient";
+    s.Tanks = {Tank{"sample", croatian ? "Testni akvarij" : "Test aquarium", 100}};
+    return s;
+}
+
+bool positive(double v) { return domain::finite(v) && v > 0; }
+
+bool validRange(double from, double to, double step) {
+    return positive(step) && domain::finite(from) && domain::finite(to) && from <= to;
+}
+
+bool validMix(const Mix& m) {
+    if (domain::TrimBlanks(m.Name).empty() || m.Rows.empty()) return false;
+    return std::all_of(m.Rows.begin(), m.Rows.end(),
+                       [](const MixRow& r) { return domain::CompoundByID(r.Compound).second; });
+}
+
+void Sanitize(Settings& s) {
+    const Settings d = Defaults(s.Language);
+
+    if (!oneOf(s.Language, {"hr-HR", "en-GB"})) s.Language = "en-GB";
+    if (!oneOf(s.Theme, {"day", "night", "system"})) s.Theme = d.Theme;
+    if (!oneOf(s.Gallon, {"US", "Imperial"})) s.Gallon = d.Gallon;
+
+    if (!positive(s.SolutionML)) s.SolutionML = d.SolutionML;
+    if (!positive(s.MassStepG)) s.MassStepG = d.MassStepG;
+    if (!positive(s.VolumeStepML)) s.VolumeStepML = d.VolumeStepML;
+
+    for (auto [axis, fallback] : {std::pair{&s.CO2.PH, &d.CO2.PH}, std::pair{&s.CO2.KH, &d.CO2.KH}}) {
+        if (!validRange(axis->From, axis->To, axis->Step)) *axis = *fallback;
+    }
+
+    if (!(positive(s.CO2.GoodMin) && positive(s.CO2.GoodMax) && s.CO2.GoodMin < s.CO2.GoodMax)) {
+        s.CO2.GoodMin = d.CO2.GoodMin;
+        s.CO2.GoodMax = d.CO2.GoodMax;
+    }
+
+    if (!oneOf(s.CO2.Colors, {"gradient", "three"})) s.CO2.Colors = d.CO2.Colors;
+
+    std::erase_if(s.Tanks, [](const Tank& t) { return !positive(t.NetL) || t.ID.empty(); });
+    // A list that was absent in the file is already empty here; products are
+    // the user's labels as typed and are not judged.
+    std::erase_if(s.Mixes, [](const Mix& m) { return !validMix(m); });
+
+    s.SchemaVersion = CurrentSchemaVersion;
+}
+
+}  // namespace tidewell::settings

@@ -1,0 +1,55 @@
+// The few file-system and clock calls of the store that differ per operating
+// system (sys_linux.cpp, sys_windows.cpp). Paths are UTF-8 text.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tidewell::settings::sys {
+
+enum class ReadStatus { Ok, NotFound, Failed };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Failed;
+    std::string bytes;
+};
+
+// The whole file. NotFound only when the file itself is missing; a path
+// through a file, a folder in the file's place or a denied read is Failed.
+ReadResult readFile(const std::string& path);
+
+// Creates the folder and its missing parents (rwxr-xr-x where permissions
+// exist); true when the folder exists afterwards.
+bool makeDirs(const std::string& dir);
+
+// An open, new, empty file "<dir>/<prefix><random><suffix>", readable and
+// writable by the owner only.
+struct TempFile {
+    std::string path;
+    intptr_t handle = -1;
+};
+std::optional<TempFile> createTemp(const std::string& dir, std::string_view prefix,
+                                   std::string_view suffix);
+
+// Writes all bytes, flushes them to the disk and closes the file; the file
+// is closed whatever happens.
+bool writeSyncClose(TempFile& f, std::string_view bytes);
+
+// Renames from over to (replacing it) in one step, and makes the rename itself
+// durable where the system needs that.
+bool replaceFile(const std::string& from, const std::string& to);
+
+// Removes a file; false when it could not be removed.
+bool removeFile(const std::string& path);
+
+// The local time of t and its offset from UTC in seconds.
+struct LocalTime {
+    std::tm tm{};
+    int offsetSeconds = 0;
+};
+LocalTime localTime(std::time_t t);
+
+}  // namespace tidewell::settings::sys

@@ -13,7 +13,7 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-std::string errText(const Err& err) { return err ? err->Text() : "ok"; }
+using testing::ErrText;
 
 void expectFinite(const Amounts& amounts) {
     for (const auto& [n, v] : amounts) EXPECT_TRUE(std::isfinite(v)) << n;
@@ -89,13 +89,13 @@ TEST(DryDose, ChecksInOrder) {
     };
     for (const auto& c : cases) {
         auto r = DryDose(c.ingredients, c.volume);
-        EXPECT_EQ(errText(r.err), c.err) << c.name;
+        EXPECT_EQ(ErrText(r.err), c.err) << c.name;
         if (r.err) {
             EXPECT_TRUE(r.amounts.empty()) << c.name;
         }
     }
-    EXPECT_EQ(errText(Stock({{"Nope", 1, 1}}, 0).err), "INVALID_VOLUME (final_ml)");
-    EXPECT_EQ(errText(Stock({{"KNO3", -1, 1}}, 500).err), "INVALID_MASS (mass_g)");
+    EXPECT_EQ(ErrText(Stock({{"Nope", 1, 1}}, 0).err), "INVALID_VOLUME (final_ml)");
+    EXPECT_EQ(ErrText(Stock({{"KNO3", -1, 1}}, 500).err), "INVALID_MASS (mass_g)");
 }
 
 TEST(Apply, ChecksInOrder) {
@@ -116,7 +116,7 @@ TEST(Apply, ChecksInOrder) {
     };
     for (const auto& c : cases) {
         auto r = Apply(c.stock, c.dose, c.tank);
-        EXPECT_EQ(errText(r.err), c.err) << c.dose << " mL in " << c.tank << " L";
+        EXPECT_EQ(ErrText(r.err), c.err) << c.dose << " mL in " << c.tank << " L";
     }
 }
 
@@ -139,7 +139,7 @@ TEST(DesiredDelta, RiseOrNotice) {
         auto r = DesiredDelta(c.current, c.target);
         EXPECT_EQ(r.rise, c.rise) << c.current << "→" << c.target;
         EXPECT_EQ(r.notice, c.notice) << c.current << "→" << c.target;
-        EXPECT_EQ(errText(r.err), c.err) << c.current << "→" << c.target;
+        EXPECT_EQ(ErrText(r.err), c.err) << c.current << "→" << c.target;
     }
 }
 
@@ -189,7 +189,7 @@ TEST(RequiredMass, ChecksInOrder) {
     };
     for (const auto& c : cases) {
         auto r = RequiredMass(c.compound, c.nutrient, c.current, c.target, c.tank, c.purity);
-        EXPECT_EQ(errText(r.err), c.err) << c.compound << " " << c.nutrient << " " << c.current << "→" << c.target;
+        EXPECT_EQ(ErrText(r.err), c.err) << c.compound << " " << c.nutrient << " " << c.current << "→" << c.target;
         if (r.err) {
             EXPECT_TRUE(r.massG == 0 && r.effect.empty() && r.notice.empty());
         }
@@ -219,7 +219,7 @@ TEST(RequiredDoseML, MillilitresOfStock) {
     };
     for (const auto& c : cases) {
         auto d = RequiredDoseML(c.stock, c.nutrient, c.rise, c.tank);
-        EXPECT_EQ(errText(d.err), c.err) << c.nutrient << " " << c.rise;
+        EXPECT_EQ(ErrText(d.err), c.err) << c.nutrient << " " << c.rise;
         if (d.err) {
             EXPECT_EQ(d.doseML, 0);
         }
@@ -263,7 +263,7 @@ TEST(ScaleDry, ChecksInOrder) {
     };
     for (const auto& c : cases) {
         auto r = ScaleDry(c.mix, c.nutrient, c.rise, c.tank);
-        EXPECT_EQ(errText(r.err), c.err) << c.nutrient << " " << c.rise;
+        EXPECT_EQ(ErrText(r.err), c.err) << c.nutrient << " " << c.rise;
         if (r.err) {
             EXPECT_TRUE(r.ingredients.empty() && r.factor == 0);
         }

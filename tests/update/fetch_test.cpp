@@ -92,7 +92,7 @@ TEST_F(FetchTest, ReadsTheAnswerAndSendsOnlyTheTwoHeaders) {
 TEST_F(FetchTest, ACookieSetOnTheWayIsNotSentBack) {
     server_->Route("/after-cookie", {HttpReply(200, R"({"latest":"1.0.0"})"), {}});
     const FetchResult r = fetchReply(
-        "/cookie", {HttpReply(302, "", {{"Set-Cookie", "session=abc; Path=/"}, {"Location", server_->URL("/after-cookie")}}),
+        "/cookie", {HttpReply(302, "", {{"Set-Cookie", "visitor=abc; Path=/"}, {"Location", server_->URL("/after-cookie")}}),
                     {}});
     ASSERT_FALSE(r.error) << *r.error;
     const auto requests = server_->Requests();

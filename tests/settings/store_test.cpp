@@ -1,0 +1,481 @@
+// The file store: what Load gives for missing, partial, newer, damaged and
+// unreadable files; that Save never leaves a broken file or a temporary one
+// behind; a writer killed mid-save; and the in-memory store.
+#include "settings/store.h"
+
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <regex>
+#include <thread>
+
+#include "settings/codec.h"
+#include "settings/save_loop_versions.h"
+#include "settings_test_util.h"
+
+extern char** environ;
+
+namespace tidewell::settings {
+namespace {
+
+namespace fs = std::filesystem;
+using domain::codes::SCHEMA_UNSUPPORTED;
+using domain::codes::STORAGE_UNAVAILABLE;
+using testutil::ReadFile;
+using testutil::TempDir;
+using testutil::WriteFile;
+
+unsigned modeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+// Every "settings-*.tmp" anywhere under the folder.
+std::vector<fs::path> tempFiles(const fs::path& root) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("settings-") && name.ends_with(".tmp")) found.push_back(it->path());
+    }
+    return found;
+}
+
+Settings sample() {
+    Settings s = Defaults("en-GB");
+    s.Theme = "night";
+    s.Tanks.push_back({"t2", "Shrimp <nano>", 20});
+    s.LiquidProducts = {{"Brand", "mg_ml", std::nullopt, 1.5, std::nullopt, 0.2, 3.0, std::nullopt, 0.1}};
+    s.Mixes = {{"Macro", true, "500", {{"KNO3", "12,5", ""}}}};
+    s.SkippedVersion = "2.0.1";
+    return s;
+}
+
+// Runs fn in a child process without root's rights (as "nobody" when the
+// tests run as root, which ignores permission bits) and gives fn's result.
+int runUnprivileged(const std::function<int()>& fn) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
+        }
+        ::_exit(fn());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+// Exit codes of an unprivileged save.
+constexpr int savedOK = 0, savedUnavailable = 1, savedOtherError = 2;
+
+int saveCode(const domain::Err& err) {
+    if (!err) return savedOK;
+    return err->Code == STORAGE_UNAVAILABLE ? savedUnavailable : savedOtherError;
+}
+
+// ---- Load --------------------------------------------------------------------
+
+TEST(JSONStoreLoad, MissingFileGivesDefaultsAndWritesNothing) {
+    TempDir dir;
+    JSONStore store((dir / "cfg/settings.json").string(), "hr_HR");
+    const LoadResult r = store.Load();
+    EXPECT_EQ(r.settings, Defaults("hr-HR"));
+    EXPECT_EQ(r.report, LoadReport{});
+    EXPECT_FALSE(r.err);
+    EXPECT_TRUE(dir.list().empty());
+    EXPECT_FALSE(store.Save(r.settings));  // still writable: the first save creates the file
+    EXPECT_TRUE(fs::exists(dir / "cfg/settings.json"));
+}
+
+TEST(JSONStoreLoad, PartialFileKeepsDefaultsForMissingKeys) {
+    TempDir dir;
+    WriteFile(dir / "settings.json", R"({"schema_version": 1, "theme": "night"})");
+    const LoadResult r = JSONStore((dir / "settings.json").string(), "en-GB").Load();
+    Settings want = Defaults("en-GB");
+    want.Theme = "night";
+    EXPECT_EQ(r.settings, want);
+    EXPECT_EQ(r.settings.Tanks.at(0).Name, "Test aquarium");
+    EXPECT_EQ(r.report, LoadReport{});
+    EXPECT_FALSE(r.err);
+}
+
+TEST(JSONStoreLoad, ValuesAreSanitised) {
+    TempDir dir;
+    WriteFile(dir / "settings.json",
+              R"({"schema_version": 0, "language": "de-DE", "theme": "Day", "mass_step_g": -1,
+                  "co2": {"kh": {"from": 1, "to": 10, "step": 0}},
+                  "tanks": [{"id": "a", "net_l": 0}, {"id": "b", "name": "B", "net_l": 45}],
+                  "mixes": [{"name": "x", "rows": [{"compound": "Unobtainium"}]}]})");
+    const LoadResult r = JSONStore((dir / "settings.json").string(), "hr-HR").Load();
+    EXPECT_FALSE(r.err);
+    EXPECT_EQ(r.settings.SchemaVersion, 1);
+    EXPECT_EQ(r.settings.Language, "en-GB");
+    EXPECT_EQ(r.settings.Theme, "system");
+    EXPECT_EQ(r.settings.MassStepG, 0.01);
+    EXPECT_EQ(r.settings.CO2.KH, (Range{1, 10, 1}));
+    ASSERT_EQ(r.settings.Tanks.size(), 1u);
+    EXPECT_EQ(r.settings.Tanks[0], (Tank{"b", "B", 45}));
+    EXPECT_TRUE(r.settings.Mixes.empty());
+}
+
+TEST(JSONStoreLoad, NewerSchemaIsReadOnlyAndNeverWritten) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    const std::string original = testutil::ReadFixture("schema_v2.json");
+    WriteFile(file, original);
+
+    JSONStore store(file.string(), "en-GB");
+    const LoadResult r = store.Load();
+    EXPECT_FALSE(r.err);
+    EXPECT_EQ(r.report, (LoadReport{"", true}));
+    EXPECT_EQ(r.settings.SchemaVersion, 1);
+    EXPECT_EQ(r.settings.Language, "hr-HR");
+    EXPECT_EQ(r.settings.Theme, "system");  // "aurora" is not a theme of this version
+    EXPECT_EQ(r.settings.Gallon, "Imperial");
+    EXPECT_EQ(r.settings.SolutionML, 300);
+    ASSERT_EQ(r.settings.Tanks.size(), 1u);
+    EXPECT_EQ(r.settings.Tanks[0], (Tank{"big", "Big", 240}));
+
+    for (int i = 0; i < 2; ++i) {
+        const domain::Err err = store.Save(r.settings);
+        ASSERT_TRUE(err);
+        EXPECT_EQ(err->Code, SCHEMA_UNSUPPORTED);
+        EXPECT_EQ(err->Field, "");
+    }
+    EXPECT_EQ(ReadFile(file), original);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"settings.json"});
+}
+
+TEST(JSONStoreLoad, NewerSchemaWithWrongKindsIsStillReadAsFarAsPossible) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    const std::string original = R"({"schema_version": 3, "theme": {"name": "day"}, "gallon": "Imperial"})";
+    WriteFile(file, original);
+    JSONStore store(file.string(), "en-GB");
+    const LoadResult r = store.Load();
+    EXPECT_FALSE(r.err);
+    EXPECT_TRUE(r.report.ReadOnly);
+    EXPECT_EQ(r.report.BackupPath, "");
+    EXPECT_EQ(r.settings.Gallon, "Imperial");
+    EXPECT_EQ(r.settings.Theme, "system");
+    EXPECT_EQ(store.ReadOnlyCode(), SCHEMA_UNSUPPORTED);
+    EXPECT_EQ(ReadFile(file), original);
+}
+
+// The local time as the backup name writes it.
+std::string stamp(std::time_t t) {
+    std::tm tm{};
+    ::localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+TEST(JSONStoreLoad, DamagedFileIsMovedAsideAndNextSaveWritesAFreshFile) {
+    const std::vector<std::string> damaged = {
+        R"({"schema_version": 1, "tanks": "my big tank"})",
+        R"({"schema_version": 1, "theme": "night", "tanks": [{"id": "a", "na)",
+        "not json at all",
+        "",
+        R"({"schema_version": "2"})",
+    };
+    for (const std::string& content : damaged) {
+        SCOPED_TRACE(content);
+        TempDir dir;
+        const fs::path file = dir / "settings.json";
+        WriteFile(file, content);
+
+        JSONStore store(file.string(), "en-GB");
+        const std::time_t before = std::time(nullptr);
+        const LoadResult r = store.Load();
+        const std::time_t after = std::time(nullptr);
+
+        EXPECT_FALSE(r.err);
+        EXPECT_EQ(r.settings, Defaults("en-GB"));
+        EXPECT_FALSE(r.report.ReadOnly);
+        const std::string name = fs::path(r.report.BackupPath).filename().string();
+        EXPECT_TRUE(name == "settings.json.corrupt-" + stamp(before) ||
+                    name == "settings.json.corrupt-" + stamp(after))
+            << name;
+        EXPECT_EQ(fs::path(r.report.BackupPath).parent_path(), dir.path());
+        EXPECT_EQ(ReadFile(r.report.BackupPath), content);
+        EXPECT_FALSE(fs::exists(file));
+
+        ASSERT_FALSE(store.Save(r.settings));
+        EXPECT_EQ(ReadFile(file), *Encode(Defaults("en-GB")));
+        const LoadResult again = JSONStore(file.string(), "en-GB").Load();
+        EXPECT_EQ(again.report, LoadReport{});
+        EXPECT_EQ(again.settings, Defaults("en-GB"));
+    }
+}
+
+TEST(JSONStoreLoad, FolderInPlaceOfTheFileIsUnavailable) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    fs::create_directory(file);
+    JSONStore store(file.string(), "en-GB");
+    const LoadResult r = store.Load();
+    ASSERT_TRUE(r.err);
+    EXPECT_EQ(r.err->Code, STORAGE_UNAVAILABLE);
+    EXPECT_EQ(r.err->Field, "");
+    EXPECT_EQ(r.report, (LoadReport{"", true}));
+    EXPECT_EQ(r.settings, Defaults("en-GB"));
+    const domain::Err err = store.Save(r.settings);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->Code, STORAGE_UNAVAILABLE);
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
+}
+
+TEST(JSONStoreLoad, UnreadableOrUnmovableFileIsUnavailableAndKept) {
+    // A file that cannot be read, and a damaged file in a folder where it
+    // cannot be renamed. Both need a user whom permission bits bind.
+    struct Case {
+        const char* name;
+        std::string content;
+        fs::perms fileMode;
+    };
+    for (const Case& c : {Case{"unreadable", R"({"theme": "night"})", fs::perms::none},
+                          Case{"damaged, folder read-only", "{broken", fs::perms::owner_read | fs::perms::others_read}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        const fs::path folder = dir / "ro";
+        fs::create_directory(folder);
+        const fs::path file = folder / "settings.json";
+        WriteFile(file, c.content);
+        fs::permissions(file, c.fileMode);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+
+        const int code = runUnprivileged([&] {
+            JSONStore store(file.string(), "en-GB");
+            const LoadResult r = store.Load();
+            const bool ok = r.err && r.err->Code == STORAGE_UNAVAILABLE && r.report == LoadReport{"", true} &&
+                            r.settings == Defaults("en-GB") && store.ReadOnlyCode() == STORAGE_UNAVAILABLE;
+            return ok ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0);
+        fs::permissions(file, fs::perms::owner_read);
+        EXPECT_EQ(ReadFile(file), c.content);
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_EQ(dir.list(folder), std::vector<std::string>{"settings.json"});
+    }
+}
+
+// ---- Save --------------------------------------------------------------------
+
+TEST(JSONStoreSave, WritesTheEncodedRecordWithVersion1) {
+    TempDir dir;
+    const mode_t oldMask = ::umask(022);
+    const fs::path file = dir / "a/b/Tidewell/settings.json";
+    JSONStore store(file.string(), "en-GB");
+    Settings s = sample();
+    s.SchemaVersion = 7;
+    ASSERT_FALSE(store.Save(s));
+    ::umask(oldMask);
+
+    s.SchemaVersion = 1;
+    EXPECT_EQ(ReadFile(file), *Encode(s));
+    EXPECT_EQ(modeOf(dir / "a"), 0755u);
+    EXPECT_EQ(modeOf(dir / "a/b/Tidewell"), 0755u);
+    EXPECT_EQ(modeOf(file), 0600u);  // the temporary file's mode, owner only
+    EXPECT_EQ(dir.list(file.parent_path()), std::vector<std::string>{"settings.json"});
+
+    const LoadResult r = JSONStore(file.string(), "hr-HR").Load();
+    EXPECT_EQ(r.settings, s);
+    EXPECT_EQ(r.report, LoadReport{});
+}
+
+TEST(JSONStoreSave, ReplacesThePreviousFileWhole) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    WriteFile(file, std::string(5000, ' ') + "{}");  // longer than what replaces it
+    JSONStore store(file.string(), "en-GB");
+    ASSERT_FALSE(store.Load().err);
+    ASSERT_FALSE(store.Save(Defaults("en-GB")));
+    EXPECT_EQ(ReadFile(file), testutil::ReadFixture("defaults_en.json"));
+}
+
+TEST(JSONStoreSave, NumberThatIsNotFiniteIsUnavailableAndKeepsTheFile) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    JSONStore store(file.string(), "en-GB");
+    ASSERT_FALSE(store.Save(sample()));
+    const std::string before = ReadFile(file);
+    Settings bad = sample();
+    bad.LiquidProducts[0].Fe = std::numeric_limits<double>::infinity();
+    const domain::Err err = store.Save(bad);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->Code, STORAGE_UNAVAILABLE);
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
+}
+
+TEST(JSONStoreSave, UnwritableLocationsAreUnavailableAndLeaveNoTemporaryFile) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path&)> prepare;  // gives the settings path
+    };
+    const std::vector<Case> cases = {
+        {"folder cannot be created (a file on the way)",
+         [](const fs::path& root) {
+             WriteFile(root / "blocker", "x");
+             return root / "blocker/Tidewell/settings.json";
+         }},
+        {"file in place of the folder",
+         [](const fs::path& root) {
+             WriteFile(root / "Tidewell", "x");
+             return root / "Tidewell/settings.json";
+         }},
+        {"folder in place of the file",
+         [](const fs::path& root) {
+             fs::create_directories(root / "Tidewell/settings.json/inner");
+             return root / "Tidewell/settings.json";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = c.prepare(dir.path());
+        JSONStore store(file.string(), "en-GB");
+        const domain::Err err = store.Save(sample());
+        ASSERT_TRUE(err);
+        EXPECT_EQ(err->Code, STORAGE_UNAVAILABLE);
+        EXPECT_EQ(err->Field, "");
+        EXPECT_TRUE(tempFiles(dir.path()).empty());
+        EXPECT_EQ(store.ReadOnlyCode(), "");  // a failed save does not lock the store
+    }
+}
+
+TEST(JSONStoreSave, FailedSaveDoesNotLockTheStore) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    fs::create_directory(file);
+    JSONStore store(file.string(), "en-GB");
+    ASSERT_TRUE(store.Save(sample()));
+    fs::remove(file);
+    EXPECT_FALSE(store.Save(sample()));
+    EXPECT_EQ(ReadFile(file), *Encode(sample()));
+}
+
+TEST(JSONStoreSave, ReadOnlyFolderIsUnavailableAndKeepsTheOldFile) {
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const fs::path ro = dir / "ro";
+    const fs::path rw = dir / "rw";
+    fs::create_directory(ro);
+    fs::create_directory(rw);
+    WriteFile(ro / "settings.json", "{}");
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+    fs::permissions(rw, fs::perms::all);  // the unprivileged user may write here
+
+    const auto saveTo = [](const fs::path& file) {
+        return runUnprivileged([file] { return saveCode(JSONStore(file.string(), "en-GB").Save(sample())); });
+    };
+    EXPECT_EQ(saveTo(rw / "settings.json"), savedOK);  // the child can save at all
+    EXPECT_EQ(saveTo(ro / "settings.json"), savedUnavailable);
+    EXPECT_EQ(saveTo(ro / "sub/settings.json"), savedUnavailable);
+
+    EXPECT_EQ(ReadFile(ro / "settings.json"), "{}");
+    EXPECT_EQ(ReadFile(rw / "settings.json"), *Encode(sample()));
+    EXPECT_TRUE(tempFiles(dir.path()).empty());
+}
+
+// A writer killed at random moments during repeated saves never leaves a
+// file that is anything but one complete version, and never goes back to an
+// older one.
+TEST(JSONStoreSave, WriterKilledMidSaveLeavesOneCompleteVersion) {
+    TempDir dir;
+    const fs::path file = dir / "cfg/settings.json";
+    std::random_device seedSource;
+    const unsigned seed = seedSource();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUS(0, 40000);
+
+    constexpr int kills = 300;
+    long last = 0;
+    int seen = 0;
+    for (int i = 0; i < kills; ++i) {
+        const std::string first = std::to_string(last + 1);
+        const std::string pathArg = file.string();
+        char* argv[] = {const_cast<char*>(TIDEWELL_SAVE_LOOP), const_cast<char*>(pathArg.c_str()),
+                        const_cast<char*>(first.c_str()), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, TIDEWELL_SAVE_LOOP, nullptr, nullptr, argv, environ), 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUS(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+
+        if (!fs::exists(file)) {
+            ASSERT_EQ(last, 0) << "the file vanished after kill " << i;
+            continue;
+        }
+        const std::string bytes = ReadFile(file);
+        Settings s = Defaults("en-GB");
+        ASSERT_TRUE(DecodeOver(bytes, s)) << "kill " << i << " left a file that does not parse";
+        const long n = testutil::LoopVersionOf(s);
+        ASSERT_GE(n, last) << "an older version came back after kill " << i;
+        ASSERT_EQ(bytes, *Encode(testutil::LoopVersion(n))) << "kill " << i << " left a mixture";
+        last = n;
+        ++seen;
+    }
+    // Most kills found a file, and the writer got further across the kills.
+    EXPECT_GT(seen, kills / 2);
+    EXPECT_GT(last, 1);
+
+    // What a kill leaves besides the file is only the writer's own temporary
+    // files, owner-only.
+    const std::regex tmpName(R"(settings-[A-Za-z0-9]{6}\.tmp)");
+    for (const std::string& name : dir.list(file.parent_path())) {
+        if (name == "settings.json") continue;
+        EXPECT_TRUE(std::regex_match(name, tmpName)) << name;
+        EXPECT_EQ(modeOf(file.parent_path() / name), 0600u) << name;
+    }
+}
+
+// ---- MemStore ----------------------------------------------------------------
+
+TEST(MemStore, WithoutSettingsLoadsCroatianDefaults) {
+    MemStore store;
+    const LoadResult r = store.Load();
+    EXPECT_EQ(r.settings, Defaults("hr-HR"));
+    EXPECT_EQ(r.settings.Tanks.at(0).Name, "Testni akvarij");
+    EXPECT_EQ(r.report, LoadReport{});
+    EXPECT_FALSE(r.err);
+}
+
+TEST(MemStore, KeepsWhatWasSaved) {
+    MemStore store(Defaults("en-GB"));
+    EXPECT_EQ(store.Load().settings, Defaults("en-GB"));
+    Settings s = sample();
+    EXPECT_FALSE(store.Save(s));
+    s.Theme = "day";  // the store keeps its own copy
+    EXPECT_EQ(store.Load().settings, sample());
+}
+
+TEST(NewJSONStore, IsWritable) {
+    TempDir dir;
+    const auto store = NewJSONStore((dir / "settings.json").string(), "en-GB");
+    EXPECT_EQ(store->ReadOnlyCode(), "");
+    EXPECT_FALSE(store->Save(sample()));
+    EXPECT_EQ(store->Load().settings, sample());
+}
+
+}  // namespace
+}  // namespace tidewell::settings

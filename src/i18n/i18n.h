@@ -53,6 +53,8 @@ struct Catalog {
 
 // A new catalogue for the tag; a tag without built-in texts gives English.
 // The built-in files are parsed once, on the first call, from any thread.
+// Texts that name the maker's site are written with {host} in the files and
+// hold the build's host (TIDEWELL_HOST) once loaded, so T() shows the address.
 Catalog Load(std::string_view tag);
 
 namespace detail {

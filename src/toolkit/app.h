@@ -30,6 +30,18 @@ struct Metadata {
 void SetMetadata(Metadata metadata);
 const Metadata& CurrentMetadata();
 
+class Application;
+
+namespace detail {
+// What one frame drew (for the render check).
+struct RenderStatsOut {
+    int widgets = 0;
+    int vertices = 0;
+};
+// Application::RenderFrame, giving what was drawn.
+RenderStatsOut RenderFrameWithStats(Application& app);
+}  // namespace detail
+
 class Application {
 public:
     // An application drawing into a real window (GLFW + OpenGL 3.3).
@@ -98,9 +110,15 @@ public:
 private:
     struct Impl;
     explicit Application(std::string id, std::unique_ptr<Backend> backend);
-    std::unique_ptr<Impl> impl_;
     friend class Window;
-    friend struct Frame;
+    friend detail::RenderStatsOut detail::RenderFrameWithStats(Application& app);
+    void showWindow();
+    void windowTitleChanged();
+    void windowResized();
+    void applyVariant(Variant variant);
+    void notifySettings();
+    std::unique_ptr<Impl> impl_;
 };
+
 
 }  // namespace tidewell::toolkit

@@ -55,6 +55,9 @@ public:
 
     // The last presented frame as RGBA (real back-end only).
     virtual std::optional<ImageData> ReadFramebuffer() { return std::nullopt; }
+    // True when user input arrived since the last call (the loop then draws
+    // a few frames more so that hover and layout settle).
+    virtual bool InputArrived() { return false; }
 };
 
 // GLFW 3.3 + OpenGL 3.3 core.

@@ -46,6 +46,7 @@ private:
     int scrollTo_ = -1;
     bool dirty_ = true;
     float rowHeight_ = 0;  // measured from the template
+    unsigned rowEpoch_ = 0;
     std::vector<WidgetPtr> pool_;                   // cells not showing a row
     std::unordered_map<int, WidgetPtr> shown_;      // row -> cell
 };
@@ -94,8 +95,11 @@ private:
     std::unordered_map<int, float> widths_;
     Position offset_;
     bool setOffset_ = false;
+    TableCellID scrollTo_;
+    bool hasScrollTo_ = false;
     bool dirty_ = true;
     Size cellSize_;  // measured from the template
+    unsigned cellEpoch_ = 0;
     std::vector<WidgetPtr> pool_;
     std::unordered_map<long long, WidgetPtr> shown_;  // row * 2^32 + col -> cell
 };

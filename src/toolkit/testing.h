@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/app.h"
+#include "toolkit/backend.h"
 #include "toolkit/collection.h"
 #include "toolkit/dialog.h"
 #include "toolkit/layout.h"
@@ -57,6 +58,17 @@ public:
     void SelectRow(List& list, int row);
     void SelectCell(Table& table, TableCellID cell);
 
+    // Input through Dear ImGui itself, as a mouse and keyboard give it (each
+    // call draws the frames the input needs). Click works on widgets drawn
+    // in the last frame and gives false for others.
+    bool Click(const WidgetPtr& widget);
+    void SendText(std::string_view text);
+    void SendKey(Key key, bool ctrl = false, bool shift = false);
+    // Ctrl + a letter ('A', 'C', 'V', 'X', 'Z').
+    void SendShortcut(char letter);
+    // The mouse cursor the last frame asked for.
+    Cursor MouseCursor() const;
+
     // The dialog on top of the window, or null.
     std::shared_ptr<Dialog> OpenDialog() const;
     // Presses the top dialog's confirm / dismiss button; false when there is
@@ -100,6 +112,7 @@ public:
 
 private:
     static std::vector<WidgetPtr> visibleWidgets(const WidgetPtr& root);
+    void runSteps();
 
     std::shared_ptr<Application> app_;
     std::shared_ptr<Window> window_;

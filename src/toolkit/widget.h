@@ -32,6 +32,10 @@ struct LayoutCache {
     unsigned epoch = 0;
     float forWidth = -1;
     Size size;
+    // Where the widget was last drawn, in pixels of the window.
+    Position drawnAt;
+    Size drawnSize;
+    unsigned drawnFrame = 0;
 };
 }  // namespace detail
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/types.h"
@@ -58,7 +59,7 @@ public:
     void SetText(std::string text);
     const std::string& Text() const { return text_; }
     // A theme icon name (see toolkit::icons); empty for none.
-    void SetIcon(std::string icon);
+    void SetIcon(std::string_view icon);
     const std::string& Icon() const { return icon_; }
     void SetImportance(Importance importance);
     Importance GetImportance() const { return importance_; }
@@ -284,7 +285,7 @@ public:
 std::shared_ptr<Label> NewLabel(std::string text);
 std::shared_ptr<Label> NewLabelWithStyle(std::string text, Align align, TextStyle style);
 std::shared_ptr<Button> NewButton(std::string text, std::function<void()> onTapped);
-std::shared_ptr<Button> NewButtonWithIcon(std::string text, std::string icon, std::function<void()> onTapped);
+std::shared_ptr<Button> NewButtonWithIcon(std::string text, std::string_view icon, std::function<void()> onTapped);
 std::shared_ptr<Select> NewSelect(std::vector<std::string> options,
                                   std::function<void(const std::string&)> onChanged);
 std::shared_ptr<RadioGroup> NewRadioGroup(std::vector<std::string> options,

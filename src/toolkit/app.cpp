@@ -1,0 +1,253 @@
+// The application object: metadata, the event loop (sleeping in the
+// back-end's wait while idle), functions posted from other threads, the
+// theme and its light/dark variant with their listeners.
+#include "toolkit/app.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "toolkit/backend.h"
+#include "toolkit/internal.h"
+#include "toolkit/render.h"
+#include "toolkit/window.h"
+
+namespace tidewell::toolkit {
+
+namespace {
+
+Metadata& metadataStore() {
+    static Metadata m;
+    return m;
+}
+
+std::atomic<Application*> currentApp{nullptr};
+
+}  // namespace
+
+void SetMetadata(Metadata metadata) { metadataStore() = std::move(metadata); }
+const Metadata& CurrentMetadata() { return metadataStore(); }
+
+struct Application::Impl {
+    std::string id;
+    std::unique_ptr<Backend> backend;
+    std::shared_ptr<Window> window;
+    bool windowOpen = false;
+    std::unique_ptr<detail::Renderer> renderer;
+
+    std::shared_ptr<const Theme> theme = DefaultTheme();
+    Variant variant = Variant::Light;
+    std::vector<std::function<void()>> listeners;
+
+    std::mutex mu;  // guards tasks
+    std::deque<std::function<void()>> tasks;
+    std::thread::id eventThread = std::this_thread::get_id();
+    std::atomic<bool> quit{false};
+    int pendingFrames = 1;
+    double wakeAfter = -1;  // the caret's next blink, seconds; < 0 none
+    std::function<std::optional<std::string>(const std::string&)> urlOpener;
+};
+
+Application::Application(std::string id, std::unique_ptr<Backend> backend) : impl_(std::make_unique<Impl>()) {
+    impl_->id = std::move(id);
+    impl_->backend = std::move(backend);
+    impl_->urlOpener = [](const std::string& url) { return platform::OpenURL(url); };
+}
+
+Application::~Application() {
+    impl_->renderer.reset();
+    Application* self = this;
+    currentApp.compare_exchange_strong(self, nullptr);
+}
+
+std::shared_ptr<Application> Application::New(std::string id) {
+    auto app = NewWithBackend(std::move(id), NewGLFWBackend());
+    // Follow the desktop's light or dark appearance; the watcher calls from
+    // its own thread, SetVariant hands the change to the event thread.
+    app->impl_->variant =
+        platform::DesktopAppearance() == platform::Appearance::Dark ? Variant::Dark : Variant::Light;
+    std::weak_ptr<Application> weak = app;
+    platform::WatchAppearance([weak](platform::Appearance a) {
+        if (auto strong = weak.lock()) strong->SetVariant(a == platform::Appearance::Dark ? Variant::Dark : Variant::Light);
+    });
+    return app;
+}
+
+std::shared_ptr<Application> Application::NewWithBackend(std::string id, std::unique_ptr<Backend> backend) {
+    std::shared_ptr<Application> app(new Application(std::move(id), std::move(backend)));
+    currentApp.store(app.get());
+    return app;
+}
+
+Application* Application::Current() { return currentApp.load(); }
+
+const std::string& Application::ID() const { return impl_->id; }
+const Metadata& Application::Meta() const { return CurrentMetadata(); }
+
+std::shared_ptr<Window> Application::NewWindow(std::string title) {
+    if (!impl_->window) {
+        impl_->window = std::make_shared<Window>(*this, std::move(title));
+    } else {
+        impl_->window->SetTitle(std::move(title));
+    }
+    return impl_->window;
+}
+
+std::shared_ptr<Window> Application::MainWindow() const { return impl_->window; }
+
+void Application::showWindow() {
+    if (impl_->windowOpen || !impl_->window) return;
+    std::shared_ptr<const ImageData> icon;
+    if (!Meta().Icon.empty()) icon = DecodeImage(Meta().Icon).Image;
+    std::string error;
+    if (!impl_->backend->Open(impl_->window->Title(), impl_->window->CanvasSize(), icon.get(), &error)) {
+        std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
+        impl_->quit = true;
+        return;
+    }
+    impl_->windowOpen = true;
+    impl_->renderer = std::make_unique<detail::Renderer>(*impl_->backend);
+    RequestFrame();
+}
+
+void Application::windowTitleChanged() {
+    if (impl_->windowOpen) impl_->backend->SetTitle(impl_->window->Title());
+}
+
+void Application::windowResized() {
+    if (impl_->windowOpen) impl_->backend->Resize(impl_->window->CanvasSize());
+    detail::BumpLayoutEpoch();
+    RequestFrame();
+}
+
+void Application::Run() {
+    impl_->eventThread = std::this_thread::get_id();
+    if (!impl_->window) NewWindow(impl_->id);
+    showWindow();
+    impl_->quit = false;
+    while (!impl_->quit && impl_->windowOpen && !impl_->backend->ShouldClose() && !impl_->window->Closed()) {
+        double timeout = -1;
+        if (impl_->pendingFrames > 0)
+            timeout = 0;
+        else if (impl_->wakeAfter >= 0)
+            timeout = impl_->wakeAfter;
+        impl_->backend->WaitEvents(timeout);
+        if (impl_->quit) break;
+        if (impl_->backend->InputArrived()) RequestFrame(3);
+        // Whatever woke the loop (input, a posted function, the caret's
+        // blink) is drawn; input also asks for a few frames more.
+        RenderFrame();
+    }
+    RunQueued();
+}
+
+void Application::Quit() {
+    impl_->quit = true;
+    impl_->backend->Wake();
+}
+
+void Application::RenderFrame() { detail::RenderFrameWithStats(*this); }
+
+namespace detail {
+
+RenderStatsOut RenderFrameWithStats(Application& app) {
+    auto& impl = *app.impl_;
+    app.RunQueued();
+    if (!impl.windowOpen) app.showWindow();
+    RenderStatsOut out;
+    if (!impl.windowOpen || !impl.renderer) return out;
+    auto result = impl.renderer->Frame(*impl.window, *impl.theme, impl.variant, app);
+    if (impl.pendingFrames > 0) --impl.pendingFrames;
+    impl.wakeAfter = result.wakeAfter;
+    out.widgets = result.widgets;
+    out.vertices = result.vertices;
+    // Handlers of what the user did in this frame; they may change the tree.
+    for (auto& fn : result.deferred) fn();
+    if (!result.deferred.empty()) app.RequestFrame();
+    return out;
+}
+
+}  // namespace detail
+
+void Application::Do(std::function<void()> fn) {
+    if (!fn) return;
+    {
+        std::lock_guard lock(impl_->mu);
+        impl_->tasks.push_back(std::move(fn));
+    }
+    impl_->backend->Wake();
+}
+
+int Application::RunQueued() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(impl_->mu);
+        batch.swap(impl_->tasks);
+    }
+    for (auto& fn : batch) fn();
+    if (!batch.empty()) RequestFrame();
+    return static_cast<int>(batch.size());
+}
+
+bool Application::OnEventThread() const { return std::this_thread::get_id() == impl_->eventThread; }
+
+std::string Application::Clipboard() const { return impl_->backend->Clipboard(); }
+void Application::SetClipboard(const std::string& text) { impl_->backend->SetClipboard(text); }
+
+std::optional<std::string> Application::OpenURL(const std::string& url) { return impl_->urlOpener(url); }
+
+void Application::SetURLOpener(std::function<std::optional<std::string>(const std::string&)> opener) {
+    if (opener) impl_->urlOpener = std::move(opener);
+}
+
+std::string Application::SystemLocale() const { return platform::SystemLocale(); }
+
+void Application::SetTheme(std::shared_ptr<const Theme> theme) {
+    impl_->theme = theme ? std::move(theme) : DefaultTheme();
+    detail::BumpLayoutEpoch();
+    RequestFrame();
+    notifySettings();
+}
+
+std::shared_ptr<const Theme> Application::CurrentTheme() const { return impl_->theme; }
+
+Variant Application::ThemeVariant() const { return impl_->variant; }
+
+void Application::SetVariant(Variant variant) {
+    if (OnEventThread()) {
+        applyVariant(variant);
+        return;
+    }
+    Do([this, variant] { applyVariant(variant); });
+}
+
+void Application::applyVariant(Variant variant) {
+    if (impl_->variant == variant) return;
+    impl_->variant = variant;
+    detail::BumpLayoutEpoch();
+    RequestFrame();
+    notifySettings();
+}
+
+void Application::notifySettings() {
+    // A listener may add listeners; walk a copy.
+    auto copy = impl_->listeners;
+    for (auto& l : copy) l();
+}
+
+void Application::AddSettingsListener(std::function<void()> listener) {
+    if (listener) impl_->listeners.push_back(std::move(listener));
+}
+
+void Application::RequestFrame(int frames) {
+    impl_->pendingFrames = std::max(impl_->pendingFrames, frames);
+}
+
+Backend& Application::GetBackend() { return *impl_->backend; }
+
+}  // namespace tidewell::toolkit

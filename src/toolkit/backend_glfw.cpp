@@ -1,0 +1,233 @@
+// The real back-end: a GLFW 3.3 window with an OpenGL 3.3 core context,
+// drawn through Dear ImGui's GLFW and OpenGL3 back-ends.
+#include "toolkit/imgui_setup.h"
+
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+#include <GL/gl.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "toolkit/backend.h"
+
+namespace tidewell::toolkit {
+
+namespace {
+
+std::string lastGlfwError;
+
+void onGlfwError(int code, const char* description) {
+    lastGlfwError = std::to_string(code) + ": " + (description ? description : "");
+}
+
+class GLFWBackend final : public Backend {
+public:
+    ~GLFWBackend() override {
+        if (window_) glfwDestroyWindow(window_);
+        if (initialised_) glfwTerminate();
+    }
+
+    bool Open(const std::string& title, Size size, const ImageData* icon, std::string* error) override {
+        glfwSetErrorCallback(onGlfwError);
+        if (!glfwInit()) {
+            if (error) *error = "GLFW cannot start: " + lastGlfwError;
+            return false;
+        }
+        initialised_ = true;
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+        // Sizes are in units; on a HiDPI screen the window grows with the
+        // monitor's content scale.
+        glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+        window_ = glfwCreateWindow(static_cast<int>(size.Width), static_cast<int>(size.Height), title.c_str(), nullptr,
+                                   nullptr);
+        if (!window_) {
+            if (error) *error = "no OpenGL 3.3 window: " + lastGlfwError;
+            return false;
+        }
+        glfwSetWindowUserPointer(window_, this);
+        glfwMakeContextCurrent(window_);
+        glfwSwapInterval(1);
+        if (icon && icon->Width > 0 && icon->Height > 0) {
+            GLFWimage img{icon->Width, icon->Height, const_cast<unsigned char*>(icon->Pixels.data())};
+            glfwSetWindowIcon(window_, 1, &img);
+        }
+        // Ours first: ImGui's back-end chains to them, so every kind of
+        // input also tells the loop to draw a few frames.
+        glfwSetKeyCallback(window_, [](GLFWwindow* w, int, int, int, int) { self(w)->input_ = true; });
+        glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned) { self(w)->input_ = true; });
+        glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int, int, int) { self(w)->input_ = true; });
+        glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double, double) { self(w)->input_ = true; });
+        glfwSetScrollCallback(window_, [](GLFWwindow* w, double, double) { self(w)->input_ = true; });
+        glfwSetCursorEnterCallback(window_, [](GLFWwindow* w, int) { self(w)->input_ = true; });
+        glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int) { self(w)->input_ = true; });
+        glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) { self(w)->input_ = true; });
+        glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { self(w)->input_ = true; });
+        glfwSetWindowContentScaleCallback(window_, [](GLFWwindow* w, float, float) { self(w)->input_ = true; });
+        open_ = true;
+        return true;
+    }
+
+    void SetTitle(const std::string& title) override {
+        if (window_) glfwSetWindowTitle(window_, title.c_str());
+    }
+
+    void Resize(Size size) override {
+        if (!window_) return;
+        float s = ContentScale();
+        glfwSetWindowSize(window_, static_cast<int>(size.Width * s), static_cast<int>(size.Height * s));
+    }
+
+    Size WindowSize() const override {
+        if (!window_) return {};
+        int w = 0, h = 0;
+        glfwGetWindowSize(window_, &w, &h);
+        float s = ContentScale();
+        return {static_cast<float>(w) / s, static_cast<float>(h) / s};
+    }
+
+    float ContentScale() const override {
+        if (!window_) return 1;
+        float x = 1, y = 1;
+        glfwGetWindowContentScale(window_, &x, &y);
+        return x > 0 ? x : 1;
+    }
+
+    bool ShouldClose() const override { return window_ && glfwWindowShouldClose(window_); }
+    void RequestClose() override {
+        if (window_) glfwSetWindowShouldClose(window_, GLFW_TRUE);
+    }
+
+    void WaitEvents(double timeout) override {
+        if (!open_) return;
+        if (timeout < 0)
+            glfwWaitEvents();
+        else if (timeout == 0)
+            glfwPollEvents();
+        else
+            glfwWaitEventsTimeout(timeout);
+    }
+
+    void Wake() override {
+        if (open_) glfwPostEmptyEvent();
+    }
+
+    void InitImGui() override {
+        ImGui_ImplGlfw_InitForOpenGL(window_, true);
+        ImGui_ImplOpenGL3_Init("#version 330 core");
+        imgui_ = true;
+    }
+
+    void ShutdownImGui() override {
+        if (!imgui_) return;
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplGlfw_Shutdown();
+        imgui_ = false;
+    }
+
+    void NewFrame() override {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+    }
+
+    void Present() override {
+        render();
+        glfwSwapBuffers(window_);
+    }
+
+    void FontsChanged() override {
+        // Recreated, with the new font texture, at the next NewFrame.
+        if (imgui_) ImGui_ImplOpenGL3_DestroyDeviceObjects();
+    }
+
+    std::uintptr_t CreateTexture(const ImageData& image) override {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F);  // GL_CLAMP_TO_EDGE
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 0x812F);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.Pixels.data());
+        return id;
+    }
+
+    void DestroyTexture(std::uintptr_t texture) override {
+        auto id = static_cast<GLuint>(texture);
+        if (id) glDeleteTextures(1, &id);
+    }
+
+    void SetCursor(Cursor) override {}  // ImGui's GLFW back-end sets the cursor
+
+    std::string Clipboard() const override {
+        const char* s = window_ ? glfwGetClipboardString(window_) : nullptr;
+        return s ? s : "";
+    }
+    void SetClipboard(const std::string& text) override {
+        if (window_) glfwSetClipboardString(window_, text.c_str());
+    }
+
+    // Draws the last frame's draw data again and reads it back.
+    std::optional<ImageData> ReadFramebuffer() override {
+        if (!window_ || !ImGui::GetDrawData()) return std::nullopt;
+        render();
+        int w = 0, h = 0;
+        glfwGetFramebufferSize(window_, &w, &h);
+        if (w <= 0 || h <= 0) return std::nullopt;
+        ImageData img;
+        img.Width = w;
+        img.Height = h;
+        img.Pixels.resize(static_cast<std::size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.Pixels.data());
+        // OpenGL's first row is the bottom one.
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 4);
+        for (int y = 0; y < h / 2; ++y) {
+            auto* a = img.Pixels.data() + static_cast<std::size_t>(y) * w * 4;
+            auto* b = img.Pixels.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;
+            std::memcpy(row.data(), a, row.size());
+            std::memcpy(a, b, row.size());
+            std::memcpy(b, row.data(), row.size());
+        }
+        return img;
+    }
+
+    bool InputArrived() override { return input_.exchange(false); }
+
+private:
+    static GLFWBackend* self(GLFWwindow* w) { return static_cast<GLFWBackend*>(glfwGetWindowUserPointer(w)); }
+
+    void render() {
+        int w = 0, h = 0;
+        glfwGetFramebufferSize(window_, &w, &h);
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+
+    GLFWwindow* window_ = nullptr;
+    bool initialised_ = false;
+    std::atomic<bool> open_{false};
+    bool imgui_ = false;
+    std::atomic<bool> input_{false};
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> NewGLFWBackend() { return std::make_unique<GLFWBackend>(); }
+
+}  // namespace tidewell::toolkit

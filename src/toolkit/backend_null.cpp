@@ -1,0 +1,92 @@
+// The null back-end: Dear ImGui runs and builds its draw lists, nothing is
+// shown. The clipboard lives in memory; input comes from scripted steps.
+#include "toolkit/imgui_setup.h"
+
+#include <algorithm>
+
+#include "toolkit/null_backend.h"
+
+namespace tidewell::toolkit {
+
+namespace detail {
+
+namespace {
+
+const char* getClipboard(void* user) { return static_cast<NullBackend*>(user)->Clipboard().c_str(); }
+void setClipboard(void* user, const char* text) { static_cast<NullBackend*>(user)->SetClipboard(text ? text : ""); }
+
+}  // namespace
+
+bool NullBackend::Open(const std::string& title, Size size, const ImageData*, std::string*) {
+    title_ = title;
+    if (size.Width > 0 && size.Height > 0) size_ = size;
+    return true;
+}
+
+void NullBackend::WaitEvents(double timeout) {
+    std::unique_lock lock(mu_);
+    if (timeout < 0)
+        cv_.wait(lock, [this] { return woken_; });
+    else if (timeout > 0)
+        cv_.wait_for(lock, std::chrono::duration<double>(timeout), [this] { return woken_; });
+    woken_ = false;
+}
+
+void NullBackend::Wake() {
+    {
+        std::lock_guard lock(mu_);
+        woken_ = true;
+    }
+    cv_.notify_all();
+}
+
+void NullBackend::InitImGui() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.BackendPlatformName = "tidewell_null";
+    // The same key numbers as GLFW, so that key handling is one code path.
+    io.KeyMap[ImGuiKey_Tab] = 258;
+    io.KeyMap[ImGuiKey_LeftArrow] = 263;
+    io.KeyMap[ImGuiKey_RightArrow] = 262;
+    io.KeyMap[ImGuiKey_UpArrow] = 265;
+    io.KeyMap[ImGuiKey_DownArrow] = 264;
+    io.KeyMap[ImGuiKey_PageUp] = 266;
+    io.KeyMap[ImGuiKey_PageDown] = 267;
+    io.KeyMap[ImGuiKey_Home] = 268;
+    io.KeyMap[ImGuiKey_End] = 269;
+    io.KeyMap[ImGuiKey_Insert] = 260;
+    io.KeyMap[ImGuiKey_Delete] = 261;
+    io.KeyMap[ImGuiKey_Backspace] = 259;
+    io.KeyMap[ImGuiKey_Space] = 32;
+    io.KeyMap[ImGuiKey_Enter] = 257;
+    io.KeyMap[ImGuiKey_Escape] = 256;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = 335;
+    io.KeyMap[ImGuiKey_A] = 'A';
+    io.KeyMap[ImGuiKey_C] = 'C';
+    io.KeyMap[ImGuiKey_V] = 'V';
+    io.KeyMap[ImGuiKey_X] = 'X';
+    io.KeyMap[ImGuiKey_Y] = 'Y';
+    io.KeyMap[ImGuiKey_Z] = 'Z';
+    io.ClipboardUserData = this;
+    io.GetClipboardTextFn = getClipboard;
+    io.SetClipboardTextFn = setClipboard;
+}
+
+void NullBackend::NewFrame() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(size_.Width * scale_, size_.Height * scale_);
+    auto now = std::chrono::steady_clock::now();
+    double dt = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    io.DeltaTime = static_cast<float>(std::clamp(dt, 1e-4, 0.25));
+    if (!steps_.empty()) {
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        step(io);
+    }
+}
+
+}  // namespace detail
+
+std::unique_ptr<Backend> NewNullBackend(Size windowSize) { return std::make_unique<detail::NullBackend>(windowSize); }
+
+}  // namespace tidewell::toolkit

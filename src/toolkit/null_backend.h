@@ -1,0 +1,64 @@
+// The null back-end's class, for the headless driver: besides running ImGui
+// without a display it can feed ImGui scripted input, one step per frame.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "toolkit/backend.h"
+
+struct ImGuiIO;
+
+namespace tidewell::toolkit::detail {
+
+class NullBackend final : public Backend {
+public:
+    explicit NullBackend(Size size) : size_(size) {}
+
+    bool Open(const std::string& title, Size size, const ImageData* icon, std::string* error) override;
+    void SetTitle(const std::string& title) override { title_ = title; }
+    void Resize(Size size) override { size_ = size; }
+    Size WindowSize() const override { return size_; }
+    float ContentScale() const override { return scale_; }
+    bool ShouldClose() const override { return closeRequested_; }
+    void RequestClose() override { closeRequested_ = true; }
+    void WaitEvents(double timeout) override;
+    void Wake() override;
+    void InitImGui() override;
+    void ShutdownImGui() override {}
+    void NewFrame() override;
+    void Present() override {}
+    void FontsChanged() override {}
+    std::uintptr_t CreateTexture(const ImageData&) override { return nextTexture_++; }
+    void DestroyTexture(std::uintptr_t) override {}
+    void SetCursor(Cursor cursor) override { cursor_ = cursor; }
+    std::string Clipboard() const override { return clipboard_; }
+    void SetClipboard(const std::string& text) override { clipboard_ = text; }
+
+    // Input steps, each applied at the start of one frame.
+    void QueueStep(std::function<void(ImGuiIO&)> step) { steps_.push_back(std::move(step)); }
+    bool StepsPending() const { return !steps_.empty(); }
+    Cursor CurrentCursor() const { return cursor_; }
+    void SetContentScale(float scale) { scale_ = scale; }
+    const std::string& Title() const { return title_; }
+
+private:
+    Size size_;
+    float scale_ = 1;
+    std::string title_;
+    bool closeRequested_ = false;
+    std::string clipboard_;
+    Cursor cursor_ = Cursor::Arrow;
+    std::uintptr_t nextTexture_ = 1;
+    std::mutex mu_;
+    std::condition_variable cv_;
+    bool woken_ = false;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    std::deque<std::function<void(ImGuiIO&)>> steps_;
+};
+
+}  // namespace tidewell::toolkit::detail

@@ -1,0 +1,297 @@
+// The headless driver: an application over the null back-end, user actions
+// from code, dialogs answered from code, tree dumps and the render check.
+#include "toolkit/testing.h"
+
+#include "toolkit/imgui_setup.h"
+
+#include "toolkit/internal.h"
+#include "toolkit/null_backend.h"
+
+namespace tidewell::toolkit {
+
+namespace {
+
+// Length of the UTF-8 sequence starting with byte c.
+std::size_t utf8Length(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c >> 5) == 0x6) return 2;
+    if ((c >> 4) == 0xe) return 3;
+    if ((c >> 3) == 0x1e) return 4;
+    return 1;
+}
+
+void eraseLastCodePoint(std::string& s) {
+    if (s.empty()) return;
+    std::size_t i = s.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80) --i;
+    s.erase(i);
+}
+
+detail::NullBackend& nullBackend(Application& app) { return static_cast<detail::NullBackend&>(app.GetBackend()); }
+
+int keyCode(Key k) {
+    switch (k) {
+        case Key::Escape: return 256;
+        case Key::Enter: return 257;
+        case Key::Tab: return 258;
+        case Key::Backspace: return 259;
+        case Key::Insert: return 260;
+        case Key::Delete: return 261;
+        case Key::Right: return 262;
+        case Key::Left: return 263;
+        case Key::Down: return 264;
+        case Key::Up: return 265;
+        case Key::PageUp: return 266;
+        case Key::PageDown: return 267;
+        case Key::Home: return 268;
+        case Key::End: return 269;
+        case Key::Space: return 32;
+        case Key::Unknown: return -1;
+        default: break;
+    }
+    return 290 + (static_cast<int>(k) - static_cast<int>(Key::F1));  // F1..F12
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '"')
+            out += "\\\"";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+void dump(const WidgetPtr& w, int depth, std::string& out) {
+    if (!w) return;
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    if (w->Kind() == WidgetKind::Box)
+        out += static_cast<const Box&>(*w).Vertical() ? "VBox" : "HBox";
+    else
+        out += KindName(w->Kind());
+    std::string text = w->DumpText();
+    if (!text.empty()) out += " " + quoted(text);
+    if (auto* e = dynamic_cast<const Entry*>(w.get()); e && e->Disabled()) out += " disabled";
+    if (auto* b = dynamic_cast<const Button*>(w.get()); b && b->Disabled()) out += " disabled";
+    if (!w->Visible()) {
+        out += " hidden\n";
+        return;
+    }
+    out += "\n";
+    for (const auto& c : w->Children()) dump(c, depth + 1, out);
+}
+
+void collect(const WidgetPtr& w, bool visibleOnly, std::vector<WidgetPtr>& out) {
+    if (!w || (visibleOnly && !w->Visible())) return;
+    out.push_back(w);
+    for (const auto& c : w->Children()) collect(c, visibleOnly, out);
+}
+
+}  // namespace
+
+Driver::Driver(Size windowSize) {
+    app_ = Application::NewWithBackend("test.tidewell.toolkit", NewNullBackend(windowSize));
+    window_ = app_->NewWindow("Tidewell");
+    window_->Resize(windowSize);
+    app_->SetURLOpener([this](const std::string& url) -> std::optional<std::string> {
+        urls_.push_back(url);
+        if (!urlFailure_.empty()) return urlFailure_;
+        return std::nullopt;
+    });
+}
+
+Driver::~Driver() {
+    window_.reset();
+    app_.reset();
+}
+
+void Driver::Frame(int count) {
+    for (int i = 0; i < count; ++i) app_->RenderFrame();
+}
+
+void Driver::Type(Entry& entry, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && !entry.Disabled()) {
+        std::size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        detail::Access::UserEdit(entry, entry.Text() + std::string(text.substr(i, n)));
+        i += n;
+    }
+}
+
+void Driver::Backspace(Entry& entry, int count) {
+    for (int i = 0; i < count && !entry.Disabled() && !entry.Text().empty(); ++i) {
+        std::string s = entry.Text();
+        eraseLastCodePoint(s);
+        detail::Access::UserEdit(entry, s);
+    }
+}
+
+void Driver::Retype(Entry& entry, std::string_view text) {
+    if (entry.Disabled()) return;
+    if (text.empty()) {
+        detail::Access::UserEdit(entry, "");
+        return;
+    }
+    // Typing over a selection of everything replaces it with the first
+    // character; the rest follows one by one.
+    std::size_t n = std::min(utf8Length(static_cast<unsigned char>(text[0])), text.size());
+    detail::Access::UserEdit(entry, std::string(text.substr(0, n)));
+    Type(entry, text.substr(n));
+}
+
+void Driver::PressKey(Key key, Entry* focused) { detail::RouteKey(*window_, focused, key); }
+
+void Driver::Tap(Button& button) {
+    if (!button.Disabled() && button.OnTapped) button.OnTapped();
+}
+
+void Driver::Tap(Hyperlink& link) {
+    if (link.OnTapped)
+        link.OnTapped();
+    else if (!link.URL().empty())
+        app_->OpenURL(link.URL());
+}
+
+void Driver::Tap(Image& image) {
+    if (image.OnTapped) image.OnTapped();
+}
+
+bool Driver::Choose(Select& select, const std::string& option) {
+    if (select.Disabled()) return false;
+    const auto& opts = select.Options();
+    auto it = std::find(opts.begin(), opts.end(), option);
+    if (it == opts.end()) return false;
+    detail::Access::Choose(select, static_cast<int>(it - opts.begin()));
+    return true;
+}
+
+bool Driver::Choose(RadioGroup& group, const std::string& option) {
+    if (group.Disabled()) return false;
+    const auto& opts = group.Options();
+    if (std::find(opts.begin(), opts.end(), option) == opts.end()) return false;
+    detail::Access::TapOption(group, option);
+    return true;
+}
+
+void Driver::Toggle(Check& check) {
+    if (!check.Disabled()) detail::Access::SetChecked(check, !check.Checked());
+}
+
+void Driver::SelectTab(Tabs& tabs, int index) { tabs.SelectIndex(index); }
+void Driver::SelectRow(List& list, int row) { list.Select(row); }
+void Driver::SelectCell(Table& table, TableCellID cell) { table.Select(cell); }
+
+void Driver::runSteps() {
+    auto& nb = nullBackend(*app_);
+    while (nb.StepsPending()) app_->RenderFrame();
+    // One more frame for what the last step caused, and its handlers.
+    app_->RenderFrame();
+}
+
+bool Driver::Click(const WidgetPtr& widget) {
+    if (!widget) return false;
+    const auto& lc = widget->layoutCache;
+    if (lc.drawnFrame == 0) return false;
+    ImVec2 at(lc.drawnAt.X + lc.drawnSize.Width / 2, lc.drawnAt.Y + lc.drawnSize.Height / 2);
+    auto& nb = nullBackend(*app_);
+    nb.QueueStep([at](ImGuiIO& io) { io.MousePos = at; });
+    nb.QueueStep([](ImGuiIO& io) { io.MouseDown[0] = true; });
+    nb.QueueStep([](ImGuiIO& io) { io.MouseDown[0] = false; });
+    runSteps();
+    return true;
+}
+
+void Driver::SendText(std::string_view text) {
+    auto& nb = nullBackend(*app_);
+    nb.QueueStep([t = std::string(text)](ImGuiIO& io) { io.AddInputCharactersUTF8(t.c_str()); });
+    runSteps();
+}
+
+void Driver::SendKey(Key key, bool ctrl, bool shift) {
+    int code = keyCode(key);
+    if (code < 0) return;
+    auto& nb = nullBackend(*app_);
+    nb.QueueStep([code, ctrl, shift](ImGuiIO& io) {
+        io.KeyCtrl = ctrl;
+        io.KeyShift = shift;
+        io.KeysDown[code] = true;
+    });
+    nb.QueueStep([code](ImGuiIO& io) {
+        io.KeysDown[code] = false;
+        io.KeyCtrl = false;
+        io.KeyShift = false;
+    });
+    runSteps();
+}
+
+void Driver::SendShortcut(char letter) {
+    int code = letter;
+    auto& nb = nullBackend(*app_);
+    nb.QueueStep([code](ImGuiIO& io) {
+        io.KeyCtrl = true;
+        io.KeysDown[code] = true;
+    });
+    nb.QueueStep([code](ImGuiIO& io) {
+        io.KeysDown[code] = false;
+        io.KeyCtrl = false;
+    });
+    runSteps();
+}
+
+Cursor Driver::MouseCursor() const { return nullBackend(*app_).CurrentCursor(); }
+
+std::shared_ptr<Dialog> Driver::OpenDialog() const { return window_->CurrentDialog(); }
+
+bool Driver::Confirm() {
+    auto d = window_->CurrentDialog();
+    if (!d || !d->HasConfirm()) return false;
+    d->Confirm();
+    return true;
+}
+
+bool Driver::Dismiss() {
+    auto d = window_->CurrentDialog();
+    if (!d || !d->HasDismiss()) return false;
+    d->Dismiss();
+    return true;
+}
+
+int Driver::DrainTasks() { return app_->RunQueued(); }
+std::string Driver::Clipboard() const { return app_->Clipboard(); }
+void Driver::SetVariant(Variant variant) { app_->SetVariant(variant); }
+
+std::string Driver::Dump(const WidgetPtr& root) {
+    std::string out;
+    dump(root, 0, out);
+    return out;
+}
+
+std::vector<WidgetPtr> Driver::All(const WidgetPtr& root) {
+    std::vector<WidgetPtr> out;
+    collect(root, false, out);
+    return out;
+}
+
+std::vector<WidgetPtr> Driver::visibleWidgets(const WidgetPtr& root) {
+    std::vector<WidgetPtr> out;
+    collect(root, true, out);
+    return out;
+}
+
+RenderStats RenderCheck(const WidgetPtr& root, Size windowSize, int frames) {
+    Driver d(windowSize);
+    d.Win()->SetContent(root);
+    RenderStats stats;
+    for (int i = 0; i < frames; ++i) {
+        auto s = detail::RenderFrameWithStats(d.App());
+        stats.Frames++;
+        stats.WidgetsDrawn = s.widgets;
+        stats.Vertices = s.vertices;
+    }
+    return stats;
+}
+
+}  // namespace tidewell::toolkit

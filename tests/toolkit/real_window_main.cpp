@@ -1,0 +1,52 @@
+// Opens the real window (GLFW + OpenGL 3.3), draws the demonstration tree,
+// reads the framebuffer back and saves it as a PNG in the build tree. Fails
+// when the window cannot open or the picture is blank.
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "demo_tree.h"
+#include "toolkit/backend.h"
+#include "toolkit/toolkit.h"
+
+using namespace tidewell::toolkit;
+
+int main(int argc, char** argv) {
+    std::string out = argc > 1 ? argv[1] : std::string(TIDEWELL_BINARY_DIR) + "/toolkit-window.png";
+    SetMetadata(Metadata{"example.tidewell.toolkit", "Tidewell", "1.0.0", 1, {}, false});
+    auto app = Application::NewWithBackend("example.tidewell.toolkit", NewGLFWBackend());
+    auto win = app->NewWindow("Tidewell toolkit");
+    win->Resize({1220, 760});
+    auto tree = demo::Build();
+    win->SetContent(tree->root);
+    win->Show();
+    for (int i = 0; i < 6; ++i) app->RenderFrame();
+    // Something typed, to show the entry with text and the caret.
+    tree->mass->SetText("33");
+
+    for (int i = 0; i < 4; ++i) app->RenderFrame();
+    auto frame = app->GetBackend().ReadFramebuffer();
+    if (!frame) {
+        std::fprintf(stderr, "no framebuffer could be read\n");
+        return 1;
+    }
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < frame->Pixels.size(); i += 4 * 7) {
+        const auto* p = &frame->Pixels[i];
+        colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+    }
+    if (!stbi_write_png(out.c_str(), frame->Width, frame->Height, 4, frame->Pixels.data(), frame->Width * 4)) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("%dx%d, %zu colours sampled, saved to %s\n", frame->Width, frame->Height, colours.size(), out.c_str());
+    // Text, gradients and the image give hundreds of colours; a blank or
+    // single-colour frame gives one or two.
+    if (colours.size() < 50) {
+        std::fprintf(stderr, "the window looks blank\n");
+        return 1;
+    }
+    return 0;
+}

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/types.h"
+
 namespace tidewell::ui {
 
-// 8-bit red, green, blue and alpha, not premultiplied.
-struct Color {
-    uint8_t R = 0, G = 0, B = 0, A = 0;
-    friend constexpr bool operator==(const Color&, const Color&) = default;
-};
+// 8-bit red, green, blue and alpha, not premultiplied: the toolkit's colour.
+using Color = toolkit::RGBA;
+using toolkit::Variant;
 
 // "day", "night" or "system" (the settings' Theme).
 using ThemeMode = std::string;
@@ -53,8 +53,6 @@ struct Palette {
 
     friend bool operator==(const Palette&, const Palette&) = default;
 };
-
-enum class Variant { Light, Dark };
 
 // The two fixed schemes, built once from their hex texts.
 const Palette& DayPalette();

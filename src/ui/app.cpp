@@ -1,0 +1,225 @@
+// Start-up, the main window with its page tabs, and the services App gives
+// the pages (saving, dialogs, language and theme changes, hooks).
+#include "ui/app.h"
+
+#include <cstdio>
+
+#include "build_info.h"
+#include "resources.h"
+#include "ui/tabs.h"
+#include "ui/theme.h"
+
+namespace tidewell::ui {
+namespace {
+
+// A reverse-domain identifier from the maker's host: "tidewell.example"
+// gives "example.tidewell.tidecalc".
+std::string appID() {
+    std::string_view host = build::kHost;
+    std::string id;
+    while (!host.empty()) {
+        auto dot = host.rfind('.');
+        std::string_view label = dot == std::string_view::npos ? host : host.substr(dot + 1);
+        if (!id.empty()) id += '.';
+        id += label;
+        host = dot == std::string_view::npos ? std::string_view{} : host.substr(0, dot);
+    }
+    return id + ".tidecalc";
+}
+
+}  // namespace
+
+namespace detail {
+
+void EventPost::Do(std::function<void(App&)> fn) {
+    std::lock_guard<std::mutex> lock(m);
+    if (!fa) return;
+    fa->Do([self = shared_from_this(), fn = std::move(fn)] {
+        // Runs on the event thread, where the App is also destroyed: the check
+        // and the call cannot be separated by its end.
+        App* target = nullptr;
+        {
+            std::lock_guard<std::mutex> l(self->m);
+            target = self->app;
+        }
+        if (target) fn(*target);
+    });
+}
+
+void EventPost::detach() {
+    std::lock_guard<std::mutex> lock(m);
+    app = nullptr;
+    fa = nullptr;
+}
+
+}  // namespace detail
+
+toolkit::Metadata AppMetadata() {
+    toolkit::Metadata m;
+    m.ID = appID();
+    m.Name = "Tidewell";
+    m.Version = build::kVersion;
+    m.Build = 1;
+    m.Icon = resources::Find("images/icon.png").value_or(std::string_view{});
+    m.Release = true;
+    return m;
+}
+
+App::App(toolkit::Application& application, settings::Store& st, settings::LoadReport rep, settings::Settings s)
+    : fa(&application),
+      store(&st),
+      set(std::move(s)),
+      report(std::move(rep)),
+      Tank(vm::NewTankVM(vm::GallonUnit(set.Gallon))),
+      post_(std::make_shared<detail::EventPost>()) {
+    post_->app = this;
+    post_->fa = fa;
+}
+
+App::~App() { post_->detach(); }
+
+std::unique_ptr<App> newApp(toolkit::Application& fa, settings::Store& store, const std::string& backupPath,
+                            bool readOnly, settings::Settings set) {
+    settings::LoadReport report{backupPath, readOnly};
+    auto app = std::make_unique<App>(fa, store, report, std::move(set));
+    App* a = app.get();
+    a->openURL = [a](const std::string& url) { return a->fa->OpenURL(url); };
+    a->fetchUpdate = defaultFetchUpdate;
+    a->win = fa.NewWindow("");
+    a->win->Resize({1220, 760});
+    a->tabList = makeTabs(*a);
+    // The tank bar belongs to the two dosing pages, wherever they sit.
+    for (int i = 0; i < static_cast<int>(a->tabList.size()); ++i) {
+        auto key = a->tabList[i]->TitleKey();
+        if (key == "tab.nutrients" || key == "tab.liquid") a->dosingTabs.insert(i);
+    }
+    // May be called off the event thread: reads two fields and hands the
+    // rebuild to the event thread.
+    fa.AddSettingsListener([a] {
+        if (a->busy) return;
+        if (current(a->set.Theme) == a->built) return;
+        a->eventPost()->Do([](App& app) { app.Rebuild(); });
+    });
+    return app;
+}
+
+const Palette& App::Pal() const { return current(set.Theme); }
+
+void App::SaveSettings() {
+    if (report.ReadOnly) return;
+    if (auto err = store->Save(set)) {
+        if (saveErrorsShown == 0) {
+            saveErrorsShown = 1;
+            showError(*err);
+        }
+    }
+}
+
+void App::showError(const domain::Error& err) {
+    toolkit::ShowInformation(cat.T("dialog.error_title"), cat.ErrorText(err), win);
+}
+
+void App::showError(const std::string& message) { toolkit::ShowError(message, win); }
+
+void App::reportLoad(const domain::Err& err) {
+    if (err) {
+        showError(*err);
+    } else if (!report.BackupPath.empty()) {
+        toolkit::ShowInformation(cat.T("app.title"), cat.Tp("settings.load_backup", {{"path", report.BackupPath}}),
+                                 win);
+    } else if (report.ReadOnly) {
+        toolkit::ShowInformation(cat.T("app.title"), cat.T("settings.load_readonly"), win);
+    }
+}
+
+void App::SetLanguage(const std::string& tag) {
+    set.Language = tag;
+    SaveSettings();
+    Rebuild();
+}
+
+void App::SetThemeMode(const ThemeMode& mode) {
+    set.Theme = mode;
+    SaveSettings();
+    Rebuild();
+}
+
+void App::tankChanged() {
+    // A hook may register or rebuild; run over a copy.
+    auto hooks = onTank;
+    for (auto& fn : hooks) fn();
+}
+
+void App::settingsChanged() {
+    SaveSettings();
+    auto hooks = onSettings;
+    for (auto& fn : hooks) fn();
+}
+
+std::string App::version() const {
+    if (!appVersion.empty()) return appVersion;
+    if (!fa->Meta().Version.empty()) return fa->Meta().Version;
+    return "dev";
+}
+
+void App::Rebuild() {
+    int select = -1;
+    if (!tabs) {
+        select = tabIndex(tabList, "tab.about");
+    } else if (!tabs->Items().empty()) {
+        select = tabs->SelectedIndex();
+    }
+
+    struct BusyGuard {
+        std::atomic<bool>& b;
+        explicit BusyGuard(std::atomic<bool>& flag) : b(flag) { b = true; }
+        ~BusyGuard() { b = false; }
+    } guard(busy);
+
+    cat = i18n::Load(set.Language);
+    fa->SetTheme(NewTheme(set.Theme));
+    built = current(set.Theme);
+    win->SetTitle(cat.T("app.title"));
+
+    onTank.clear();
+    onSettings.clear();
+
+    std::vector<toolkit::TabItem> items;
+    items.reserve(tabList.size());
+    for (auto& tab : tabList) items.push_back({cat.T(tab->TitleKey()), tab->Build(*this)});
+    tabs = toolkit::NewTabs(std::move(items));
+    tabs->SetLocation(toolkit::TabLocation::Bottom);
+    if (select >= 0 && select < static_cast<int>(tabs->Items().size())) tabs->SelectIndex(select);
+
+    top = toolkit::NewVBox();
+    tabs->OnSelected = [this](int) { updateTop(); };
+    updateTop();
+
+    win->SetContent(toolkit::NewBorder(top, nullptr, nullptr, nullptr, {tabs}));
+    win->OnTypedKey = [this](toolkit::Key key) {
+        if (key == toolkit::Key::F1) OpenHelp();
+    };
+}
+
+void App::updateTop() {
+    std::vector<toolkit::WidgetPtr> objects{header()};
+    if (updateInfo) objects.push_back(updateBanner());
+    if (tankBar && tabs && dosingTabs.count(tabs->SelectedIndex())) objects.push_back(tankBar());
+    top->SetObjects(std::move(objects));
+    top->Refresh();
+}
+
+int Run(settings::Store& store) {
+    auto fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
+    if (!fa) return 1;
+    auto loaded = store.Load();
+    auto app = newApp(*fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);
+    app->Rebuild();
+    app->win->Show();
+    app->reportLoad(loaded.err);
+    app->checkForUpdate(false);
+    fa->Run();
+    return 0;
+}
+
+}  // namespace tidewell::ui

@@ -1,0 +1,31 @@
+// Opening the web user guide and the maker's home page.
+#include "ui/help.h"
+
+#include "build_info.h"
+#include "ui/app.h"
+
+namespace tidewell::ui {
+
+std::string siteURL(std::string_view path) {
+    std::string url = "https://www.";
+    url += build::kHost;
+    url += path;
+    url += kSiteQuery;
+    return url;
+}
+
+std::string HelpURL(std::string_view lang) { return siteURL(lang == "hr-HR" ? "/tidecalc" : "/tidecalc_eng"); }
+
+void App::OpenHelp() {
+    std::string url = HelpURL(cat.Lang());
+    if (openURL(url)) {
+        toolkit::ShowInformation(cat.T("help.title"), cat.T("help.open_failed") + "\n" + url, win);
+    }
+}
+
+void App::openSite() {
+    std::string url = siteURL("/");
+    if (openURL(url)) toolkit::ShowInformation("Tidewell", url, win);
+}
+
+}  // namespace tidewell::ui

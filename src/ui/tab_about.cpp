@@ -1,0 +1,63 @@
+// The About page: photo, title, version, description, the manual update
+// check and the licences.
+#include "resources.h"
+#include "ui/tabs.h"
+
+namespace tidewell::ui {
+namespace {
+
+std::string embeddedText(std::string_view path) {
+    return std::string(resources::Find(path).value_or(std::string_view{}));
+}
+
+std::shared_ptr<toolkit::Label> wrapped(const std::string& text) {
+    auto l = toolkit::NewLabel(text);
+    l->SetWrapping(toolkit::Wrapping::Word);
+    return l;
+}
+
+void showThirdParty(App& app) {
+    auto text = wrapped(embeddedText("licenses/THIRD_PARTY.txt"));
+    auto scroll = toolkit::NewVScroll(toolkit::NewPadded(text));
+    scroll->SetMinSize({640, 420});
+    toolkit::ShowCustom(app.Cat().T("about.third_party"), app.Cat().T("dialog.ok"), scroll, app.Window());
+}
+
+}  // namespace
+
+toolkit::WidgetPtr aboutTab::Build(App& app) {
+    const auto& cat = app.Cat();
+    const Palette& p = app.Pal();
+
+    auto photo = toolkit::NewImageFromResource("images/about.jpg");
+    photo->SetFill(toolkit::ImageFill::Contain);
+    photo->SetMinSize({340, 314});
+
+    auto credit = toolkit::NewLabel(cat.T("about.photo_credit"));
+    credit->SetItalic(true);
+    credit->SetAlignment(toolkit::Align::Center);
+
+    auto title = toolkit::NewText(std::string(kProductName) + " - " + std::string(kSubtitle), p.BigNumber);
+    title->SetStyle({.Bold = true});
+    title->SetTextSize(1.5f * themeTextSize());
+    title->SetAlignment(toolkit::Align::Center);
+
+    auto intro = toolkit::NewVBox({toolkit::NewCenter(photo), credit, title});
+
+    std::string metaVersion = app.fa->Meta().Version;
+    auto version = toolkit::NewLabel(cat.Tp("about.version", {{"version", metaVersion.empty() ? "dev" : metaVersion}}));
+
+    auto check = toolkit::NewButton(cat.T("update.check_now"), [&app] { app.checkForUpdate(true); });
+    auto updates = app.Fieldset(cat.T("update.title"),
+                                toolkit::NewVBox({toolkit::NewHBox({check}), Muted(cat.T("update.privacy"))}));
+
+    auto thirdParty = toolkit::NewButton(cat.T("about.third_party"), [&app] { showThirdParty(app); });
+    auto licence = app.Fieldset(cat.T("about.license"),
+                                toolkit::NewVBox({wrapped(embeddedText("licenses/LICENSE.txt")),
+                                                  toolkit::NewHBox({thirdParty})}));
+
+    return padTab(toolkit::NewVBox({intro, version, wrapped(cat.T("about.desc")), Muted(cat.T("about.disclaimer")),
+                                    updates, licence}));
+}
+
+}  // namespace tidewell::ui

@@ -1,0 +1,20 @@
+// The Help page: the web user guide, its full address and the F1 note.
+#include "ui/help.h"
+#include "ui/tabs.h"
+
+namespace tidewell::ui {
+
+toolkit::WidgetPtr helpTab::Build(App& app) {
+    const auto& cat = app.Cat();
+    auto intro = toolkit::NewLabel(cat.T("help.intro"));
+    intro->SetWrapping(toolkit::Wrapping::Word);
+    auto open = toolkit::NewButton(cat.T("help.open"), [&app] { app.OpenHelp(); });
+    // The address in full, for typing it by hand when no browser opens.
+    std::string url = HelpURL(cat.Lang());
+    auto address = toolkit::NewHyperlink(url, url);
+    address->OnTapped = [&app] { app.OpenHelp(); };
+    return padTab(app.Fieldset(cat.T("help.title"),
+                               toolkit::NewVBox({intro, toolkit::NewHBox({open}), address, Muted(cat.T("help.f1"))})));
+}
+
+}  // namespace tidewell::ui

@@ -1,0 +1,45 @@
+// The Useful links page: the maker's site, its articles and its forum.
+#include "ui/help.h"
+#include "ui/tabs.h"
+
+namespace tidewell::ui {
+namespace {
+
+struct siteLink {
+    const char* titleKey;
+    const char* descKey;
+    const char* path;
+};
+
+const siteLink kLinks[] = {
+    {"links.home", "links.home_desc", "/"},
+    {"links.aquascape", "links.aquascape_desc", "/slatkovodna-akvaristika/aquascape"},
+    {"links.forum", "links.forum_desc", "/forum/"},
+};
+
+}  // namespace
+
+toolkit::WidgetPtr linksTab::Build(App& app) {
+    const auto& cat = app.Cat();
+    auto intro = toolkit::NewLabel(cat.T("links.intro"));
+    intro->SetWrapping(toolkit::Wrapping::Word);
+    auto column = toolkit::NewVBox({intro});
+    for (const auto& link : kLinks) {
+        std::string url = siteURL(link.path);
+        auto hyperlink = toolkit::NewHyperlink(cat.T(link.titleKey), url);
+        hyperlink->SetStyle({.Bold = true});
+        // Opened through the App, so a browser that fails leaves the address on screen.
+        hyperlink->OnTapped = [&app, url] {
+            if (app.openURL(url)) {
+                toolkit::ShowInformation(app.Cat().T("tab.links"), app.Cat().T("help.open_failed") + "\n" + url,
+                                         app.Window());
+            }
+        };
+        auto desc = toolkit::NewLabel(cat.T(link.descKey));
+        desc->SetWrapping(toolkit::Wrapping::Word);
+        column->Add(toolkit::NewVBoxWithoutPadding({hyperlink, desc}));
+    }
+    return padTab(column);
+}
+
+}  // namespace tidewell::ui

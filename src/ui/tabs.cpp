@@ -1,0 +1,24 @@
+// The page list of the main window.
+#include "ui/tabs.h"
+
+namespace tidewell::ui {
+
+std::vector<std::unique_ptr<Tab>> makeTabs([[maybe_unused]] App& app) {
+    std::vector<std::unique_ptr<Tab>> tabs;
+    // Display order: nutrient calculator, liquid fertilisers, water change,
+    // remineralisation, CO2 calculator, CO2 table, settings, then the three
+    // information pages. Each page is one line here, at its position.
+    tabs.push_back(std::make_unique<aboutTab>());
+    tabs.push_back(std::make_unique<linksTab>());
+    tabs.push_back(std::make_unique<helpTab>());
+    return tabs;
+}
+
+int tabIndex(const std::vector<std::unique_ptr<Tab>>& tabs, std::string_view titleKey) {
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (tabs[i]->TitleKey() == titleKey) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace tidewell::ui

@@ -1,0 +1,66 @@
+// The pieces every page is built from: the numeric entry with its
+// thousands hint and F1, boxes with a coloured title, big numbers, the
+// nutrient table, error lines, muted notes and the clickable logo image.
+// The builders that need the palette or the catalogue are members of App.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "toolkit/toolkit.h"
+
+namespace tidewell::ui {
+
+class App;
+
+// A text entry that opens the help page on F1 and, when it has a hint, shows
+// under itself how a number such as 1,234 is read (a decimal, not thousands).
+class Entry : public toolkit::Entry {
+public:
+    Entry();
+
+    std::function<void()> onF1;                   // F1 inside the entry
+    App* app = nullptr;                           // for the catalogue
+    std::shared_ptr<toolkit::CanvasText> hint;    // under the entry, or null
+
+    // Shows the hint when the text has one separator followed by three digits
+    // and reads as a number; hides it otherwise.
+    void updateHint();
+
+protected:
+    void AfterTextChange() override { updateHint(); }
+};
+
+// One row of the nutrient table; the value is already formatted.
+struct amountRow {
+    std::string Name;
+    std::string Value;
+    std::string Unit;
+};
+
+// The object at least `width` wide; an entry with a hint gets its hint under it.
+toolkit::WidgetPtr sized(toolkit::WidgetPtr object, float width);
+
+// The frame of a page: padded content in a vertical scroll area.
+toolkit::WidgetPtr padTab(toolkit::WidgetPtr content);
+
+// An italic note wrapped at word boundaries.
+std::shared_ptr<toolkit::Label> Muted(const std::string& text);
+
+// The value with up to four decimals, trailing zeros (and a bare separator)
+// removed: 12.5, 100, 0.6667; "12,5" in Croatian.
+std::string formatPlain(std::string_view lang, double value);
+
+// Position of the last "." or "," in the text.
+std::optional<std::size_t> lastSep(std::string_view text);
+
+// The image reacting to a tap with onTap; without onTap taps are ignored.
+std::shared_ptr<toolkit::Image> newLinkImage(std::shared_ptr<toolkit::Image> img, std::function<void()> onTap);
+
+// The theme's body text size (the toolkit's default before an application exists).
+float themeTextSize();
+
+}  // namespace tidewell::ui

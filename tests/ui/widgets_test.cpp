@@ -1,0 +1,193 @@
+#include "ui/widgets.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ui/theme.h"
+#include "ui_fixture.h"
+
+namespace tidewell::ui {
+namespace {
+
+using testing::AppTest;
+
+TEST_F(AppTest, NumEntryShowsTheHintForItsInitialTextWithoutCallingTheHandler) {
+    Start();
+    int calls = 0;
+    auto e = app->NumEntry("2,500", [&](const std::string&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(e->hint);
+    EXPECT_TRUE(e->hint->Visible());
+    EXPECT_EQ(e->hint->Text(), "= 2.500 (decimal, not thousands)");
+    EXPECT_EQ(e->hint->Color(), DayPalette().Muted);
+    EXPECT_FLOAT_EQ(e->hint->TextSize(), 0.85f * themeTextSize());
+    // Later changes do reach it.
+    driver->Type(*e, "5");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AppTest, TheHintFollowsTheTypedText) {
+    Start();
+    std::vector<std::string> seen;
+    auto [e, placed] = app->Num("", [&](const std::string& t) { seen.push_back(t); });
+    EXPECT_FALSE(e->hint->Visible());
+    driver->Type(*e, "1,5");
+    EXPECT_FALSE(e->hint->Visible());
+    driver->Type(*e, "55");
+    EXPECT_TRUE(e->hint->Visible());
+    EXPECT_EQ(e->hint->Text(), "= 1.555 (decimal, not thousands)");
+    driver->Backspace(*e);
+    EXPECT_FALSE(e->hint->Visible());
+    EXPECT_THAT(seen, ::testing::ElementsAre("1", "1,", "1,5", "1,55", "1,555", "1,55"));
+    // The hidden hint takes no room under the entry.
+    auto box = std::dynamic_pointer_cast<toolkit::Box>(placed);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Objects().back(), e->hint);
+    EXPECT_EQ(toolkit::Driver::FindAll<toolkit::CanvasText>(placed).size(), 0u);
+}
+
+TEST_F(AppTest, NoHintForTextsThatAreNotAThreeDigitDecimal) {
+    Start();
+    auto e = app->NumEntry("", nullptr);
+    for (const char* text : {"1.234,5", "abc,123", "1234", "12,34", "1,2345", ",123x"}) {
+        e->SetText(text);
+        EXPECT_FALSE(e->hint->Visible()) << text;
+    }
+    e->SetText("0.125");
+    EXPECT_TRUE(e->hint->Visible());
+    EXPECT_EQ(e->hint->Text(), "= 0.125 (decimal, not thousands)");
+}
+
+TEST_F(AppTest, TheHintSpeaksTheCatalogueLanguage) {
+    Start("hr-HR");
+    auto e = app->NumEntry("1,234", nullptr);
+    EXPECT_EQ(e->hint->Text(), "= 1,234 (decimalni broj, ne tisuće)");
+}
+
+TEST_F(AppTest, PlainEntriesHaveNoHintButOpenHelpOnF1) {
+    Start();
+    std::string last;
+    auto e = app->NewEntry([&](const std::string& t) { last = t; });
+    EXPECT_FALSE(e->hint);
+    driver->Type(*e, "1,234");
+    EXPECT_EQ(last, "1,234");
+    driver->PressKey(toolkit::Key::F1, e.get());
+    EXPECT_EQ(driver->OpenedURLs().size(), 1u);
+    EXPECT_EQ(e->Text(), "1,234");
+}
+
+TEST(Sized, GivesAMinimumWidthAndPutsAnEntrysHintUnderIt) {
+    auto label = toolkit::NewLabel("x");
+    auto stack = std::dynamic_pointer_cast<toolkit::Stack>(sized(label, 120));
+    ASSERT_TRUE(stack);
+    ASSERT_EQ(stack->Objects().size(), 2u);
+    EXPECT_EQ(stack->Objects()[0]->MinSize(), (toolkit::Size{120, 0}));
+    EXPECT_EQ(std::dynamic_pointer_cast<toolkit::Rectangle>(stack->Objects()[0])->FillColor().A, 0);
+    EXPECT_EQ(stack->Objects()[1], label);
+
+    // An entry without a hint is only widened.
+    auto plain = std::make_shared<Entry>();
+    EXPECT_TRUE(std::dynamic_pointer_cast<toolkit::Stack>(sized(plain, 90)));
+}
+
+TEST(FormatPlain, DropsTrailingZerosAndABareSeparator) {
+    struct Case { const char* lang; double v; const char* want; };
+    for (const Case& c : {Case{"en-GB", 12.5, "12.5"}, Case{"en-GB", 100, "100"}, Case{"en-GB", 2.0 / 3, "0.6667"},
+                          Case{"hr-HR", 12.5, "12,5"}, Case{"en-GB", 0, "0"}, Case{"en-GB", -0.00001, "0"},
+                          Case{"en-GB", 100.25, "100.25"}, Case{"en-GB", -3.1, "-3.1"}, Case{"hr-HR", 1000, "1000"},
+                          Case{"en-GB", 0.00005, "0.0001"}, Case{"en-GB", 2500, "2500"}}) {
+        EXPECT_EQ(formatPlain(c.lang, c.v), c.want) << c.v << " " << c.lang;
+    }
+}
+
+TEST(LastSep, FindsTheLastPointOrComma) {
+    EXPECT_EQ(lastSep("1.234,5"), 5u);
+    EXPECT_EQ(lastSep("12.5"), 2u);
+    EXPECT_FALSE(lastSep("100").has_value());
+}
+
+TEST_F(AppTest, TableHasAHeaderASeparatorAndOneRowPerAmount) {
+    Start();
+    auto empty = app->Table({});
+    EXPECT_EQ(toolkit::Driver::Dump(empty),
+              "VBox\n"
+              "  HBox\n"
+              "    Label \"Nutrient\"\n"
+              "    Label \"Value\"\n"
+              "    Label\n"
+              "  Separator\n");
+
+    auto table = app->Table({{"NO3", "12.35", "mg/L"}, {"KH", "0.500", "dKH"}});
+    ASSERT_EQ(table->Objects().size(), 4u);
+    auto header = std::dynamic_pointer_cast<toolkit::Box>(table->Objects()[0]);
+    auto row = std::dynamic_pointer_cast<toolkit::Box>(table->Objects()[3]);
+    auto cell = [](const std::shared_ptr<toolkit::Box>& r, int i) {
+        return std::dynamic_pointer_cast<toolkit::Label>(r->Objects()[i]);
+    };
+    EXPECT_TRUE(cell(header, 0)->Style().Bold);
+    EXPECT_EQ(cell(row, 0)->Text(), "KH");
+    EXPECT_EQ(cell(row, 1)->Text(), "0.500");
+    EXPECT_EQ(cell(row, 2)->Text(), "dKH");
+    EXPECT_FALSE(cell(row, 1)->Style().Bold);
+    EXPECT_EQ(cell(row, 1)->Alignment(), toolkit::Align::Trailing);
+    EXPECT_EQ(cell(row, 0)->MinSize().Width, 140);
+    EXPECT_EQ(cell(row, 1)->MinSize().Width, 110);
+}
+
+TEST_F(AppTest, BoxesTakeTheirColoursFromThePalette) {
+    Start("en-GB", "night");
+    const Palette& p = NightPalette();
+    struct Case { toolkit::WidgetPtr box; Color fill; };
+    for (const Case& c : {Case{app->Fieldset("Inputs", toolkit::NewLabel("in")), p.FieldsetBg},
+                          Case{app->ResultCard("Results", toolkit::NewLabel("out")), p.ResultBg}}) {
+        auto stack = std::dynamic_pointer_cast<toolkit::Stack>(c.box);
+        ASSERT_TRUE(stack);
+        auto frame = std::dynamic_pointer_cast<toolkit::Rectangle>(stack->Objects()[0]);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->FillColor(), c.fill);
+        EXPECT_EQ(frame->StrokeColor(), p.FieldsetBorder);
+        EXPECT_EQ(frame->StrokeWidth(), 1);
+        auto legend = toolkit::Driver::Find<toolkit::CanvasText>(c.box);
+        ASSERT_TRUE(legend);
+        EXPECT_EQ(legend->Color(), p.Legend);
+        EXPECT_TRUE(legend->Style().Bold);
+    }
+    auto big = app->BigNumber("12.35");
+    EXPECT_EQ(big->Color(), p.BigNumber);
+    EXPECT_TRUE(big->Style().Bold);
+    EXPECT_FLOAT_EQ(big->TextSize(), 2 * themeTextSize());
+    auto err = app->ErrorLine();
+    EXPECT_EQ(err->Text(), "");
+    EXPECT_EQ(err->Color(), p.ErrorFg);
+}
+
+TEST(Muted, IsItalicAndWrapped) {
+    auto m = Muted("note");
+    EXPECT_TRUE(m->Style().Italic);
+    EXPECT_EQ(m->GetWrapping(), toolkit::Wrapping::Word);
+}
+
+TEST(PadTab, ScrollsPaddedContentVertically) {
+    auto content = toolkit::NewLabel("page");
+    auto frame = std::dynamic_pointer_cast<toolkit::Scroll>(padTab(content));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Direction(), toolkit::ScrollDirection::Vertical);
+    auto padded = std::dynamic_pointer_cast<toolkit::Padded>(frame->Content());
+    ASSERT_TRUE(padded);
+    EXPECT_EQ(padded->Content(), content);
+}
+
+TEST(LinkImage, CallsItsTapFunctionAndIgnoresTapsWithoutOne) {
+    toolkit::Driver d;
+    int taps = 0;
+    auto tapped = newLinkImage(toolkit::NewImage(nullptr), [&] { ++taps; });
+    d.Tap(*tapped);
+    d.Tap(*tapped);
+    EXPECT_EQ(taps, 2);
+    auto inert = newLinkImage(toolkit::NewImage(nullptr), nullptr);
+    d.Tap(*inert);
+    EXPECT_EQ(taps, 2);
+}
+
+}  // namespace
+}  // namespace tidewell::ui

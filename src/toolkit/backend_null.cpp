@@ -12,7 +12,9 @@ namespace detail {
 
 namespace {
 
-const char* getClipboard(void* user) { return static_cast<NullBackend*>(user)->Clipboard().c_str(); }
+// ImGui keeps the pointer until the next call: it must point into the
+// back-end, not into a copy.
+const char* getClipboard(void* user) { return static_cast<NullBackend*>(user)->ClipboardText().c_str(); }
 void setClipboard(void* user, const char* text) { static_cast<NullBackend*>(user)->SetClipboard(text ? text : ""); }
 
 }  // namespace
@@ -25,6 +27,7 @@ bool NullBackend::Open(const std::string& title, Size size, const ImageData*, st
 
 void NullBackend::WaitEvents(double timeout) {
     std::unique_lock lock(mu_);
+    lastTimeout_ = timeout;
     if (timeout < 0)
         cv_.wait(lock, [this] { return woken_; });
     else if (timeout > 0)
@@ -73,6 +76,7 @@ void NullBackend::InitImGui() {
 
 void NullBackend::NewFrame() {
     ImGuiIO& io = ImGui::GetIO();
+    ++frames_;
     io.DisplaySize = ImVec2(size_.Width * scale_, size_.Height * scale_);
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - last_).count();

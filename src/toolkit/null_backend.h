@@ -38,11 +38,15 @@ public:
     void SetCursor(Cursor cursor) override { cursor_ = cursor; }
     std::string Clipboard() const override { return clipboard_; }
     void SetClipboard(const std::string& text) override { clipboard_ = text; }
+    const std::string& ClipboardText() const { return clipboard_; }
 
     // Input steps, each applied at the start of one frame.
     void QueueStep(std::function<void(ImGuiIO&)> step) { steps_.push_back(std::move(step)); }
     bool StepsPending() const { return !steps_.empty(); }
     Cursor CurrentCursor() const { return cursor_; }
+    int FramesDrawn() const { return frames_; }
+    // The timeout of the last wait (seconds; negative: none).
+    double LastWaitTimeout() const { return lastTimeout_; }
     void SetContentScale(float scale) { scale_ = scale; }
     const std::string& Title() const { return title_; }
 
@@ -54,6 +58,8 @@ private:
     std::string clipboard_;
     Cursor cursor_ = Cursor::Arrow;
     std::uintptr_t nextTexture_ = 1;
+    int frames_ = 0;
+    double lastTimeout_ = -1;
     std::mutex mu_;
     std::condition_variable cv_;
     bool woken_ = false;

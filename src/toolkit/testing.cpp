@@ -195,13 +195,19 @@ bool Driver::Click(const WidgetPtr& widget) {
     if (!widget) return false;
     const auto& lc = widget->layoutCache;
     if (lc.drawnFrame == 0) return false;
-    ImVec2 at(lc.drawnAt.X + lc.drawnSize.Width / 2, lc.drawnAt.Y + lc.drawnSize.Height / 2);
+    float scale = app_->GetBackend().ContentScale();
+    ClickAt({(lc.drawnAt.X + lc.drawnSize.Width / 2) / scale, (lc.drawnAt.Y + lc.drawnSize.Height / 2) / scale});
+    return true;
+}
+
+void Driver::ClickAt(Position point) {
+    float scale = app_->GetBackend().ContentScale();
+    ImVec2 at(point.X * scale, point.Y * scale);
     auto& nb = nullBackend(*app_);
     nb.QueueStep([at](ImGuiIO& io) { io.MousePos = at; });
     nb.QueueStep([](ImGuiIO& io) { io.MouseDown[0] = true; });
     nb.QueueStep([](ImGuiIO& io) { io.MouseDown[0] = false; });
     runSteps();
-    return true;
 }
 
 void Driver::SendText(std::string_view text) {
@@ -242,6 +248,8 @@ void Driver::SendShortcut(char letter) {
 }
 
 Cursor Driver::MouseCursor() const { return nullBackend(*app_).CurrentCursor(); }
+int Driver::FramesDrawn() const { return nullBackend(*app_).FramesDrawn(); }
+double Driver::LastWaitTimeout() const { return nullBackend(*app_).LastWaitTimeout(); }
 
 std::shared_ptr<Dialog> Driver::OpenDialog() const { return window_->CurrentDialog(); }
 

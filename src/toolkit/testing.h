@@ -62,12 +62,18 @@ public:
     // call draws the frames the input needs). Click works on widgets drawn
     // in the last frame and gives false for others.
     bool Click(const WidgetPtr& widget);
+    // A click at a point of the window (units from the top-left corner).
+    void ClickAt(Position point);
     void SendText(std::string_view text);
     void SendKey(Key key, bool ctrl = false, bool shift = false);
     // Ctrl + a letter ('A', 'C', 'V', 'X', 'Z').
     void SendShortcut(char letter);
     // The mouse cursor the last frame asked for.
     Cursor MouseCursor() const;
+    // Frames drawn so far, and the timeout of the event loop's last wait
+    // (seconds; negative when it slept until an event).
+    int FramesDrawn() const;
+    double LastWaitTimeout() const;
 
     // The dialog on top of the window, or null.
     std::shared_ptr<Dialog> OpenDialog() const;

@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -25,6 +26,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 6; ++i) app->RenderFrame();
     // Something typed, to show the entry with text and the caret.
     tree->mass->SetText("33");
+    // Optional: the page to show and a dialog over it (for looking at them).
+    if (argc > 2) tree->tabs->SelectIndex(std::atoi(argv[2]));
+    if (argc > 3) {
+        auto form = NewEntry();
+        form->SetText("My mix");
+        ShowForm("Save mix", "Save mix", "Cancel", {{"Name", form}}, {}, win);
+        ShowInformation("Queued", "Shown after the form closes.", win);
+    }
 
     for (int i = 0; i < 4; ++i) app->RenderFrame();
     auto frame = app->GetBackend().ReadFramebuffer();

@@ -49,15 +49,13 @@ AmountsResult totalMg(const std::vector<Ingredient>& ingredients) {
     return out;
 }
 
-// Every amount times the factor; a product out of range is blamed on the field.
-AmountsResult scale(const Amounts& amounts, double factor, const Code& code, const char* field) {
-    AmountsResult out;
-    for (const auto& [nutrient, v] : amounts) {
-        double x = v * factor;
-        if (!finite(x)) return {{}, NewError(code, field)};
-        out.amounts.emplace_hint(out.amounts.end(), nutrient, x);
+// Every amount times the factor, in place; a product out of range is blamed on the field.
+Err scale(Amounts& amounts, double factor, const Code& code, const char* field) {
+    for (auto& [nutrient, v] : amounts) {
+        v *= factor;
+        if (!finite(v)) return NewError(code, field);
     }
-    return out;
+    return std::nullopt;
 }
 
 // Amounts of the ingredients per unit of volume.
@@ -68,7 +66,8 @@ AmountsResult perVolume(const std::vector<Ingredient>& ingredients, double volum
     // A volume so small that its reciprocal overflows cannot hold the salts.
     double per = 1 / volume;
     if (!finite(per)) return {{}, NewError(codes::INVALID_VOLUME, field)};
-    return scale(total.amounts, per, codes::INVALID_VOLUME, field);
+    if (auto err = scale(total.amounts, per, codes::INVALID_VOLUME, field)) return {{}, err};
+    return total;
 }
 
 double amountOf(const Amounts& amounts, const Nutrient& nutrient) {
@@ -94,7 +93,9 @@ AmountsResult Apply(const Amounts& stockMgML, double doseML, double tankL) {
     }
     double factor = doseML / tankL;
     if (!finite(factor)) return {{}, NewError(codes::INVALID_DOSE, "dose_ml")};
-    return scale(stockMgML, factor, codes::INVALID_DOSE, "dose_ml");
+    AmountsResult out{stockMgML, std::nullopt};
+    if (auto err = scale(out.amounts, factor, codes::INVALID_DOSE, "dose_ml")) return {{}, err};
+    return out;
 }
 
 DeltaResult DesiredDelta(double current, double target) {

@@ -33,6 +33,10 @@ void check(bool ok, const char* what) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string tmpl = (fs::temp_directory_path() / "tidewell-fuzz-XXXXXX").string();
     scratch = ::mkdtemp(tmpl.data());
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(scratch, ec);
+    });
     return 0;
 }
 

@@ -39,6 +39,19 @@ bool blankText(std::string_view text);
 Error asErr(const Error& e);
 Error asErr(std::exception_ptr e);
 
+// Runs a model's computation so that no exception leaves it: whatever escapes
+// becomes the view's error.
+template <class View, class F>
+View guarded(F&& compute) {
+    try {
+        return compute();
+    } catch (...) {
+        View v;
+        v.Err = asErr(std::current_exception());
+        return v;
+    }
+}
+
 // Shortest plain decimal text that reads back to the same value: a point, no
 // exponent (500 gives "500", 0.5 gives "0.5").
 std::string trimFloat(double value);

@@ -2,8 +2,6 @@
 // effect on the tank with undeclared values kept unknown, saved products.
 #include "vm/liquid.h"
 
-#include <exception>
-
 #include "domain/parse.h"
 #include "i18n/format.h"
 #include "vm/input.h"
@@ -68,13 +66,7 @@ LiquidView computeLiquid(const LiquidVM& m, double tankL) {
 }  // namespace
 
 LiquidView LiquidVM::Compute(double tankL) const {
-    try {
-        return computeLiquid(*this, tankL);
-    } catch (...) {
-        LiquidView v;
-        v.Err = asErr(std::current_exception());
-        return v;
-    }
+    return guarded<LiquidView>([&] { return computeLiquid(*this, tankL); });
 }
 
 std::optional<double> ptrOf(domain::Known k) {

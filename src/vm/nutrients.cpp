@@ -3,8 +3,6 @@
 // of supplied nutrients and precipitation warnings.
 #include "vm/nutrients.h"
 
-#include <algorithm>
-#include <exception>
 #include <set>
 #include <utility>
 
@@ -219,13 +217,7 @@ NutrientsVM NewNutrientsVM(const settings::Settings& s) {
 }
 
 NutrientsView NutrientsVM::Compute(double tankL, const settings::Settings& s) const {
-    try {
-        return compute(*this, tankL, s);
-    } catch (...) {
-        NutrientsView v;
-        v.Err = asErr(std::current_exception());
-        return v;
-    }
+    return guarded<NutrientsView>([&] { return compute(*this, tankL, s); });
 }
 
 std::vector<Nutrient> NutrientsVM::Nutrients() const {

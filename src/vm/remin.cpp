@@ -2,8 +2,6 @@
 // the general hardness and Ca:Mg ratio once both final values are known.
 #include "vm/remin.h"
 
-#include <exception>
-
 #include "domain/dose.h"
 #include "domain/hardness.h"
 #include "vm/input.h"
@@ -87,13 +85,7 @@ ReminView computeRemin(const ReminVM& m) {
 }  // namespace
 
 ReminView ReminVM::Compute() const {
-    try {
-        return computeRemin(*this);
-    } catch (...) {
-        ReminView v;
-        v.Err = asErr(std::current_exception());
-        return v;
-    }
+    return guarded<ReminView>([&] { return computeRemin(*this); });
 }
 
 }  // namespace tidewell::vm

@@ -2,8 +2,6 @@
 // its field and, for the water change, its parameter row.
 #include "vm/water.h"
 
-#include <exception>
-
 #include "domain/water.h"
 #include "vm/input.h"
 
@@ -69,23 +67,11 @@ MixView computeMix(const MixVM& m) {
 }  // namespace
 
 WaterView WaterVM::Compute() const {
-    try {
-        return computeWater(*this);
-    } catch (...) {
-        WaterView v;
-        v.Err = asErr(std::current_exception());
-        return v;
-    }
+    return guarded<WaterView>([&] { return computeWater(*this); });
 }
 
 MixView MixVM::Compute() const {
-    try {
-        return computeMix(*this);
-    } catch (...) {
-        MixView v;
-        v.Err = asErr(std::current_exception());
-        return v;
-    }
+    return guarded<MixView>([&] { return computeMix(*this); });
 }
 
 }  // namespace tidewell::vm

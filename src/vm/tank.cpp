@@ -49,7 +49,7 @@ ValueResult TankVM::Liters() const {
     if (v.err) return v;
     ValueResult l = domain::ToLiters(v.value, Source);
     // An unusable source unit is the tank entry's fault, not a separate field.
-    if (l.err || !(l.value > 0) || !domain::finite(l.value)) {
+    if (l.err || !(l.value > 0)) {
         return {0, domain::NewError(codes::INVALID_VOLUME, "tank_l")};
     }
     return l;

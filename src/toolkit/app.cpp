@@ -189,8 +189,9 @@ int Application::RunQueued() {
         std::lock_guard lock(impl_->mu);
         batch.swap(impl_->tasks);
     }
+    // What the functions change asks for its own frames (Widget::Refresh);
+    // the wake-up itself draws one.
     for (auto& fn : batch) fn();
-    if (!batch.empty()) RequestFrame();
     return static_cast<int>(batch.size());
 }
 

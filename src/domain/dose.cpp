@@ -99,11 +99,12 @@ AmountsResult Apply(const Amounts& stockMgML, double doseML, double tankL) {
 }
 
 DeltaResult DesiredDelta(double current, double target) {
-    if (!finite(current)) return {0, "", NewError(codes::UNKNOWN_CONCENTRATION, "current")};
-    if (!finite(target)) return {0, "", NewError(codes::UNKNOWN_CONCENTRATION, "target")};
     if (current >= target) return {0, codes::NO_ADDITION_NEEDED, std::nullopt};
     double rise = target - current;
-    if (!finite(rise)) return {0, "", NewError(codes::UNKNOWN_CONCENTRATION, "target")};
+    // A rise that is not a number, or beyond the largest double, is no rise to dose.
+    if (!finite(rise)) {
+        return {0, "", NewError(codes::UNKNOWN_CONCENTRATION, finite(current) ? "target" : "current")};
+    }
     return {rise, "", std::nullopt};
 }
 

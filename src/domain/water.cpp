@@ -19,8 +19,13 @@ KnownResult WaterChange(Known tank, Known fresh, double fraction) {
     if (!(finite(fraction) && fraction >= 0 && fraction <= 1)) {
         return {Known::Unknown(), NewError(codes::INVALID_FRACTION, "fraction")};
     }
-    if (auto err = checkKnown(tank, "current")) return {Known::Unknown(), err};
-    if (auto err = checkKnown(fresh, "target")) return {Known::Unknown(), err};
+    // Only the values that enter the result are checked.
+    if (fraction < 1) {
+        if (auto err = checkKnown(tank, "current")) return {Known::Unknown(), err};
+    }
+    if (fraction > 0) {
+        if (auto err = checkKnown(fresh, "target")) return {Known::Unknown(), err};
+    }
     if (fraction == 0) return {tank.OK ? tank : Known::Unknown(), std::nullopt};
     if (fraction == 1) return {fresh.OK ? fresh : Known::Unknown(), std::nullopt};
     if (!tank.OK || !fresh.OK) return {Known::Unknown(), std::nullopt};

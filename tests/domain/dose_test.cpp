@@ -132,6 +132,8 @@ TEST(DesiredDelta, RiseOrNotice) {
         {10, 10, 0, codes::NO_ADDITION_NEEDED, "ok"},
         {-5, 5, 10, "", "ok"},  // unchecked here; callers check the sign
         {kNaN, 5, 0, "", "UNKNOWN_CONCENTRATION (current)"},
+        {-kInf, 5, 0, "", "UNKNOWN_CONCENTRATION (current)"},
+        {kInf, 5, 0, codes::NO_ADDITION_NEEDED, "ok"},
         {5, kInf, 0, "", "UNKNOWN_CONCENTRATION (target)"},
         {-1e308, 1e308, 0, "", "UNKNOWN_CONCENTRATION (target)"},
     };

@@ -37,6 +37,8 @@ TEST(WaterChange, ValueAfterTheChange) {
         {Known::Of(kNaN), Known::Of(10), 0, kUnknown, "UNKNOWN_CONCENTRATION (current)"},
         {Known::Of(40), Known::Of(-kNaN), 1, kUnknown, "UNKNOWN_CONCENTRATION (target)"},
         {Known{kNaN, false}, Known::Of(10), 1, Known::Of(10), "ok"},  // an unknown value is never read
+        {Known::Of(kNaN), Known::Of(10), 1, Known::Of(10), "ok"},     // nor one that all the water replaces
+        {Known::Of(40), Known::Of(kNaN), 0, Known::Of(40), "ok"},
     };
     for (const auto& c : cases) {
         auto r = WaterChange(c.tank, c.fresh, c.fraction);

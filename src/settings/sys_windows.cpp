@@ -5,15 +5,12 @@
 #endif
 #include <windows.h>
 
-#include <bcrypt.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include "settings/sys.h"
-
-#pragma comment(lib, "bcrypt.lib")
 
 namespace tidewell::settings::sys {
 
@@ -66,11 +63,13 @@ bool makeDirs(const std::string& dir) {
 std::optional<TempFile> createTemp(const std::string& dir, std::string_view prefix,
                                    std::string_view suffix) {
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    // The system's random source on Windows; the name only has to be unlikely
+    // to exist, CREATE_NEW makes it safe.
+    std::random_device rnd;
+    std::uniform_int_distribution<int> pick(0, 35);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char rnd[10];
-        if (BCryptGenRandom(nullptr, rnd, sizeof rnd, BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0) return std::nullopt;
         std::string name(prefix);
-        for (unsigned char c : rnd) name += digits[c % 36];
+        for (int i = 0; i < 10; ++i) name += digits[pick(rnd)];
         name.append(suffix);
         const std::string full = narrow(widen(dir) / widen(name));
         // CREATE_NEW makes the file exclusively ours; the default security of

@@ -81,14 +81,16 @@ protected:
         app->Rebuild();
     }
 
-    // Runs queued event-thread work until `done` holds (background tasks
-    // finish on their own thread), for at most five seconds.
-    template <typename Pred>
-    bool DrainUntil(Pred done) {
+    // Runs queued event-thread work until `count` tasks have run (each
+    // background check hands back exactly one), for at most five seconds.
+    bool WaitForTasks(int count) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
+        int ran = 0;
+        while (ran < count) {
             if (std::chrono::steady_clock::now() > until) return false;
-            if (driver->DrainTasks() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            int n = driver->DrainTasks();
+            ran += n;
+            if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }

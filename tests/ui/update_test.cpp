@@ -1,0 +1,220 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ui/app.h"
+#include "ui_fixture.h"
+
+namespace tidewell::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::AppTest;
+
+settings::Time hoursAgo(int h) {
+    return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now() -
+                                                                  std::chrono::hours(h));
+}
+
+update::FetchResult answer(const std::string& latest, const std::string& notesEN = "", const std::string& notesHR = "") {
+    return {update::Info{latest, "https://www.tidewell.example/tidecalc", notesHR, notesEN}, std::nullopt};
+}
+
+update::FetchResult failure() { return {{}, "update: status 404"}; }
+
+class UpdateTest : public AppTest {
+protected:
+    // Starts a check and waits until its result has been applied.
+    bool CheckAndWait(bool manual) {
+        if (!app->checkForUpdate(manual)) return false;
+        EXPECT_TRUE(WaitForTasks(1));
+        return true;
+    }
+    std::shared_ptr<toolkit::Label> BannerText() {
+        if (app->top->Objects().size() < 2) return nullptr;
+        return toolkit::Driver::Find<toolkit::Label>(app->top->Objects()[1]);
+    }
+};
+
+TEST_F(UpdateTest, AnAutomaticCheckRunsOnlyOnceADay) {
+    Start();
+    feed.answer = answer("1.0.0");
+    app->Settings().LastUpdateCheck = hoursAgo(23);
+    EXPECT_FALSE(app->checkForUpdate(false));
+    std::this_thread::sleep_for(20ms);
+    Drain();
+    EXPECT_EQ(feed.calls(), 0u);
+
+    app->Settings().LastUpdateCheck = hoursAgo(25);
+    EXPECT_TRUE(CheckAndWait(false));
+    EXPECT_EQ(feed.calls(), 1u);
+    // The answer was recorded and saved: the next automatic check waits a day.
+    ASSERT_EQ(store.saves.size(), 1u);
+    EXPECT_GT(store.saves.back().LastUpdateCheck, hoursAgo(1));
+    EXPECT_FALSE(app->checkForUpdate(false));
+    // Never checked (the zero time) is due at once.
+    app->Settings().LastUpdateCheck = {};
+    EXPECT_TRUE(CheckAndWait(false));
+    EXPECT_EQ(feed.calls(), 2u);
+}
+
+TEST_F(UpdateTest, TheRequestCarriesTheProgramsUserAgent) {
+    Start("hr-HR");
+    feed.answer = answer("1.0.0");
+    ASSERT_TRUE(CheckAndWait(true));
+    ASSERT_EQ(feed.agents.size(), 1u);
+    EXPECT_EQ(feed.agents[0], update::UserAgent("1.0.0", "hr-HR"));
+    EXPECT_THAT(feed.agents[0], ::testing::StartsWith("Tidewell/1.0.0 ("));
+    EXPECT_THAT(feed.agents[0], ::testing::EndsWith("; hr-HR)"));
+}
+
+TEST_F(UpdateTest, ANewerVersionIsAnnouncedInABannerUnderTheHeader) {
+    Start();
+    feed.answer = answer("1.2.0", "Faster tables", "Brže tablice");
+    ASSERT_TRUE(CheckAndWait(false));
+    ASSERT_TRUE(app->updateInfo);
+    ASSERT_EQ(app->top->Objects().size(), 2u);
+    auto text = BannerText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Text(), "A new version 1.2.0 is available: Faster tables");
+    EXPECT_TRUE(text->Style().Bold);
+    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Button>(app->top, "Download"));
+    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Button>(app->top, "Skip this version"));
+    EXPECT_EQ(driver->OpenDialog(), nullptr);  // the banner is the whole answer
+
+    // It survives a rebuild, which translates it.
+    app->SetLanguage("hr-HR");
+    ASSERT_TRUE(BannerText());
+    EXPECT_EQ(BannerText()->Text(), "Dostupna je nova verzija 1.2.0: Brže tablice");
+}
+
+TEST_F(UpdateTest, WithoutANoteOnlyTheVersionSentenceIsShown) {
+    Start("hr-HR");
+    feed.answer = answer("1.0.1", "Fixes", "");
+    ASSERT_TRUE(CheckAndWait(true));
+    ASSERT_TRUE(BannerText());
+    EXPECT_EQ(BannerText()->Text(), "Dostupna je nova verzija 1.0.1");
+}
+
+TEST_F(UpdateTest, DownloadOpensTheAddressAndKeepsTheBanner) {
+    Start();
+    feed.answer = answer("1.2.0");
+    feed.answer.info.URL = "https://www.tidewell.example/tidecalc/1.2.0";
+    ASSERT_TRUE(CheckAndWait(false));
+    driver->Tap(*toolkit::Driver::Find<toolkit::Button>(app->top, "Download"));
+    EXPECT_THAT(driver->OpenedURLs(), ::testing::ElementsAre("https://www.tidewell.example/tidecalc/1.2.0"));
+    EXPECT_TRUE(app->updateInfo);
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+
+    driver->FailOpenURL("no browser");
+    driver->Tap(*toolkit::Driver::Find<toolkit::Button>(app->top, "Download"));
+    auto dialog = driver->OpenDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Title(), "New versions");
+    EXPECT_EQ(dialog->Message(), "https://www.tidewell.example/tidecalc/1.2.0");
+    EXPECT_TRUE(app->updateInfo);
+}
+
+TEST_F(UpdateTest, SkipHidesTheVersionFromAutomaticChecksButNotFromManualOnes) {
+    Start();
+    feed.answer = answer("1.2.0");
+    ASSERT_TRUE(CheckAndWait(false));
+    std::size_t saves = store.saves.size();
+    driver->Tap(*toolkit::Driver::Find<toolkit::Button>(app->top, "Skip this version"));
+    EXPECT_FALSE(app->updateInfo);
+    EXPECT_EQ(app->top->Objects().size(), 1u);
+    ASSERT_EQ(store.saves.size(), saves + 1);
+    EXPECT_EQ(store.saves.back().SkippedVersion, "1.2.0");
+
+    // An automatic check finds the skipped version: silent, but the time is kept.
+    app->Settings().LastUpdateCheck = {};
+    ASSERT_TRUE(CheckAndWait(false));
+    EXPECT_FALSE(app->updateInfo);
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    EXPECT_GT(app->Settings().LastUpdateCheck, hoursAgo(1));
+
+    // A manual check announces it all the same.
+    ASSERT_TRUE(CheckAndWait(true));
+    EXPECT_TRUE(app->updateInfo);
+
+    // A later version is announced again automatically.
+    app->updateInfo.reset();
+    app->updateTop();
+    feed.answer = answer("1.3.0");
+    app->Settings().LastUpdateCheck = {};
+    ASSERT_TRUE(CheckAndWait(false));
+    ASSERT_TRUE(app->updateInfo);
+    EXPECT_EQ(app->updateInfo->Latest, "1.3.0");
+}
+
+TEST_F(UpdateTest, AManualCheckWithoutANewerVersionSaysSo) {
+    struct Case { std::string version, latest, message; };
+    for (const Case& c : {Case{"1.0.0", "1.0.0", "You have the latest version (1.0.0)."},
+                          Case{"1.0.0", "0.9.9", "You have the latest version (1.0.0)."},
+                          Case{"", "9.9.9", "You have the latest version (dev)."}}) {
+        SCOPED_TRACE(c.version + " " + c.latest);
+        Make("en-GB", "day", false, c.version);
+        app->Rebuild();
+        feed.answer = answer(c.latest);
+        ASSERT_TRUE(CheckAndWait(true));
+        auto dialog = driver->OpenDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->Title(), "New versions");
+        EXPECT_EQ(dialog->Message(), c.message);
+        EXPECT_FALSE(app->updateInfo);
+        TearDown();
+    }
+}
+
+TEST_F(UpdateTest, AFailedCheckKeepsTheTimeAndIsShownOnlyWhenAskedFor) {
+    Start();
+    feed.answer = failure();
+    auto last = hoursAgo(30);
+    app->Settings().LastUpdateCheck = last;
+    ASSERT_TRUE(CheckAndWait(false));
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    EXPECT_TRUE(store.saves.empty());
+
+    ASSERT_TRUE(CheckAndWait(true));
+    auto dialog = driver->OpenDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Title(), "New versions");
+    EXPECT_EQ(dialog->Message(), std::string("The check failed. Check your internet connection or visit ") +
+                                     build::kHost + ".");
+    EXPECT_EQ(app->Settings().LastUpdateCheck, last);
+    EXPECT_TRUE(store.saves.empty());
+    EXPECT_FALSE(app->updateInfo);
+}
+
+TEST_F(UpdateTest, ReadOnlySettingsKeepNoCheckTime) {
+    Make("en-GB", "day", /*readOnly=*/true);
+    app->Rebuild();
+    feed.answer = answer("1.0.0");
+    ASSERT_TRUE(CheckAndWait(true));
+    EXPECT_TRUE(store.saves.empty());
+}
+
+TEST_F(UpdateTest, TheWindowStaysResponsiveWhileTheRequestRuns) {
+    Start();
+    std::atomic<bool> release{false};
+    std::atomic<int> calls{0};
+    app->fetchUpdate = [&](const std::string&) {
+        ++calls;
+        while (!release) std::this_thread::sleep_for(1ms);
+        return answer("2.0.0");
+    };
+    EXPECT_TRUE(app->checkForUpdate(true));
+    EXPECT_TRUE(app->checkForUpdate(true));
+    // Back on the event thread at once, with both requests still out.
+    driver->Tap(*toolkit::Driver::Find<toolkit::Button>(Page(), "Check for new versions"));
+    EXPECT_FALSE(app->updateInfo);
+    release = true;
+    ASSERT_TRUE(WaitForTasks(3));
+    EXPECT_EQ(calls, 3);
+    ASSERT_TRUE(app->updateInfo);
+    EXPECT_EQ(app->updateInfo->Latest, "2.0.0");
+    // Each answer is applied on its own: three saves of the check time.
+    EXPECT_EQ(store.saves.size(), 3u);
+}
+
+}  // namespace
+}  // namespace tidewell::ui

@@ -185,10 +185,12 @@ Appearance DesktopAppearance() {
 bool WatchAppearance(std::function<void(Appearance)> listener) {
     Watcher& w = watcher();
     std::unique_lock lock(w.mu);
-    if (w.started) {
-        if (w.ok) w.listeners.push_back(std::move(listener));
-        return w.ok;
+    if (w.ok) {
+        w.listeners.push_back(std::move(listener));
+        return true;
     }
+    // Not watching yet (or no bus last time): try now.
+    if (w.started) return false;  // another caller is connecting
     w.started = true;
     w.listeners.push_back(std::move(listener));
     lock.unlock();
@@ -217,6 +219,7 @@ bool WatchAppearance(std::function<void(Appearance)> listener) {
     bool ok = result.get();
     lock.lock();
     w.ok = ok;
+    w.started = false;
     if (!ok) w.listeners.clear();
     return ok;
 }

@@ -1,12 +1,23 @@
 // The Linux services: configuration folder, system locale, opening an
 // address through xdg-open (a stand-in script here) and the appearance
 // without a session bus.
+#include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -152,6 +163,120 @@ TEST(DesktopAppearance, NoSessionBusMeansLightAndNoWatching) {
     env.Set("XDG_RUNTIME_DIR", dir.c_str());
     EXPECT_EQ(DesktopAppearance(), Appearance::Light);
     EXPECT_FALSE(WatchAppearance([](Appearance) {}));
+}
+
+// A private session bus with a stand-in settings portal that answers
+// color-scheme with the value set in it and can announce a change.
+class FakePortal {
+public:
+    explicit FakePortal(std::uint32_t scheme) : scheme_(scheme) {
+        FILE* p = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+        if (!p) return;
+        char line[512];
+        if (std::fgets(line, sizeof line, p)) address_ = std::string(line).substr(0, std::strcspn(line, "\n"));
+        if (std::fgets(line, sizeof line, p)) pid_ = std::atoi(line);
+        pclose(p);
+        if (address_.empty() || pid_ <= 0) return;
+        std::promise<bool> ready;
+        auto started = ready.get_future();
+        thread_ = std::thread([this, r = std::move(ready)]() mutable { serve(std::move(r)); });
+        ok_ = started.get();
+    }
+    ~FakePortal() {
+        if (loop_) g_main_loop_quit(loop_);
+        if (thread_.joinable()) thread_.join();
+        if (pid_ > 0) kill(pid_, SIGTERM);
+    }
+    bool ok() const { return ok_; }
+    const std::string& address() const { return address_; }
+
+    void announce(const char* ns, const char* key, std::uint32_t value) {
+        g_dbus_connection_emit_signal(conn_, nullptr, "/org/freedesktop/portal/desktop",
+                                      "org.freedesktop.portal.Settings", "SettingChanged",
+                                      g_variant_new("(ssv)", ns, key, g_variant_new_uint32(value)), nullptr);
+        g_dbus_connection_flush_sync(conn_, nullptr, nullptr);
+    }
+
+private:
+    static void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+                       GVariant* params, GDBusMethodInvocation* inv, gpointer self) {
+        const gchar *ns = nullptr, *key = nullptr;
+        g_variant_get(params, "(&s&s)", &ns, &key);
+        if (std::string(method) == "Read" && std::string(ns) == "org.freedesktop.appearance" &&
+            std::string(key) == "color-scheme") {
+            // The portal's Read wraps the value in one variant more.
+            auto scheme = static_cast<FakePortal*>(self)->scheme_;
+            g_dbus_method_invocation_return_value(
+                inv, g_variant_new("(v)", g_variant_new_variant(g_variant_new_uint32(scheme))));
+            return;
+        }
+        g_dbus_method_invocation_return_dbus_error(inv, "org.freedesktop.portal.Error.NotFound", "no such setting");
+    }
+
+    void serve(std::promise<bool> ready) {
+        GMainContext* ctx = g_main_context_new();
+        g_main_context_push_thread_default(ctx);
+        auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+        conn_ = g_dbus_connection_new_for_address_sync(address_.c_str(), flags, nullptr, nullptr, nullptr);
+        static const char* xml =
+            "<node><interface name='org.freedesktop.portal.Settings'>"
+            "<method name='Read'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
+            "<arg type='v' direction='out'/></method>"
+            "<signal name='SettingChanged'><arg type='s'/><arg type='s'/><arg type='v'/></signal>"
+            "</interface></node>";
+        GDBusNodeInfo* info = conn_ ? g_dbus_node_info_new_for_xml(xml, nullptr) : nullptr;
+        static const GDBusInterfaceVTable vtable{onCall, nullptr, nullptr, {}};
+        bool ok = info && g_dbus_connection_register_object(conn_, "/org/freedesktop/portal/desktop",
+                                                            info->interfaces[0], &vtable, this, nullptr, nullptr) > 0;
+        if (ok) {
+            GVariant* r = g_dbus_connection_call_sync(
+                conn_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+                g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), G_VARIANT_TYPE("(u)"),
+                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+            ok = r != nullptr;
+            if (r) g_variant_unref(r);
+        }
+        loop_ = g_main_loop_new(ctx, FALSE);
+        ready.set_value(ok);
+        if (ok) g_main_loop_run(loop_);
+        if (info) g_dbus_node_info_unref(info);
+        if (conn_) g_object_unref(conn_);
+        g_main_context_pop_thread_default(ctx);
+        g_main_context_unref(ctx);
+    }
+
+    std::uint32_t scheme_;
+    std::string address_;
+    pid_t pid_ = -1;
+    bool ok_ = false;
+    std::thread thread_;
+    GDBusConnection* conn_ = nullptr;
+    GMainLoop* loop_ = nullptr;
+};
+
+TEST(DesktopAppearance, ReadsAndWatchesTheSettingsPortal) {
+    if (std::system("command -v dbus-daemon >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dbus-daemon";
+    FakePortal portal(1);  // prefer dark
+    ASSERT_TRUE(portal.ok());
+    EnvGuard env;
+    env.Set("DBUS_SESSION_BUS_ADDRESS", portal.address().c_str());
+    EXPECT_EQ(DesktopAppearance(), Appearance::Dark);
+
+    std::mutex mu;
+    std::condition_variable cv;
+    std::vector<Appearance> seen;
+    ASSERT_TRUE(WatchAppearance([&](Appearance a) {
+        std::lock_guard lock(mu);
+        seen.push_back(a);
+        cv.notify_all();
+    }));
+    portal.announce("org.freedesktop.appearance", "accent-color", 1);  // another key: ignored
+    portal.announce("org.freedesktop.appearance", "color-scheme", 2);   // prefer light
+    portal.announce("org.freedesktop.appearance", "color-scheme", 1);
+    std::unique_lock lock(mu);
+    cv.wait_for(lock, std::chrono::seconds(5), [&] { return seen.size() >= 2; });
+    EXPECT_EQ(seen, (std::vector<Appearance>{Appearance::Light, Appearance::Dark}));
 }
 
 }  // namespace

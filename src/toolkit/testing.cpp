@@ -270,6 +270,10 @@ bool Driver::Dismiss() {
 int Driver::DrainTasks() { return app_->RunQueued(); }
 std::string Driver::Clipboard() const { return app_->Clipboard(); }
 void Driver::SetVariant(Variant variant) { app_->SetVariant(variant); }
+void Driver::SetContentScale(float scale) {
+    nullBackend(*app_).SetContentScale(scale);
+    app_->RequestFrame();
+}
 
 std::string Driver::Dump(const WidgetPtr& root) {
     std::string out;

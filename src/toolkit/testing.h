@@ -90,6 +90,8 @@ public:
     // Makes OpenURL fail with this reason (empty: succeed again).
     void FailOpenURL(std::string reason) { urlFailure_ = std::move(reason); }
     void SetVariant(Variant variant);
+    // Pixels per unit, as a HiDPI screen reports it.
+    void SetContentScale(float scale);
 
     // The tree as indented text: one line per widget, "Kind" then the shown
     // text in quotes, and "hidden" for hidden widgets (whose children are

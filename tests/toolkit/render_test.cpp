@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "demo_tree.h"
+#include "toolkit/imgui_setup.h"
 #include "toolkit/testing.h"
 
 namespace tidewell::toolkit {
@@ -101,6 +102,44 @@ TEST(Layout, WrappedLabelRewrapsWhenTheWindowIsResized) {
     d.Frame(2);
     EXPECT_GE(at(l).drawnSize.Height, 3 * wideHeight);
     EXPECT_LE(at(l).drawnSize.Width, 300);
+}
+
+TEST(Layout, HiDPIScreensGetFontsRasterisedAtTheirScale) {
+    auto label = NewLabel("Net volume:");
+    auto entry = NewEntry();
+    entry->SetMinWidth(90);
+    Driver d({600, 400});
+    d.Win()->SetContent(NewVBox({NewHBox({label, entry})}));
+    d.Frame(2);
+    Size at1 = at(label).drawnSize;
+    EXPECT_FLOAT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 14);
+    d.SetContentScale(2);
+    d.Frame(2);
+    // Twice the pixels, from glyphs rasterised at 28 px rather than scaled.
+    EXPECT_NEAR(at(label).drawnSize.Height, 2 * at1.Height, 1);
+    EXPECT_NEAR(at(label).drawnSize.Width, 2 * at1.Width, 4);
+    EXPECT_FLOAT_EQ(at(entry).drawnSize.Width, 180);
+    EXPECT_FLOAT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 28);
+}
+
+TEST(Fonts, EveryFaceAndSizeHasTheLettersAndSymbolsOfTheCatalogues) {
+    Driver d;
+    d.Win()->SetContent(NewLabel("x"));
+    d.Frame(1);
+    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    // Four faces at the text size and at 0.85×, 1.5× and 2× of it.
+    ASSERT_EQ(atlas.Fonts.Size, 16);
+    std::set<float> sizes;
+    const unsigned wanted[] = {'A', 'z', '0', '%', 0xE9 /* é */, 0xD7 /* × */, 0xF7 /* ÷ */, 0xB1 /* ± */,
+                               0xB7 /* · */, 0xA9 /* © */, 0x10D /* č */, 0x107 /* ć */, 0x17E /* ž */,
+                               0x161 /* š */, 0x111 /* đ */, 0x110 /* Đ */, 0x3A3 /* Σ */, 0x3B1 /* α */,
+                               0x2013 /* – */, 0x201C /* “ */, 0x201D /* ” */, 0x2022 /* • */, 0x2026 /* … */};
+    for (ImFont* f : atlas.Fonts) {
+        sizes.insert(f->FontSize);
+        for (unsigned c : wanted)
+            EXPECT_NE(f->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << std::hex << c << " in " << f->GetDebugName();
+    }
+    EXPECT_EQ(sizes, (std::set<float>{12, 14, 21, 28}));
 }
 
 TEST(Layout, TabsAlongTheBottomShowOnlyTheSelectedPage) {

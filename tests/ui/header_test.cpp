@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "ui/app.h"
+#include "ui/theme.h"
+#include "ui_fixture.h"
+
+namespace tidewell::ui {
+namespace {
+
+using testing::AppTest;
+
+TEST_F(AppTest, DayHeaderIsALinearGradientWithTheTintedLogoAndSubtitle) {
+    Start("en-GB", "day");
+    auto h = app->header();
+    const Palette& p = DayPalette();
+    auto gradient = toolkit::Driver::Find<toolkit::LinearGradient>(h);
+    ASSERT_TRUE(gradient);
+    EXPECT_FALSE(gradient->Vertical());
+    EXPECT_EQ(gradient->StartColor(), p.HeaderFrom);
+    EXPECT_EQ(gradient->EndColor(), p.HeaderTo);
+    EXPECT_FALSE(toolkit::Driver::Find<toolkit::RadialGradient>(h));
+    auto logo = toolkit::Driver::Find<toolkit::Image>(h);
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->MinSize().Height, 46);
+    EXPECT_EQ(logo->Data()->Pixels, tintLogo(p.HeaderFg)->Pixels);
+    auto subtitle = toolkit::Driver::Find<toolkit::CanvasText>(h, "Planted Aquarium Calculator");
+    ASSERT_TRUE(subtitle);
+    EXPECT_EQ(subtitle->Color(), p.HeaderSub);
+}
+
+TEST_F(AppTest, NightHeaderGlowsFromTheTopEdge) {
+    Start("hr-HR", "night");
+    auto h = app->header();
+    const Palette& p = NightPalette();
+    EXPECT_FALSE(toolkit::Driver::Find<toolkit::LinearGradient>(h));
+    auto base = toolkit::Driver::Find<toolkit::Rectangle>(h);
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->FillColor(), p.HeaderTo);
+    auto glow = toolkit::Driver::Find<toolkit::RadialGradient>(h);
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->StartColor(), p.HeaderFrom);
+    EXPECT_EQ(glow->EndColor(), p.HeaderTo);
+    EXPECT_FLOAT_EQ(glow->CenterOffsetX(), -0.3f);
+    EXPECT_FLOAT_EQ(glow->CenterOffsetY(), -0.5f);
+    // The subtitle is the same English text in both languages.
+    EXPECT_TRUE(toolkit::Driver::Find<toolkit::CanvasText>(h, "Planted Aquarium Calculator"));
+    auto padded = toolkit::Driver::Find<toolkit::Padded>(h);
+    ASSERT_TRUE(padded);
+    EXPECT_EQ(padded->Top(), 4);
+    EXPECT_EQ(padded->Left(), 12);
+}
+
+}  // namespace
+}  // namespace tidewell::ui

@@ -68,9 +68,10 @@ LoadResult JSONStore::Load() {
         return LoadResult{s, {}, std::nullopt};
     }
 
-    // Damaged: keep it aside for the user and start afresh.
+    // Damaged: keep it aside for the user and start afresh. An earlier backup
+    // under the same name is never replaced; the store then stays read-only.
     const std::string backup = backupPath(path);
-    if (!sys::replaceFile(path, backup)) return unavailable();
+    if (!sys::moveNoReplace(path, backup)) return unavailable();
     return LoadResult{d, LoadReport{backup, false}, std::nullopt};
 }
 

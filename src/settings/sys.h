@@ -42,6 +42,10 @@ bool writeSyncClose(TempFile& f, std::string_view bytes);
 // durable where the system needs that.
 bool replaceFile(const std::string& from, const std::string& to);
 
+// Moves from to the new name to, failing when to already exists, so that an
+// earlier file under that name is never lost.
+bool moveNoReplace(const std::string& from, const std::string& to);
+
 // Removes a file; false when it could not be removed.
 bool removeFile(const std::string& path);
 

@@ -106,6 +106,16 @@ bool replaceFile(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool moveNoReplace(const std::string& from, const std::string& to) {
+    // A hard link fails on an existing name; the old name is then dropped.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    if (::unlink(from.c_str()) != 0) {
+        ::unlink(to.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 LocalTime localTime(std::time_t t) {

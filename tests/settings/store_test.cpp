@@ -220,6 +220,29 @@ TEST(JSONStoreLoad, DamagedFileIsMovedAsideAndNextSaveWritesAFreshFile) {
     }
 }
 
+TEST(JSONStoreLoad, EarlierBackupOfTheSameSecondIsNeverReplaced) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    WriteFile(file, "damaged again");
+    // Backups already stand under every name this load could choose.
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now; t <= now + 5; ++t) {
+        WriteFile(dir / ("settings.json.corrupt-" + stamp(t)), "earlier backup");
+    }
+
+    JSONStore store(file.string(), "en-GB");
+    const LoadResult r = store.Load();
+    ASSERT_TRUE(r.err);
+    EXPECT_EQ(r.err->Code, STORAGE_UNAVAILABLE);
+    EXPECT_TRUE(r.report.ReadOnly);
+    EXPECT_EQ(ReadFile(file), "damaged again");
+    for (std::time_t t = now; t <= now + 5; ++t) {
+        EXPECT_EQ(ReadFile(dir / ("settings.json.corrupt-" + stamp(t))), "earlier backup");
+    }
+    EXPECT_TRUE(store.Save(Defaults("en-GB")).has_value());
+    EXPECT_EQ(ReadFile(file), "damaged again");
+}
+
 TEST(JSONStoreLoad, FolderInPlaceOfTheFileIsUnavailable) {
     TempDir dir;
     const fs::path file = dir / "settings.json";

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "build_info.h"
+#include "toolkit/backend.h"
 #include "resources.h"
 #include "ui/tabs.h"
 #include "ui/theme.h"
@@ -211,11 +212,15 @@ void App::updateTop() {
 
 int Run(settings::Store& store) {
     auto fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
-    if (!fa) return 1;
     auto loaded = store.Load();
     auto app = newApp(*fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);
     app->Rebuild();
     app->win->Show();
+    // A window that could not open has no size; the toolkit has said why.
+    if (fa->GetBackend().WindowSize().Width <= 0) {
+        std::fprintf(stderr, "Tidewell needs a graphical display and could not open its window.\n");
+        return 1;
+    }
     app->reportLoad(loaded.err);
     app->checkForUpdate(false);
     fa->Run();

@@ -10,6 +10,28 @@ std::string embeddedText(std::string_view path) {
     return std::string(resources::Find(path).value_or(std::string_view{}));
 }
 
+// The licence file is broken into short lines; its paragraphs are joined so
+// that the label wraps them to the window's width.
+std::string reflow(std::string_view text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+        if (line.empty()) {
+            if (!out.empty() && out.back() != '\n') out += "\n\n";
+        } else {
+            if (!out.empty() && out.back() != '\n') out += ' ';
+            out += line;
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
 std::shared_ptr<toolkit::Label> wrapped(const std::string& text) {
     auto l = toolkit::NewLabel(text);
     l->SetWrapping(toolkit::Wrapping::Word);
@@ -53,7 +75,7 @@ toolkit::WidgetPtr aboutTab::Build(App& app) {
 
     auto thirdParty = toolkit::NewButton(cat.T("about.third_party"), [&app] { showThirdParty(app); });
     auto licence = app.Fieldset(cat.T("about.license"),
-                                toolkit::NewVBox({wrapped(embeddedText("licenses/LICENSE.txt")),
+                                toolkit::NewVBox({wrapped(reflow(embeddedText("licenses/LICENSE.txt"))),
                                                   toolkit::NewHBox({thirdParty})}));
 
     return padTab(toolkit::NewVBox({intro, version, wrapped(cat.T("about.desc")), Muted(cat.T("about.disclaimer")),

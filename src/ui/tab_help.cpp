@@ -13,8 +13,9 @@ toolkit::WidgetPtr helpTab::Build(App& app) {
     std::string url = HelpURL(cat.Lang());
     auto address = toolkit::NewHyperlink(url, url);
     address->OnTapped = [&app] { app.OpenHelp(); };
-    return padTab(app.Fieldset(cat.T("help.title"),
-                               toolkit::NewVBox({intro, toolkit::NewHBox({open}), address, Muted(cat.T("help.f1"))})));
+    // In a box, so the field set keeps its own height instead of filling the page.
+    return padTab(toolkit::NewVBox({app.Fieldset(
+        cat.T("help.title"), toolkit::NewVBox({intro, toolkit::NewHBox({open}), address, Muted(cat.T("help.f1"))}))}));
 }
 
 }  // namespace tidewell::ui

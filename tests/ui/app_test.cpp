@@ -32,7 +32,10 @@ TEST_F(AppTest, OpensOnTheAboutPageWithTitleAndTabsInTheStoredLanguage) {
     EXPECT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.about"));
     EXPECT_EQ(app->tabs->Location(), toolkit::TabLocation::Bottom);
     EXPECT_EQ(driver->Win()->Title(), "Tidewell - Planted Aquarium Calculator");
-    EXPECT_THAT(TabTitles(), ElementsAre("About", "Useful links", "Help"));
+    // The information pages close the row of tabs.
+    auto titles = TabTitles();
+    ASSERT_GE(titles.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(titles.end() - 3, titles.end()), ElementsAre("About", "Useful links", "Help"));
     EXPECT_EQ(driver->Win()->CanvasSize(), (toolkit::Size{1220, 760}));
     // The frame: the header above the tabs, no banner, no tank bar.
     auto border = std::dynamic_pointer_cast<toolkit::Border>(Content());
@@ -50,7 +53,10 @@ TEST_F(AppTest, LanguageChangeKeepsThePageRebuildsInTheNewLanguageAndSaves) {
     app->SetLanguage("hr-HR");
     EXPECT_NE(app->tabs, oldTabs);
     EXPECT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.help"));
-    EXPECT_THAT(TabTitles(), ElementsAre("O programu", "Korisne poveznice", "Pomoć"));
+    auto titles = TabTitles();
+    ASSERT_GE(titles.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(titles.end() - 3, titles.end()),
+                ElementsAre("O programu", "Korisne poveznice", "Pomoć"));
     EXPECT_EQ(app->Cat().Lang(), "hr-HR");
     ASSERT_EQ(store.saves.size(), 1u);
     EXPECT_EQ(store.saves.back().Language, "hr-HR");
@@ -63,6 +69,7 @@ TEST_F(AppTest, EveryRebuildLeavesEachPageHookRegisteredOnce) {
     countingTab* counting = tab.get();
     app->tabList.push_back(std::move(tab));
     app->Rebuild();
+    const std::size_t tankHooks = app->onTank.size(), settingsHooks = app->onSettings.size();
     app->SetLanguage("hr-HR");
     app->SetThemeMode("night");
     EXPECT_EQ(counting->builds, 3);
@@ -70,8 +77,8 @@ TEST_F(AppTest, EveryRebuildLeavesEachPageHookRegisteredOnce) {
     app->settingsChanged();
     EXPECT_EQ(counting->tankRuns, 1);
     EXPECT_EQ(counting->settingsRuns, 1);
-    EXPECT_EQ(app->onTank.size(), 1u);
-    EXPECT_EQ(app->onSettings.size(), 1u);
+    EXPECT_EQ(app->onTank.size(), tankHooks);
+    EXPECT_EQ(app->onSettings.size(), settingsHooks);
 }
 
 TEST_F(AppTest, OnlyTheSystemModeRebuildsWhenTheDesktopTurnsDark) {
@@ -203,18 +210,20 @@ TEST_F(AppTest, TheTankBarShowsOnlyOnTheDosingPages) {
         ++built;
         return toolkit::NewLabel("tank bar");
     };
-    app->dosingTabs = {1};
-    SelectTab("tab.links");  // position 1 here
-    ASSERT_EQ(app->tabs->SelectedIndex(), 1);
+    app->dosingTabs = {tabIndex(app->tabList, "tab.links")};
+    SelectTab("tab.links");
     EXPECT_TRUE(toolkit::Driver::Find<toolkit::Label>(app->top, "tank bar"));
     SelectTab("tab.help");
     EXPECT_FALSE(toolkit::Driver::Find<toolkit::Label>(app->top, "tank bar"));
     EXPECT_EQ(built, 1);
 }
 
-TEST_F(AppTest, WithoutDosingPagesNoPositionShowsTheTankBar) {
+TEST_F(AppTest, TheDosingPagesAreTheNutrientAndLiquidPages) {
     Start();
-    EXPECT_TRUE(app->dosingTabs.empty());
+    for (int i = 0; i < static_cast<int>(app->tabList.size()); ++i) {
+        auto key = app->tabList[i]->TitleKey();
+        EXPECT_EQ(app->dosingTabs.count(i) == 1, key == "tab.nutrients" || key == "tab.liquid") << key;
+    }
 }
 
 // Every page in both languages and both palettes draws through ImGui without

@@ -11,7 +11,19 @@ namespace {
 
 using testing::AppTest;
 
-std::string licence() { return std::string(*resources::Find("licenses/LICENSE.txt")); }
+std::string withoutBlanks(std::string s) {
+    std::erase_if(s, [](char c) { return c == ' ' || c == '\n' || c == '\r'; });
+    return s;
+}
+
+// The licence label: the whole text of the licence file, its paragraphs
+// joined into lines that the label wraps itself.
+std::shared_ptr<toolkit::Label> licenceLabel(const toolkit::WidgetPtr& page) {
+    std::string file = withoutBlanks(std::string(*resources::Find("licenses/LICENSE.txt")));
+    for (const auto& l : toolkit::Driver::FindAll<toolkit::Label>(page))
+        if (withoutBlanks(l->Text()) == file) return l;
+    return nullptr;
+}
 
 // The titles of the field sets on a page, in order.
 std::vector<std::string> legends(const toolkit::WidgetPtr& page, Color legend) {
@@ -43,17 +55,28 @@ TEST_F(AppTest, AboutShowsPhotoTitleVersionAndTheTwoFieldSets) {
     ASSERT_TRUE(disclaimer);
     EXPECT_TRUE(disclaimer->Style().Italic);
     EXPECT_THAT(legends(page, DayPalette().Legend), ::testing::ElementsAre("New versions", "Licence"));
-    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Label>(page, licence()));
+    auto lic = licenceLabel(page);
+    ASSERT_TRUE(lic);
+    EXPECT_EQ(lic->GetWrapping(), toolkit::Wrapping::Word);
+    EXPECT_THAT(lic->Text(), ::testing::StartsWith("MIT License\n\nCopyright (c) 2026 The Tidewell developers\n\n"
+                                                   "Permission is hereby granted, free of charge, to any person "
+                                                   "obtaining a copy of this software"));
     EXPECT_TRUE(toolkit::Driver::Find<toolkit::Button>(page, "Check for new versions"));
 }
 
 TEST_F(AppTest, AboutInCroatianKeepsTheLicenceAndTheTitle) {
     Start();
-    app->SetLanguage("hr-HR");
     auto page = Page();
+    auto english = licenceLabel(page);
+    ASSERT_TRUE(english);
+    std::string text = english->Text();
+    app->SetLanguage("hr-HR");
+    page = Page();
+    auto croatian = licenceLabel(page);
+    ASSERT_TRUE(croatian);
+    EXPECT_EQ(croatian->Text(), text);
     EXPECT_TRUE(toolkit::Driver::Find<toolkit::Label>(page, "Verzija 1.0.0"));
     EXPECT_THAT(legends(page, DayPalette().Legend), ::testing::ElementsAre("Nove verzije", "Licenca"));
-    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Label>(page, licence()));
     EXPECT_TRUE(toolkit::Driver::Find<toolkit::CanvasText>(page, "Tidewell - Planted Aquarium Calculator"));
 }
 

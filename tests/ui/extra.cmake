@@ -1,0 +1,9 @@
+# The program's real window under a display (Xvfb when there is none): the
+# About page and the other pages saved as PNG files in the build tree.
+add_executable(ui_screenshots "${CMAKE_CURRENT_SOURCE_DIR}/ui/screenshots_main.cpp")
+target_link_libraries(ui_screenshots PRIVATE tidewell_ui)
+target_compile_definitions(ui_screenshots PRIVATE TIDEWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_test(NAME ui_screenshots
+  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
+          "$<TARGET_FILE:ui_screenshots>" "${CMAKE_BINARY_DIR}")
+set_tests_properties(ui_screenshots PROPERTIES TIMEOUT 120)

@@ -1,0 +1,38 @@
+// Result pieces that several dosing pages share: the option text of a
+// compound, the nutrient amount table and the recommended-values card.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "domain/catalog.h"
+#include "toolkit/toolkit.h"
+#include "ui/widgets.h"
+
+namespace tidewell::ui {
+
+class App;
+
+// The formula with "·" written as "+": the form used in option texts, the
+// explanation and the copied summary ("MgSO4+7H2O").
+std::string plainFormula(std::string_view formula);
+
+// "KNO3 - Potassium nitrate"; the Croatian name in "hr-HR".
+std::string compoundLabel(std::string_view lang, const domain::Compound& compound);
+
+// One row per nutrient present, in display order. KH appears only in a
+// "mg/L" table, and then in dKH. With `signedValues` a positive amount gets a
+// leading "+" (never a bound such as "< 0.0001").
+std::vector<amountRow> amountRows(const domain::Amounts& amounts, const std::string& unit, bool signedValues,
+                                  std::string_view lang);
+
+// The shared nutrient table filled with amountRows in the catalogue's language.
+toolkit::WidgetPtr amountTable(App& app, const domain::Amounts& amounts, const std::string& unit,
+                               bool signedValues);
+
+// The recommended ranges and notes of the given nutrients ("N_total" too),
+// or null when none of them has a recommendation.
+toolkit::WidgetPtr recCard(App& app, const std::vector<std::string>& names);
+
+}  // namespace tidewell::ui

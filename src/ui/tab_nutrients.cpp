@@ -1,0 +1,417 @@
+// The nutrient calculator page: layout and handlers, the computation on every
+// edit, tank change and settings change, the result cards, the explanation
+// dialog and the plain-text summary.
+//
+// Sections: layout · salt rows · backward choice · computation and results ·
+// explanation and summary.
+#include "ui/tab_nutrients.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "domain/catalog.h"
+#include "domain/parse.h"
+#include "i18n/format.h"
+#include "ui/recommend.h"
+
+namespace tidewell::ui {
+
+namespace {
+
+std::shared_ptr<toolkit::Label> wrappedLabel(const std::string& text) {
+    auto l = toolkit::NewLabel(text);
+    l->SetWrapping(toolkit::Wrapping::Word);
+    return l;
+}
+
+std::shared_ptr<toolkit::Label> warningLabel(const std::string& text) {
+    auto l = wrappedLabel(text);
+    l->SetImportance(toolkit::Importance::Warning);
+    return l;
+}
+
+// A widget kept at its natural height inside a taller line.
+toolkit::WidgetPtr ownHeight(toolkit::WidgetPtr w) { return toolkit::NewVBox({std::move(w)}); }
+
+// One amounts line of the summary: "Title: NO3 1.01 mg/L, K 0.638 mg/L".
+std::string amountsLine(const std::string& title, const domain::Amounts& amounts, std::string_view lang) {
+    std::string line = title;
+    line += title.ends_with(":") ? " " : ": ";
+    bool first = true;
+    for (const auto& n : domain::NutrientOrder()) {
+        auto it = amounts.find(n);
+        if (it == amounts.end()) continue;
+        if (!first) line += ", ";
+        first = false;
+        line += n + " " + i18n::FormatAuto(lang, it->second).text + " " + domain::UnitOf(n);
+    }
+    return line;
+}
+
+}  // namespace
+
+std::unique_ptr<nutrientsTab> newNutrientsTab(const settings::Settings& s) {
+    auto tab = std::make_unique<nutrientsTab>();
+    tab->m = vm::NewNutrientsVM(s);
+    return tab;
+}
+
+// --- layout ---------------------------------------------------------------------
+
+toolkit::WidgetPtr nutrientsTab::Build(App& app) {
+    app_ = &app;
+    const auto& cat = app.Cat();
+    // Widgets of an earlier build must not receive this build's updates.
+    nutrientSel.reset();
+    unitTarget.reset();
+    unitDelta.reset();
+    results.reset();
+
+    // Ingredients.
+    rowsBox_ = toolkit::NewVBox();
+    rebuildRows();
+    auto addSalt = toolkit::NewButton(cat.T("nutr.add_salt"), [this] {
+        m.Rows.push_back({"KNO3", "", "100"});
+        rebuildRows();
+        refreshNutrientChoice();
+        recompute();
+    });
+
+    const std::string solutionText = cat.T("nutr.mode_solution");
+    auto mode = toolkit::NewRadioGroup({solutionText, cat.T("nutr.mode_dry")}, nullptr);
+    mode->SetHorizontal(true);
+    mode->SetRequired(true);
+    mode->SetSelectedSilently(m.Solution ? solutionText : cat.T("nutr.mode_dry"));
+
+    auto finalEntry = app.NumEntry(m.FinalMLText, [this](const std::string& text) {
+        m.FinalMLText = text;
+        recompute();
+    });
+    auto finalLine = toolkit::NewHBox(
+        {toolkit::NewLabel(cat.T("nutr.final_volume")), sized(finalEntry, 90), toolkit::NewLabel("mL")});
+    finalLine->SetVisible(m.Solution);
+    mode->OnChanged = [this, solutionText, finalLine](const std::string& chosen) {
+        m.Solution = chosen == solutionText;
+        finalLine->SetVisible(m.Solution);
+        if (root) root->Refresh();
+        recompute();
+    };
+
+    auto ingredients = app.Fieldset(
+        cat.T("nutr.ingredients"),
+        toolkit::NewVBox({recipeBar(), rowsBox_, toolkit::NewHBox({addSalt}), mode, finalLine}));
+
+    // Backward calculation.
+    auto enable = toolkit::NewCheck(cat.T("nutr.reverse_enable"), nullptr);
+    enable->SetCheckedSilently(m.Reverse.Enabled);
+
+    nutrientSel = toolkit::NewSelect({}, [this](const std::string& text) {
+        auto it = nutrientByLabel.find(text);
+        if (it == nutrientByLabel.end()) return;
+        m.Reverse.Nutrient = it->second;
+        refreshReverseUnit();
+        recompute();
+    });
+    nutrientSel->SetMinWidth(120);
+
+    const std::string byTargetText = cat.T("nutr.by_target");
+    auto byTarget = toolkit::NewRadioGroup({byTargetText, cat.T("nutr.by_delta")}, nullptr);
+    byTarget->SetHorizontal(true);
+    byTarget->SetRequired(true);
+    byTarget->SetSelectedSilently(m.Reverse.ByTarget ? byTargetText : cat.T("nutr.by_delta"));
+
+    auto textEntry = [&](const std::string& initial, std::string vm::ReverseIn::*field) {
+        return sized(app.NumEntry(initial,
+                                  [this, field](const std::string& text) {
+                                      m.Reverse.*field = text;
+                                      recompute();
+                                  }),
+                     80);
+    };
+    unitTarget = toolkit::NewLabel("");
+    unitDelta = toolkit::NewLabel("");
+    auto targetLine = toolkit::NewHBox({toolkit::NewLabel(cat.T("nutr.current")),
+                                        textEntry(m.Reverse.CurrentText, &vm::ReverseIn::CurrentText),
+                                        toolkit::NewLabel("–"), toolkit::NewLabel(cat.T("nutr.target")),
+                                        textEntry(m.Reverse.TargetText, &vm::ReverseIn::TargetText), unitTarget});
+    auto deltaLine = toolkit::NewHBox({toolkit::NewLabel(cat.T("nutr.delta")),
+                                       textEntry(m.Reverse.DeltaText, &vm::ReverseIn::DeltaText), unitDelta});
+    targetLine->SetVisible(m.Reverse.ByTarget);
+    deltaLine->SetVisible(!m.Reverse.ByTarget);
+    byTarget->OnChanged = [this, byTargetText, targetLine, deltaLine](const std::string& chosen) {
+        m.Reverse.ByTarget = chosen == byTargetText;
+        targetLine->SetVisible(m.Reverse.ByTarget);
+        deltaLine->SetVisible(!m.Reverse.ByTarget);
+        if (root) root->Refresh();
+        recompute();
+    };
+
+    auto block = toolkit::NewVBox(
+        {toolkit::NewHBox({toolkit::NewLabel(cat.T("nutr.nutrient")), ownHeight(nutrientSel), byTarget}), targetLine,
+         deltaLine});
+    block->SetVisible(m.Reverse.Enabled);
+    enable->OnChanged = [this, block](bool on) {
+        m.Reverse.Enabled = on;
+        block->SetVisible(on);
+        if (root) root->Refresh();
+        recompute();
+    };
+    auto reverse = app.Fieldset(cat.T("nutr.reverse"), toolkit::NewVBox({enable, block}));
+
+    // Error line, results and the two actions.
+    errLine = wrappedLabel("");
+    errLine->SetImportance(toolkit::Importance::Danger);
+    errLine->Hide();
+    results = toolkit::NewVBox();
+    auto explain = toolkit::NewButton(cat.T("action.show_calculation"), [this] { showExplain(); });
+    auto copy = toolkit::NewButton(cat.T("nutr.copy"), [this] { app_->fa->SetClipboard(plainText()); });
+
+    root = padTab(toolkit::NewVBox({ingredients, reverse, errLine, results, toolkit::NewHBox({explain, copy})}));
+
+    refreshNutrientChoice();
+    app.OnTankChanged([this] { recompute(); });
+    app.OnSettingsChanged([this] { recompute(); });
+    recompute();
+    return root;
+}
+
+// --- salt rows ------------------------------------------------------------------
+
+void nutrientsTab::rebuildRows() {
+    rowsBox_->RemoveAll();
+    for (std::size_t i = 0; i < m.Rows.size(); ++i) rowsBox_->Add(rowLine(i));
+    rowsBox_->Refresh();
+    if (root) root->Refresh();
+}
+
+toolkit::WidgetPtr nutrientsTab::rowLine(std::size_t i) {
+    const auto& cat = app_->Cat();
+    const auto& compounds = domain::Compounds();
+    std::vector<std::string> options;
+    options.reserve(compounds.size());
+    int chosen = -1;
+    for (const auto& c : compounds) {
+        if (c.ID == m.Rows[i].CompoundID) chosen = static_cast<int>(options.size());
+        options.push_back(compoundLabel(cat.Lang(), c));
+    }
+    auto select = toolkit::NewSelect(std::move(options), nullptr);
+    select->SetMinWidth(330);
+    select->SetSelectedIndexSilently(chosen);
+    std::weak_ptr<toolkit::Select> weak = select;
+    select->OnChanged = [this, i, weak](const std::string&) {
+        auto s = weak.lock();
+        int at = s ? s->SelectedIndex() : -1;
+        if (i >= m.Rows.size() || at < 0) return;
+        m.Rows[i].CompoundID = domain::Compounds().at(static_cast<std::size_t>(at)).ID;
+        refreshNutrientChoice();
+        recompute();
+    };
+
+    auto mass = app_->NumEntry(m.Rows[i].MassText, [this, i](const std::string& text) {
+        if (i >= m.Rows.size()) return;
+        m.Rows[i].MassText = text;
+        recompute();
+    });
+    mass->SetPlaceholder("0");
+    auto purity = app_->NumEntry(m.Rows[i].PurityPctText, [this, i](const std::string& text) {
+        if (i >= m.Rows.size()) return;
+        m.Rows[i].PurityPctText = text;
+        recompute();
+    });
+
+    auto remove = toolkit::NewButtonWithIcon("", toolkit::icons::ContentRemove, [this, i] {
+        if (i >= m.Rows.size() || m.Rows.size() <= 1) return;
+        m.Rows.erase(m.Rows.begin() + static_cast<std::ptrdiff_t>(i));
+        rebuildRows();
+        refreshNutrientChoice();
+        recompute();
+    });
+    if (m.Rows.size() == 1) remove->Disable();
+
+    return toolkit::NewHBox({ownHeight(select), sized(mass, 90), toolkit::NewLabel("g"),
+                             toolkit::NewLabel(cat.T("nutr.purity")), sized(purity, 70), toolkit::NewLabel("%"),
+                             ownHeight(remove)});
+}
+
+// --- backward choice ------------------------------------------------------------
+
+void nutrientsTab::refreshNutrientChoice() {
+    if (!nutrientSel) return;
+    auto supplied = m.Nutrients();
+    nutrientByLabel.clear();
+    for (const auto& n : supplied) nutrientByLabel[n] = n;
+    nutrientSel->SetOptions(supplied);
+    if (std::find(supplied.begin(), supplied.end(), m.Reverse.Nutrient) != supplied.end()) {
+        nutrientSel->SetSelectedSilently(m.Reverse.Nutrient);
+    } else if (!supplied.empty()) {
+        m.Reverse.Nutrient = supplied.front();
+        nutrientSel->SetSelectedSilently(supplied.front());
+    } else {
+        nutrientSel->ClearSelected();
+    }
+    nutrientSel->Refresh();
+    refreshReverseUnit();
+}
+
+void nutrientsTab::refreshReverseUnit() {
+    if (!unitTarget || !unitDelta) return;
+    std::string unit = domain::UnitOf(m.Reverse.Nutrient);
+    unitTarget->SetText(unit);
+    unitDelta->SetText(unit);
+}
+
+// --- computation and results ----------------------------------------------------
+
+void nutrientsTab::recompute() {
+    if (!results || !app_) return;
+    auto liters = app_->Tank.Liters();
+    if (liters.err) {
+        tankL = 0;
+        view = vm::NutrientsView{};
+        view.Err = liters.err;
+        view.RowErr = -1;
+    } else {
+        tankL = liters.value;
+        view = m.Compute(tankL, app_->Settings());
+    }
+    render();
+}
+
+void nutrientsTab::render() {
+    App& app = *app_;
+    const auto& cat = app.Cat();
+    results->RemoveAll();
+
+    std::string err;
+    if (view.Err) {
+        err = cat.ErrorText(*view.Err);
+        if (view.RowErr >= 0)
+            err = cat.Tp("nutr.row_error", {{"row", std::to_string(view.RowErr + 1)}}) + " " + err;
+    }
+    errLine->SetText(err);
+    errLine->SetVisible(!err.empty());
+
+    if (view.PerUnit) {
+        if (m.Solution) {
+            auto grid = toolkit::NewGridWithColumns(2);
+            grid->Add(app.ResultCard(cat.T("nutr.per_ml"), amountTable(app, *view.PerUnit, "mg/L", false)));
+            grid->Add(app.ResultCard(cat.T("nutr.stock_conc"),
+                                     amountTable(app, view.StockMgML.value_or(domain::Amounts{}), "mg/mL", false)));
+            results->Add(grid);
+        } else {
+            results->Add(app.ResultCard(cat.T("nutr.whole_amount"), amountTable(app, *view.PerUnit, "mg/L", false)));
+        }
+    }
+    if (view.Rev && !view.Err) results->Add(reverseCard());
+    for (const auto& key : m.PrecipitationWarnings()) results->Add(warningLabel(cat.T(key)));
+    if (auto card = recipeCard()) results->Add(card);
+    bool labelCompound = std::any_of(m.Rows.begin(), m.Rows.end(), [](const vm::Row& r) {
+        auto [c, found] = domain::CompoundByID(r.CompoundID);
+        return found && c.Label;
+    });
+    if (labelCompound) results->Add(Muted(cat.T("nutr.label_note")));
+    if (auto card = recCard(app, m.Nutrients())) results->Add(card);
+    if (root) root->Refresh();
+}
+
+toolkit::WidgetPtr nutrientsTab::reverseCard() {
+    App& app = *app_;
+    const auto& cat = app.Cat();
+    const auto& lang = cat.Lang();
+    const auto& s = app.Settings();
+    const vm::ReverseView& r = *view.Rev;
+    auto theoretical = [&](double value, int decimals, const char* unit) {
+        return cat.Tp("nutr.theoretical", {{"value", i18n::FormatNumber(value, decimals, lang) + unit}});
+    };
+
+    auto box = toolkit::NewVBox();
+    if (m.Solution) {
+        box->Add(app.BigNumber(i18n::FormatNumber(r.Rounded, domain::StepDecimals(s.VolumeStepML), lang) + " mL"));
+        box->Add(toolkit::NewLabel(theoretical(r.Theoretical, 3, " mL")));
+    } else if (r.Single) {
+        box->Add(app.BigNumber(i18n::FormatNumber(r.Rounded, domain::StepDecimals(s.MassStepG), lang) + " g"));
+        box->Add(toolkit::NewLabel(theoretical(r.Theoretical, 4, " g")));
+    } else {
+        box->Add(app.BigNumber("× " + i18n::FormatNumber(r.Factor, 4, lang)));
+        const auto massDecimals = domain::StepDecimals(s.MassStepG);
+        for (std::size_t i = 0; i < m.Rows.size() && i < r.RoundedMassG.size() && i < r.ScaledMassG.size(); ++i) {
+            std::string formula = plainFormula(domain::CompoundByID(m.Rows[i].CompoundID).first.Formula);
+            box->Add(toolkit::NewLabel(formula + ": " + i18n::FormatNumber(r.RoundedMassG[i], massDecimals, lang) +
+                                       " g  (" + theoretical(r.ScaledMassG[i], 4, " g") + ")"));
+        }
+        box->Add(Muted(cat.T("nutr.scaled_note")));
+    }
+    box->Add(toolkit::NewLabel(cat.T("nutr.rounded_effect")));
+    box->Add(amountTable(app, r.RoundedEffect, "mg/L", true));
+    if (!r.Notice.empty()) box->Add(Muted(cat.ErrorText(domain::NewError(r.Notice, ""))));
+    if (r.LargeDose) box->Add(warningLabel(cat.T("nutr.large_dose")));
+    return app.ResultCard(cat.T("nutr.required"), box);
+}
+
+// --- explanation and summary ----------------------------------------------------
+
+void nutrientsTab::showExplain() {
+    const auto& cat = app_->Cat();
+    auto scroll = toolkit::NewVScroll(wrappedLabel(explainText()));
+    scroll->SetMinSize({620, 380});
+    toolkit::ShowCustom(cat.T("action.show_calculation"), cat.T("dialog.ok"), scroll, app_->Window());
+}
+
+std::string nutrientsTab::explainText() const {
+    const auto& cat = app_->Cat();
+    const auto& lang = cat.Lang();
+    auto fmt = [&](double v, int decimals) { return i18n::FormatNumber(v, decimals, lang); };
+    vm::Explanation e = view.Explain(m, tankL);
+
+    std::string out = cat.T("tank.net") + " " + fmt(e.TankL, 2) + " L\n";
+    if (e.Solution) out += cat.T("nutr.final_volume") + " " + fmt(e.FinalML, 1) + " mL\n";
+    out += "\n";
+    for (const auto& ing : e.Ingredients) {
+        std::string fractions;
+        for (const auto& n : domain::NutrientOrder()) {
+            auto it = ing.Fractions.find(n);
+            if (it == ing.Fractions.end()) continue;
+            if (!fractions.empty()) fractions += ", ";
+            // KH as the hardness 1 g gives in 100 L; the others as mass percentages.
+            if (n == "KH")
+                fractions += "KH " + fmt(it->second * 10, 3) + " dKH (1 g / 100 L)";
+            else
+                fractions += n + " " + fmt(it->second * 100, 3) + " %";
+        }
+        std::string molar = ing.MolarMass > 0 ? " · M = " + fmt(ing.MolarMass, 4) + " g/mol" : "";
+        out += plainFormula(ing.Formula) + ": " + fmt(ing.MassG, 4) + " g × " + fmt(ing.PurityPct, 1) + " %" + molar +
+               " · " + fractions + "\n";
+    }
+    out += "\n" + cat.T(e.FormulaKey) + "\n\n" + cat.T("calc.constants") + " " + e.ConstantsVersion;
+    for (const auto& key : e.AssumptionKeys) out += "\n• " + cat.T(key);
+    return out;
+}
+
+std::string nutrientsTab::plainText() const {
+    const auto& cat = app_->Cat();
+    const auto& lang = cat.Lang();
+    const auto& s = app_->Settings();
+    std::string out = "Tidewell - " + cat.T("tank.net") + " " + i18n::FormatNumber(tankL, 2, lang) + " L\n";
+    for (const auto& row : m.Rows) {
+        auto [c, found] = domain::CompoundByID(row.CompoundID);
+        out += (found ? plainFormula(c.Formula) : std::string()) + " " + row.MassText + " g (" + row.PurityPctText +
+               " %)\n";
+    }
+    if (view.Err) return out + cat.ErrorText(*view.Err) + "\n";
+    if (view.PerUnit)
+        out += amountsLine(cat.T(m.Solution ? "nutr.per_ml" : "nutr.whole_amount"), *view.PerUnit, lang) + "\n";
+    if (view.Rev) {
+        const vm::ReverseView& r = *view.Rev;
+        if (m.Solution || r.Single) {
+            double step = m.Solution ? s.VolumeStepML : s.MassStepG;
+            out += cat.T("nutr.required") + ": " + i18n::FormatNumber(r.Rounded, domain::StepDecimals(step), lang) +
+                   (m.Solution ? " mL\n" : " g\n");
+        } else {
+            out += cat.T("nutr.required") + ": × " + i18n::FormatNumber(r.Factor, 4, lang) + "\n";
+        }
+        out += amountsLine(cat.T("nutr.rounded_effect"), r.RoundedEffect, lang) + "\n";
+    }
+    return out;
+}
+
+}  // namespace tidewell::ui

@@ -1,13 +1,16 @@
 // The page list of the main window.
 #include "ui/tabs.h"
 
+#include "ui/tab_nutrients.h"
+
 namespace tidewell::ui {
 
-std::vector<std::unique_ptr<Tab>> makeTabs([[maybe_unused]] App& app) {
+std::vector<std::unique_ptr<Tab>> makeTabs(App& app) {
     std::vector<std::unique_ptr<Tab>> tabs;
     // Display order: nutrient calculator, liquid fertilisers, water change,
     // remineralisation, CO2 calculator, CO2 table, settings, then the three
     // information pages. Each page is one line here, at its position.
+    tabs.push_back(newNutrientsTab(app.Settings()));
     tabs.push_back(std::make_unique<aboutTab>());
     tabs.push_back(std::make_unique<linksTab>());
     tabs.push_back(std::make_unique<helpTab>());

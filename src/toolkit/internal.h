@@ -18,6 +18,10 @@ namespace tidewell::toolkit::detail {
 unsigned LayoutEpoch();
 void BumpLayoutEpoch();
 
+// The key's number in ImGui's key array: GLFW's key code, which the null
+// back-end uses too; -1 for Key::Unknown.
+int KeyCode(Key key);
+
 // Where a key pressed in the window goes: the focused entry's hook first,
 // then the dialog on top (Enter confirms, or dismisses a dialog without a
 // confirm button; Escape dismisses), then the window's handler. Keys that

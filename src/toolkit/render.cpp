@@ -1491,40 +1491,6 @@ struct Renderer::Impl {
 
     // --- Keys ------------------------------------------------------------------
 
-    static int glfwKey(Key k) {
-        switch (k) {
-            case Key::F1: return 290;
-            case Key::F2: return 291;
-            case Key::F3: return 292;
-            case Key::F4: return 293;
-            case Key::F5: return 294;
-            case Key::F6: return 295;
-            case Key::F7: return 296;
-            case Key::F8: return 297;
-            case Key::F9: return 298;
-            case Key::F10: return 299;
-            case Key::F11: return 300;
-            case Key::F12: return 301;
-            case Key::Escape: return 256;
-            case Key::Enter: return 257;
-            case Key::Tab: return 258;
-            case Key::Backspace: return 259;
-            case Key::Insert: return 260;
-            case Key::Delete: return 261;
-            case Key::Right: return 262;
-            case Key::Left: return 263;
-            case Key::Down: return 264;
-            case Key::Up: return 265;
-            case Key::PageUp: return 266;
-            case Key::PageDown: return 267;
-            case Key::Home: return 268;
-            case Key::End: return 269;
-            case Key::Space: return 32;
-            case Key::Unknown: break;
-        }
-        return -1;
-    }
-
     // Keys pressed this frame: a focused entry's hook first, then the dialog
     // (Enter, Escape), then the window's handler. Keys that edit a focused
     // entry stay with it.
@@ -1537,7 +1503,7 @@ struct Renderer::Impl {
         auto entry = activeEntry.lock();
         if (entry && !entry->Focused()) entry.reset();
         for (Key k : all) {
-            int code = glfwKey(k);
+            int code = KeyCode(k);
             bool pressed = ImGui::IsKeyPressed(code, false);
             if (k == Key::Enter && !pressed) pressed = ImGui::IsKeyPressed(335, false);  // keypad Enter
             if (!pressed) continue;

@@ -29,29 +29,6 @@ void eraseLastCodePoint(std::string& s) {
 
 detail::NullBackend& nullBackend(Application& app) { return static_cast<detail::NullBackend&>(app.GetBackend()); }
 
-int keyCode(Key k) {
-    switch (k) {
-        case Key::Escape: return 256;
-        case Key::Enter: return 257;
-        case Key::Tab: return 258;
-        case Key::Backspace: return 259;
-        case Key::Insert: return 260;
-        case Key::Delete: return 261;
-        case Key::Right: return 262;
-        case Key::Left: return 263;
-        case Key::Down: return 264;
-        case Key::Up: return 265;
-        case Key::PageUp: return 266;
-        case Key::PageDown: return 267;
-        case Key::Home: return 268;
-        case Key::End: return 269;
-        case Key::Space: return 32;
-        case Key::Unknown: return -1;
-        default: break;
-    }
-    return 290 + (static_cast<int>(k) - static_cast<int>(Key::F1));  // F1..F12
-}
-
 std::string quoted(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
@@ -217,7 +194,7 @@ void Driver::SendText(std::string_view text) {
 }
 
 void Driver::SendKey(Key key, bool ctrl, bool shift) {
-    int code = keyCode(key);
+    int code = detail::KeyCode(key);
     if (code < 0) return;
     auto& nb = nullBackend(*app_);
     nb.QueueStep([code, ctrl, shift](ImGuiIO& io) {

@@ -22,6 +22,11 @@ const detail::LayoutCache& at(const WidgetPtr& w) { return w->layoutCache; }
 
 TEST(RenderCheck, EveryPageOfTheDemonstrationDraws) {
     auto tree = demo::Build();
+    std::set<WidgetKind> kinds;
+    for (auto& w : Driver::All(tree->root)) kinds.insert(w->Kind());
+    for (auto& item : tree->tabs->Items())
+        for (auto& w : Driver::All(item.Content)) kinds.insert(w->Kind());
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(WidgetKind::Tabs) + 1) << "the demonstration misses a kind";
     for (int page = 0; page < static_cast<int>(tree->tabs->Items().size()); ++page) {
         tree->tabs->SelectIndex(page);
         auto stats = RenderCheck(tree->root);

@@ -251,4 +251,8 @@ void Application::RequestFrame(int frames) {
 
 Backend& Application::GetBackend() { return *impl_->backend; }
 
+Size Application::MinSizeOf(Widget& widget) {
+    return detail::Renderer::Measure(*impl_->backend, widget, *impl_->theme, impl_->variant, *this);
+}
+
 }  // namespace tidewell::toolkit

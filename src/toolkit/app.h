@@ -15,6 +15,7 @@
 namespace tidewell::toolkit {
 
 class Backend;
+class Widget;
 class Window;
 
 // Registered before the application is created.
@@ -101,6 +102,10 @@ public:
     void SetVariant(Variant variant);
     // Called whenever a theme is installed or the variant changes.
     void AddSettingsListener(std::function<void()> listener);
+
+    // The natural size of a widget with the installed theme, in units
+    // (wrapped labels on one line; minimum sizes included). Event thread.
+    Size MinSizeOf(Widget& widget);
 
     // Requests a redraw soon (event thread; other threads use Do).
     void RequestFrame(int frames = 3);

@@ -1585,10 +1585,8 @@ struct Renderer::Impl {
         c.success = color(colors::Success);
     }
 
-    FrameResult frame(Window& win, const Theme& th, Variant v, Application& a) {
-        FrameResult result;
-        out = &result;
-        ++frameNumber;
+    // Sizes and colours of this frame from the theme and the screen's scale.
+    void prepare(const Theme& th, Variant v, Application& a) {
         theme = &th;
         variant = v;
         app = &a;
@@ -1600,7 +1598,14 @@ struct Renderer::Impl {
         lineSpacing = u(th.Size(sizes::LineSpacing));
         sepPx = std::max(1.0f, u(th.Size(sizes::SeparatorThickness)));
         frameH = std::round(textPx + 2 * std::max(3.0f, ipad * 0.6f));
+        loadColors();
+    }
 
+    FrameResult frame(Window& win, const Theme& th, Variant v, Application& a) {
+        FrameResult result;
+        out = &result;
+        ++frameNumber;
+        prepare(th, v, a);
         FontSet& fs = fontSetFor(th, textPx);
         ImGuiIO& io = ImGui::GetIO();
         if (fonts != &fs) {
@@ -1608,7 +1613,6 @@ struct Renderer::Impl {
             io.Fonts = fs.atlas.get();
             backend.FontsChanged();
         }
-        loadColors();
         applyStyle();
 
         backend.NewFrame();
@@ -1682,6 +1686,15 @@ Renderer::~Renderer() {
     for (auto& [ptr, tex] : impl_->textures) impl_->backend.DestroyTexture(tex.id);
     impl_->backend.ShutdownImGui();
     ImGui::DestroyContext(impl_->ctx);
+}
+
+Size Renderer::Measure(Backend& backend, Widget& widget, const Theme& theme, Variant variant, Application& app) {
+    // Measuring needs the fonts, not ImGui's context or the window.
+    Impl m(backend);
+    m.prepare(theme, variant, app);
+    m.fonts = &fontSetFor(theme, m.textPx);
+    Size s = m.measure(widget, FLT_MAX);
+    return {s.Width / m.scale, s.Height / m.scale};
 }
 
 FrameResult Renderer::Frame(Window& window, const Theme& theme, Variant variant, Application& app) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/theme.h"
+#include "toolkit/widget.h"
 
 namespace tidewell::toolkit {
 class Application;
@@ -31,6 +32,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     FrameResult Frame(Window& window, const Theme& theme, Variant variant, Application& app);
+    // The natural size of a widget in units, without drawing.
+    static Size Measure(Backend& backend, Widget& widget, const Theme& theme, Variant variant, Application& app);
 
 private:
     struct Impl;

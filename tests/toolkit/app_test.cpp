@@ -122,6 +122,22 @@ TEST(Settings, InstalledThemeIsUsedAndNullRestoresTheDefault) {
     EXPECT_EQ(d.App().CurrentTheme(), DefaultTheme());
 }
 
+TEST(MinSizeOf, MeasuresWithoutDrawingAndMatchesTheDrawnSize) {
+    Driver d;
+    auto label = NewLabel("Ag");
+    auto sized = NewStack({NewRectangle(RGBA{0, 0, 0, 0}), NewEntry()});
+    sized->Objects()[0]->SetMinSize({90, 0});
+    Size before = d.App().MinSizeOf(*label);
+    EXPECT_GT(before.Height, 10);
+    EXPECT_LT(before.Height, 30);
+    EXPECT_FLOAT_EQ(d.App().MinSizeOf(*sized).Width, 90);
+    d.Win()->SetContent(NewVBox({NewHBox({label})}));
+    d.Frame(2);
+    EXPECT_EQ(label->layoutCache.drawnSize, before);
+    d.App().SetTheme(std::make_shared<RedTheme>());  // text size 20
+    EXPECT_GT(d.App().MinSizeOf(*label).Height, before.Height);
+}
+
 TEST(Metadata, IsRegisteredBeforeTheApplication) {
     SetMetadata(Metadata{"example.tidewell.app", "Tidewell", "1.0.0", 1, {}, true});
     Driver d;

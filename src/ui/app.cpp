@@ -8,6 +8,7 @@
 #include "toolkit/backend.h"
 #include "resources.h"
 #include "ui/tabs.h"
+#include "ui/tankbar.h"
 #include "ui/theme.h"
 
 namespace tidewell::ui {
@@ -84,6 +85,7 @@ std::unique_ptr<App> newApp(toolkit::Application& fa, settings::Store& store, co
     settings::LoadReport report{backupPath, readOnly};
     auto app = std::make_unique<App>(fa, store, report, std::move(set));
     App* a = app.get();
+    a->tankBar = [a] { return buildTankBar(*a); };
     a->openURL = [a](const std::string& url) { return a->fa->OpenURL(url); };
     a->fetchUpdate = defaultFetchUpdate;
     a->win = fa.NewWindow("");
@@ -210,20 +212,34 @@ void App::updateTop() {
     top->Refresh();
 }
 
-int Run(settings::Store& store) {
-    auto fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
+std::unique_ptr<settings::Store> OpenStore(const std::string& locale) {
+    auto path = settings::DefaultPath();
+    if (path.error) return std::make_unique<settings::MemStore>(settings::Defaults(locale));
+    return settings::NewJSONStore(path.path, locale);
+}
+
+Started startApp(settings::Store& store) {
+    Started s;
+    s.fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
     auto loaded = store.Load();
-    auto app = newApp(*fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);
-    app->Rebuild();
-    app->win->Show();
+    s.app = newApp(*s.fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);
+    s.app->Rebuild();
+    s.app->win->Show();
     // A window that could not open has no size; the toolkit has said why.
-    if (fa->GetBackend().WindowSize().Width <= 0) {
+    if (s.fa->GetBackend().WindowSize().Width <= 0) {
         std::fprintf(stderr, "Tidewell needs a graphical display and could not open its window.\n");
-        return 1;
+        s.app.reset();
+        return s;
     }
-    app->reportLoad(loaded.err);
-    app->checkForUpdate(false);
-    fa->Run();
+    s.app->reportLoad(loaded.err);
+    return s;
+}
+
+int Run(settings::Store& store) {
+    auto s = startApp(store);
+    if (!s.app) return 1;
+    s.app->checkForUpdate(false);
+    s.fa->Run();
     return 0;
 }
 

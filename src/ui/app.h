@@ -175,6 +175,19 @@ std::unique_ptr<App> newApp(toolkit::Application& fa, settings::Store& store, co
 // One request of the version feed with the program's limits (5 seconds).
 update::FetchResult defaultFetchUpdate(const std::string& userAgent);
 
+// The settings store of the run: the file in the user's configuration folder,
+// or memory seeded with the defaults of the locale when there is no such folder.
+std::unique_ptr<settings::Store> OpenStore(const std::string& locale);
+
+// The program up to its shown window: the toolkit application, the loaded
+// settings, the App with its first build, the window open and the load
+// report on it. `app` is null when no window could open.
+struct Started {
+    std::shared_ptr<toolkit::Application> fa;
+    std::unique_ptr<App> app;  // destroyed before fa
+};
+Started startApp(settings::Store& store);
+
 // Runs the program over the store until the window is closed; gives the exit
 // status.
 int Run(settings::Store& store);

@@ -38,6 +38,13 @@ std::shared_ptr<toolkit::Label> wrapped(const std::string& text) {
     return l;
 }
 
+// Decoded once: every rebuild shows the same pixels (and the toolkit keeps
+// their texture).
+std::shared_ptr<const toolkit::ImageData> aboutPhoto() {
+    static const auto photo = toolkit::DecodeImage(resources::Find("images/about.jpg").value_or(std::string_view{}));
+    return photo.Image;
+}
+
 void showThirdParty(App& app) {
     auto text = wrapped(embeddedText("licenses/THIRD_PARTY.txt"));
     auto scroll = toolkit::NewVScroll(toolkit::NewPadded(text));
@@ -51,7 +58,7 @@ toolkit::WidgetPtr aboutTab::Build(App& app) {
     const auto& cat = app.Cat();
     const Palette& p = app.Pal();
 
-    auto photo = toolkit::NewImageFromResource("images/about.jpg");
+    auto photo = toolkit::NewImage(aboutPhoto());
     photo->SetFill(toolkit::ImageFill::Contain);
     photo->SetMinSize({340, 314});
 

@@ -1,0 +1,126 @@
+#include "ui/tankbar.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "nutrients_fixture.h"
+
+namespace tidewell::ui {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::NutrientsPage;
+using toolkit::Driver;
+
+class TankBar : public NutrientsPage {
+protected:
+    void WithTanks(const std::string& gallon = "US") {
+        Open("en-GB", "day", [gallon](settings::Settings& s) {
+            s.Gallon = gallon;
+            s.Tanks = {{"t-1", "Living room", 54.5}, {"t-2", "Shrimp", 20}};
+        });
+        app->OnTankChanged([this] { ++tankHooks; });
+    }
+    std::string Bar() {
+        std::string out = TankSelect()->Selected() + " | " + Liters().Text() + " L | " + Gallons().Text() + " " +
+                          LabelAfter("L");
+        if (!TankError().empty()) out += " | " + TankError();
+        return out;
+    }
+    // The text of the bar's label that follows the one with `text`.
+    std::string LabelAfter(const std::string& text) {
+        auto labels = Driver::FindAll<toolkit::Label>(app->top);
+        for (std::size_t i = 0; i + 1 < labels.size(); ++i)
+            if (labels[i]->Text() == text) return labels[i + 1]->Text();
+        return "<no label after " + text + ">";
+    }
+    int tankHooks = 0;
+};
+
+TEST_F(TankBar, StartsWithTheDefaultHundredLitresInBothUnits) {
+    struct Case {
+        std::string gallon, shown;
+    };
+    for (const auto& c : {Case{"US", "(manual entry) | 100 L | 26.42 US gallons"},
+                          Case{"Imperial", "(manual entry) | 100 L | 22.00 imperial gallons"}}) {
+        SCOPED_TRACE(c.gallon);
+        WithTanks(c.gallon);
+        EXPECT_EQ(Bar(), c.shown);
+        EXPECT_THAT(TankSelect()->Options(), ElementsAre("(manual entry)", "Living room", "Shrimp"));
+        EXPECT_EQ(LabelAfter("Aquarium:"), "Net volume:");
+        EXPECT_TRUE(Driver::Find<toolkit::Button>(app->top, "Calculate from dimensions…"));
+        TearDown();
+    }
+}
+
+TEST_F(TankBar, TheBarIsPartOfTheNutrientPageOnly) {
+    Open();
+    EXPECT_TRUE(TankSelect());
+    EXPECT_EQ(app->tankEntries.size(), 2u);
+    SelectTab("tab.about");
+    EXPECT_FALSE(TankSelect());
+    SelectTab("tab.nutrients");
+    EXPECT_TRUE(TankSelect());
+}
+
+TEST_F(TankBar, ChoosingASavedTankFillsBothEntriesAndTellsThePagesOnce) {
+    WithTanks();
+    ASSERT_TRUE(driver->Choose(*TankSelect(), "Living room"));
+    EXPECT_EQ(Bar(), "Living room | 54.5 L | 14.40 US gallons");
+    EXPECT_EQ(tankHooks, 1);
+    EXPECT_EQ(app->Tank.SelectedID, "t-1");
+    EXPECT_EQ(CardOf("Each mL of this solution adds"), (std::vector<std::string>{"Nutrient Value", "NO3 0 mg/L",
+                                                                                   "K 0 mg/L"}));
+    driver->Type(Mass(0), "33");
+    EXPECT_THAT(Copied(), ::testing::StartsWith("Tidewell - Net volume: 54.50 L\n"));
+
+    // Back to manual entry: only the link to the saved tank goes.
+    ASSERT_TRUE(driver->Choose(*TankSelect(), "(manual entry)"));
+    EXPECT_EQ(tankHooks, 1);
+    EXPECT_EQ(app->Tank.SelectedID, "");
+    EXPECT_EQ(Liters().Text(), "54.5");
+    EXPECT_EQ(Gallons().Text(), "14.40");
+
+    // A rebuild shows the saved tank still chosen while it is selected.
+    ASSERT_TRUE(driver->Choose(*TankSelect(), "Shrimp"));
+    app->SetLanguage("hr-HR");
+    EXPECT_EQ(TankSelect()->Selected(), "Shrimp");
+    EXPECT_EQ(TankSelect()->Options().front(), "(ručni unos)");
+    EXPECT_EQ(Gallons().Text(), "5,28");
+}
+
+TEST_F(TankBar, TypedGallonsStayAsTypedAndFillTheLitres) {
+    WithTanks();
+    ASSERT_TRUE(driver->Choose(*TankSelect(), "Shrimp"));
+    tankHooks = 0;
+    driver->Retype(Gallons(), "20");
+    EXPECT_EQ(Bar(), "(manual entry) | 75.7082 L | 20 US gallons");
+    EXPECT_EQ(tankHooks, 2);  // one per character typed
+    EXPECT_EQ(app->Tank.Source, "US_gal");
+    // The gallons the user typed are read back as typed, not rewritten.
+    driver->Type(Gallons(), ",");
+    EXPECT_EQ(Gallons().Text(), "20,");
+    EXPECT_EQ(Bar(), "(manual entry) | 75.7082 L | 20, US gallons");
+}
+
+TEST_F(TankBar, TypedLitresStayAsTypedEvenWithAComma) {
+    WithTanks();
+    driver->Retype(Liters(), "10,5");
+    EXPECT_EQ(Bar(), "(manual entry) | 10,5 L | 2.77 US gallons");
+    EXPECT_EQ(tankHooks, 4);
+}
+
+TEST_F(TankBar, AnUnreadableVolumeShowsItsErrorAndEmptiesTheOtherEntry) {
+    WithTanks();
+    driver->Retype(Liters(), "12a");
+    EXPECT_EQ(Bar(), "(manual entry) | 12a L |  US gallons | Enter a valid decimal number.");
+    EXPECT_EQ(ErrorLine(), "Enter a valid decimal number.");  // the page reads the volume too
+    driver->Retype(Liters(), "-3");
+    EXPECT_EQ(Bar(), "(manual entry) | -3 L |  US gallons | Enter a positive finite volume.");
+    driver->Retype(Liters(), "60");
+    EXPECT_EQ(Bar(), "(manual entry) | 60 L | 15.85 US gallons");
+    EXPECT_EQ(ErrorLine(), "");
+}
+
+}  // namespace
+}  // namespace tidewell::ui

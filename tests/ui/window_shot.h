@@ -1,0 +1,43 @@
+// Saving the program's real window as a PNG from a test program: draws a few
+// frames, reads the framebuffer and checks the picture is not blank.
+#pragma once
+
+#include <stb_image_write.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "toolkit/backend.h"
+#include "toolkit/toolkit.h"
+
+namespace tidewell::ui::testing {
+
+// True when the PNG was written and shows more than a few colours (text,
+// gradients and photos give hundreds; a blank window one or two).
+inline bool SaveWindow(toolkit::Application& fa, const std::string& path, int frames = 8) {
+    for (int i = 0; i < frames; ++i) fa.RenderFrame();
+    auto frame = fa.GetBackend().ReadFramebuffer();
+    if (!frame) {
+        std::fprintf(stderr, "no framebuffer could be read\n");
+        return false;
+    }
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < frame->Pixels.size(); i += 4 * 7) {
+        const auto* p = &frame->Pixels[i];
+        colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+    }
+    if (!stbi_write_png(path.c_str(), frame->Width, frame->Height, 4, frame->Pixels.data(), frame->Width * 4)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%dx%d, %zu colours sampled: %s\n", frame->Width, frame->Height, colours.size(), path.c_str());
+    if (colours.size() < 50) {
+        std::fprintf(stderr, "%s looks blank\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tidewell::ui::testing

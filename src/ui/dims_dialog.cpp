@@ -43,6 +43,8 @@ struct dimsState {
         if (auto r = result.lock()) r->SetText(resultText);
         if (auto e = err.lock()) {
             e->SetText(errText);
+            // An empty error line would leave a gap above the note.
+            e->SetVisible(!errText.empty());
             e->Refresh();
         }
     }
@@ -80,7 +82,8 @@ void showDimsDialog(App& app, std::function<void(double)> apply) {
     auto state = std::make_shared<dimsState>();
     state->app = &app;
 
-    auto grid = toolkit::NewGridWithColumns(3);
+    // Columns as wide as their widest cell, so that no label is cut.
+    auto grid = std::make_shared<toolkit::Grid>(3, false);
     for (std::size_t i = 0; i < kDimsFields.size(); ++i) {
         auto entry = app.NumEntry(kDimsFields[i].initial, [state](const std::string&) { state->compute(); });
         state->entries[i] = entry;

@@ -352,7 +352,8 @@ toolkit::WidgetPtr nutrientsTab::reverseCard() {
 
 void nutrientsTab::showExplain() {
     const auto& cat = app_->Cat();
-    auto scroll = toolkit::NewVScroll(wrappedLabel(explainText()));
+    // In a box, so that the text starts at the top rather than in the middle.
+    auto scroll = toolkit::NewVScroll(toolkit::NewVBox({wrappedLabel(explainText())}));
     scroll->SetMinSize({620, 380});
     toolkit::ShowCustom(cat.T("action.show_calculation"), cat.T("dialog.ok"), scroll, app_->Window());
 }

@@ -39,6 +39,8 @@ struct tankBarState {
         auto l = tank.Liters();
         if (auto e = err.lock()) {
             e->SetText(l.err ? cat.ErrorText(*l.err) : std::string());
+            // Hidden while empty, so that the bar takes one line.
+            e->SetVisible(l.err.has_value());
             e->Refresh();
         }
         if (auto e = liters.lock(); e && from != cause::liters) {

@@ -33,8 +33,9 @@ protected:
     }
     std::string Result() { return Driver::FindAll<toolkit::Label>(dialog->Content()).at(10)->Text(); }
     std::string Error() {
+        // The error line is hidden while empty.
         auto t = Driver::Find<toolkit::CanvasText>(dialog->Content());
-        return t ? t->Text() : "<none>";
+        return t ? t->Text() : "";
     }
 
     std::shared_ptr<toolkit::Dialog> dialog;

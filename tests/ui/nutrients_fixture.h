@@ -123,7 +123,7 @@ protected:
     std::string TankError() {
         for (const auto& t : Driver::FindAll<toolkit::CanvasText>(app->top))
             if (t->Color() == app->Pal().ErrorFg) return t->Text();
-        return "<no error line>";
+        return "";  // hidden while empty
     }
     void SetTankLiters(const std::string& text) { driver->Retype(Liters(), text); }
 

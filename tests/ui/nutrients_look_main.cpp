@@ -1,0 +1,96 @@
+// Opens the program's real window (GLFW + OpenGL) on the nutrient calculator
+// and saves what a user sees as PNG files in the build tree: English by day
+// with a loaded recipe and the backward dose, scrolled to the results too,
+// the dimensions and explanation dialogs, and Croatian by night with a row
+// error. Fails when the window cannot open or a picture is blank.
+#include <string>
+
+#include "settings/settings.h"
+#include "settings/store.h"
+#include "toolkit/backend.h"
+#include "toolkit/testing.h"
+#include "toolkit/toolkit.h"
+#include "ui/app.h"
+#include "ui/tab_nutrients.h"
+#include "ui/tabs.h"
+#include "window_shot.h"
+
+using namespace tidewell;
+using toolkit::Driver;
+
+namespace {
+
+bool save(toolkit::Application& fa, const std::string& path) { return ui::testing::SaveWindow(fa, path); }
+
+// The entry that follows the label with this text on the page.
+std::shared_ptr<toolkit::Entry> entryAfter(const toolkit::WidgetPtr& page, const std::string& label) {
+    bool seen = false;
+    for (const auto& w : Driver::All(page)) {
+        if (!w->Visible()) continue;
+        if (auto l = std::dynamic_pointer_cast<toolkit::Label>(w); l && l->Text() == label) seen = true;
+        if (auto e = std::dynamic_pointer_cast<toolkit::Entry>(w); e && seen) return e;
+    }
+    return nullptr;
+}
+
+void scrollToEnd(const toolkit::WidgetPtr& root) {
+    if (auto s = std::dynamic_pointer_cast<toolkit::Scroll>(root)) s->SetOffset({0, 1e6f});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
+    toolkit::SetMetadata(ui::AppMetadata());
+    auto fa = toolkit::Application::NewWithBackend(toolkit::CurrentMetadata().ID, toolkit::NewGLFWBackend());
+    auto defaults = settings::Defaults("en-GB");
+    defaults.Theme = "day";
+    defaults.Tanks = {{"t-1", "Living room", 100}};
+    settings::MemStore store(defaults);
+    auto loaded = store.Load();
+    auto app = ui::newApp(*fa, store, "", false, loaded.settings);
+    app->Rebuild();
+    app->win->Show();
+    if (fa->GetBackend().WindowSize().Width <= 0) return 1;
+
+    const int page = ui::tabIndex(app->tabList, "tab.nutrients");
+    auto& tab = dynamic_cast<ui::nutrientsTab&>(*app->tabList.at(static_cast<std::size_t>(page)));
+    app->tabs->SelectIndex(page);
+    auto content = [&] { return app->tabs->Items().at(static_cast<std::size_t>(page)).Content; };
+
+    // English by day: a saved tank, the macro recipe and the backward dose.
+    Driver::Find<toolkit::Select>(app->top)->SetSelected("Living room");
+    Driver::Find<toolkit::Select>(content())->SetSelected("PPS-Pro macro (bottle 1)");
+    Driver::Find<toolkit::Check>(content())->SetChecked(true);
+    Driver::Find<toolkit::RadioGroup>(content(), "current – target")->SetSelected("desired addition");
+    entryAfter(content(), "Addition:")->SetText("10");
+    bool ok = save(*fa, dir + "/nutrients-en-day.png");
+    scrollToEnd(tab.root);
+    ok = save(*fa, dir + "/nutrients-en-day-results.png") && ok;
+
+    // The two dialogs of the page.
+    Driver::Find<toolkit::Button>(app->top, "Calculate from dimensions…")->OnTapped();
+    if (auto d = app->win->CurrentDialog()) {
+        auto fields = Driver::FindAll<toolkit::Entry>(d->Content());
+        const char* texts[] = {"60", "30", "35", "3", "0"};
+        for (std::size_t i = 0; i < fields.size() && i < 5; ++i) fields[i]->SetText(texts[i]);
+        ok = save(*fa, dir + "/nutrients-dims-en-day.png") && ok;
+        d->Hide();
+    }
+    fa->RenderFrame();  // the dialog is gone before the next one opens
+    tab.showExplain();
+    ok = save(*fa, dir + "/nutrients-explain-en-day.png") && ok;
+    if (auto d = app->win->CurrentDialog()) d->Hide();
+
+    // Croatian by night, dry mode with several salts and an error in row 2.
+    app->Settings().Theme = "night";
+    app->SetLanguage("hr-HR");
+    app->tabs->SelectIndex(page);
+    Driver::Find<toolkit::RadioGroup>(content(), "Pripremi otopinu")->SetSelected("Suha sol izravno u akvarij");
+    Driver::FindAll<toolkit::Entry>(content()).at(2)->SetText("1,2,3");
+    ok = save(*fa, dir + "/nutrients-hr-night.png") && ok;
+    Driver::FindAll<toolkit::Entry>(content()).at(2)->SetText("2,5");
+    scrollToEnd(tab.root);
+    ok = save(*fa, dir + "/nutrients-hr-night-results.png") && ok;
+    return ok ? 0 : 1;
+}

@@ -2,6 +2,7 @@
 // into the App's one tank model and announced through the tank hooks.
 #include "ui/tankbar.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "i18n/format.h"
@@ -119,20 +120,19 @@ toolkit::WidgetPtr buildTankBar(App& app) {
         state->refresh(cause::none);
         a.tankChanged();
     };
-    liters->OnChanged = [state](const std::string& text) {
-        if (state->updating) return;
-        state->app->Tank.SetLiters(text);
-        state->switchToManual();
-        state->refresh(cause::liters);
-        state->app->tankChanged();
+    // A volume typed in either entry: that entry keeps its text, the other
+    // follows, and the choice falls back to manual entry.
+    auto typed = [state](void (vm::TankVM::*set)(const std::string&), cause from) {
+        return [state, set, from](const std::string& text) {
+            if (state->updating) return;
+            (state->app->Tank.*set)(text);
+            state->switchToManual();
+            state->refresh(from);
+            state->app->tankChanged();
+        };
     };
-    gallons->OnChanged = [state](const std::string& text) {
-        if (state->updating) return;
-        state->app->Tank.SetGallons(text);
-        state->switchToManual();
-        state->refresh(cause::gallons);
-        state->app->tankChanged();
-    };
+    liters->OnChanged = typed(&vm::TankVM::SetLiters, cause::liters);
+    gallons->OnChanged = typed(&vm::TankVM::SetGallons, cause::gallons);
     auto fromDims = toolkit::NewButton(cat.T("tank.from_dims"), [state] {
         App& a = *state->app;
         showDimsDialog(a, [state](double netL) {

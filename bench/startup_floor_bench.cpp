@@ -21,6 +21,7 @@ int main() {
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
     ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // writes no imgui.ini, as the program writes none
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 330");
 

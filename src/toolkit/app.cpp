@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,6 +40,10 @@ struct Application::Impl {
     std::shared_ptr<Window> window;
     bool windowOpen = false;
     std::unique_ptr<detail::Renderer> renderer;
+    // The window's icon, decoded on a worker while the window opens and
+    // handed to the window system once the first frame is up: a large icon
+    // takes it longer than the frame does.
+    std::future<std::shared_ptr<const ImageData>> icon;
 
     std::shared_ptr<const Theme> theme = DefaultTheme();
     Variant variant = Variant::Light;
@@ -102,16 +107,20 @@ std::shared_ptr<Window> Application::MainWindow() const { return impl_->window; 
 
 void Application::showWindow() {
     if (impl_->windowOpen || !impl_->window) return;
-    std::shared_ptr<const ImageData> icon;
-    if (!Meta().Icon.empty()) icon = DecodeImage(Meta().Icon).Image;
+    // The icon is decoded and the fonts are built on workers while the
+    // window system makes the window and its GL context; the renderer waits
+    // for the fonts.
+    if (!Meta().Icon.empty())
+        impl_->icon = std::async(std::launch::async, [bytes = Meta().Icon] { return DecodeImage(bytes).Image; });
+    detail::PrepareFonts(*impl_->theme, impl_->backend->ExpectedContentScale());
     std::string error;
-    if (!impl_->backend->Open(impl_->window->Title(), impl_->window->CanvasSize(), icon.get(), &error)) {
+    if (!impl_->backend->Open(impl_->window->Title(), impl_->window->CanvasSize(), &error)) {
         std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
         impl_->quit = true;
         return;
     }
     impl_->windowOpen = true;
-    impl_->renderer = std::make_unique<detail::Renderer>(*impl_->backend);
+    impl_->renderer = std::make_unique<detail::Renderer>(*impl_->backend, *impl_->theme);
     RequestFrame();
 }
 
@@ -162,6 +171,11 @@ RenderStatsOut RenderFrameWithStats(Application& app) {
     RenderStatsOut out;
     if (!impl.windowOpen || !impl.renderer) return out;
     auto result = impl.renderer->Frame(*impl.window, *impl.theme, impl.variant, app);
+    if (impl.icon.valid()) {
+        app.Do([&impl, icon = impl.icon.share()] {
+            if (auto image = icon.get()) impl.backend->SetIcon(*image);
+        });
+    }
     if (impl.pendingFrames > 0) --impl.pendingFrames;
     impl.wakeAfter = result.wakeAfter;
     out.widgets = result.widgets;

@@ -20,13 +20,20 @@ public:
     virtual ~Backend() = default;
 
     // Creates the window; false with the reason in *error when it cannot.
-    virtual bool Open(const std::string& title, Size size, const ImageData* icon, std::string* error) = 0;
+    virtual bool Open(const std::string& title, Size size, std::string* error) = 0;
+    // The window's icon (after Open).
+    virtual void SetIcon(const ImageData& icon) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void Resize(Size size) = 0;
     // Size of the window's drawing area in units.
     virtual Size WindowSize() const = 0;
     // Pixels per unit (HiDPI screens report more than 1).
     virtual float ContentScale() const = 0;
+    // The content scale that a window opened now will most likely have (the
+    // primary monitor's), known before Open so that work sized by it can run
+    // while the window is being made. May connect to the window system; 1
+    // when it cannot tell.
+    virtual float ExpectedContentScale() { return 1; }
     virtual bool ShouldClose() const = 0;
     virtual void RequestClose() = 0;
 

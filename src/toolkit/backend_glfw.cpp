@@ -36,13 +36,11 @@ public:
         if (initialised_) glfwTerminate();
     }
 
-    bool Open(const std::string& title, Size size, const ImageData* icon, std::string* error) override {
-        glfwSetErrorCallback(onGlfwError);
-        if (!glfwInit()) {
+    bool Open(const std::string& title, Size size, std::string* error) override {
+        if (!init()) {
             if (error) *error = "GLFW cannot start: " + lastGlfwError;
             return false;
         }
-        initialised_ = true;
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
         glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -59,10 +57,6 @@ public:
         glfwSetWindowUserPointer(window_, this);
         glfwMakeContextCurrent(window_);
         glfwSwapInterval(1);
-        if (icon && icon->Width > 0 && icon->Height > 0) {
-            GLFWimage img{icon->Width, icon->Height, const_cast<unsigned char*>(icon->Pixels.data())};
-            glfwSetWindowIcon(window_, 1, &img);
-        }
         // Ours first: ImGui's back-end chains to them, so every kind of
         // input also tells the loop to draw a few frames.
         glfwSetKeyCallback(window_, [](GLFWwindow* w, int, int, int, int) { self(w)->input_ = true; });
@@ -77,6 +71,12 @@ public:
         glfwSetWindowContentScaleCallback(window_, [](GLFWwindow* w, float, float) { self(w)->input_ = true; });
         open_ = true;
         return true;
+    }
+
+    void SetIcon(const ImageData& icon) override {
+        if (!window_ || icon.Width <= 0 || icon.Height <= 0) return;
+        GLFWimage img{icon.Width, icon.Height, const_cast<unsigned char*>(icon.Pixels.data())};
+        glfwSetWindowIcon(window_, 1, &img);
     }
 
     void SetTitle(const std::string& title) override {
@@ -101,6 +101,15 @@ public:
         if (!window_) return 1;
         float x = 1, y = 1;
         glfwGetWindowContentScale(window_, &x, &y);
+        return x > 0 ? x : 1;
+    }
+
+    float ExpectedContentScale() override {
+        if (window_) return ContentScale();
+        GLFWmonitor* monitor = init() ? glfwGetPrimaryMonitor() : nullptr;
+        if (!monitor) return 1;
+        float x = 1, y = 1;
+        glfwGetMonitorContentScale(monitor, &x, &y);
         return x > 0 ? x : 1;
     }
 
@@ -208,6 +217,13 @@ public:
     bool InputArrived() override { return input_.exchange(false); }
 
 private:
+    bool init() {
+        if (initialised_) return true;
+        glfwSetErrorCallback(onGlfwError);
+        initialised_ = glfwInit() == GLFW_TRUE;
+        return initialised_;
+    }
+
     static GLFWBackend* self(GLFWwindow* w) { return static_cast<GLFWBackend*>(glfwGetWindowUserPointer(w)); }
 
     void render() {

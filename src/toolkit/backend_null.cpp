@@ -19,7 +19,7 @@ void setClipboard(void* user, const char* text) { static_cast<NullBackend*>(user
 
 }  // namespace
 
-bool NullBackend::Open(const std::string& title, Size size, const ImageData*, std::string*) {
+bool NullBackend::Open(const std::string& title, Size size, std::string*) {
     title_ = title;
     if (size.Width > 0 && size.Height > 0) size_ = size;
     return true;

@@ -19,11 +19,13 @@ class NullBackend final : public Backend {
 public:
     explicit NullBackend(Size size) : size_(size) {}
 
-    bool Open(const std::string& title, Size size, const ImageData* icon, std::string* error) override;
+    bool Open(const std::string& title, Size size, std::string* error) override;
+    void SetIcon(const ImageData&) override {}
     void SetTitle(const std::string& title) override { title_ = title; }
     void Resize(Size size) override { size_ = size; }
     Size WindowSize() const override { return size_; }
     float ContentScale() const override { return scale_; }
+    float ExpectedContentScale() override { return scale_; }
     bool ShouldClose() const override { return closeRequested_; }
     void RequestClose() override { closeRequested_ = true; }
     void WaitEvents(double timeout) override;

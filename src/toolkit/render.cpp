@@ -10,12 +10,15 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 #include "toolkit/app.h"
@@ -56,51 +59,107 @@ struct FontSet {
 
 int styleIndex(TextStyle s) { return (s.Bold ? 1 : 0) + (s.Italic ? 2 : 0); }
 
-// Atlases are kept for the life of the process: building one rasterises
-// hundreds of glyphs, and tests make many applications one after another.
-FontSet& fontSetFor(const Theme& theme, float textPx) {
-    struct Key {
-        const char* faces[4];
-        int px100;
-        bool operator<(const Key& o) const {
-            for (int i = 0; i < 4; ++i)
-                if (faces[i] != o.faces[i]) return faces[i] < o.faces[i];
-            return px100 < o.px100;
-        }
-    };
-    static std::map<Key, std::unique_ptr<FontSet>> cache;
-    Key key{};
+// The four faces of a theme (the default theme's where it has none) and the
+// text size in hundredths of a pixel: what makes one font set.
+struct FontKey {
     std::string_view faces[4];
+    int px100 = 0;
+    bool operator<(const FontKey& o) const {
+        for (int i = 0; i < 4; ++i)
+            if (faces[i].data() != o.faces[i].data()) return faces[i].data() < o.faces[i].data();
+        return px100 < o.px100;
+    }
+};
+
+FontKey fontKey(const Theme& theme, float textPx) {
+    FontKey key;
     for (int i = 0; i < 4; ++i) {
-        faces[i] = theme.Font(TextStyle{(i & 1) != 0, (i & 2) != 0});
-        if (faces[i].empty()) faces[i] = DefaultTheme()->Font(TextStyle{(i & 1) != 0, (i & 2) != 0});
-        key.faces[i] = faces[i].data();
+        TextStyle style{(i & 1) != 0, (i & 2) != 0};
+        key.faces[i] = theme.Font(style);
+        if (key.faces[i].empty()) key.faces[i] = DefaultTheme()->Font(style);
     }
     key.px100 = static_cast<int>(std::lround(textPx * 100));
-    auto& slot = cache[key];
-    if (slot) return *slot;
+    return key;
+}
 
-    auto set = std::make_unique<FontSet>();
-    set->atlas = std::make_unique<ImFontAtlas>();
-    set->atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-    set->atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+std::atomic<int> fontSetsBuilt{0}, fontSetsBuiltOnWorkers{0};
+
+// ImGui contexts that renderers have made and not destroyed yet. ImGui's
+// allocator counts into the current context, so no font set is built on a
+// worker while there is one.
+std::atomic<int> liveContexts{0};
+
+// Rasterises the four faces at the four sizes into one atlas. Touches nothing
+// but the new atlas, so it may run on any thread while no ImGui context exists.
+void buildFontSet(const FontKey& key, FontSet& set) {
+    float textPx = static_cast<float>(key.px100) / 100;
+    set.atlas = std::make_unique<ImFontAtlas>();
+    set.atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    set.atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+    // Only as tall as the glyphs need: less to convert and upload.
+    set.atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     for (int size = 0; size < 4; ++size) {
-        set->px[size] = std::round(textPx * sizeFactors[size]);
+        set.px[size] = std::round(textPx * sizeFactors[size]);
         for (int style = 0; style < 4; ++style) {
             ImFontConfig cfg;
             cfg.FontDataOwnedByAtlas = false;  // the faces are embedded, never freed
             std::snprintf(cfg.Name, sizeof(cfg.Name), "DejaVu %d/%d", style, size);
-            set->fonts[style][size] = set->atlas->AddFontFromMemoryTTF(
-                const_cast<char*>(faces[style].data()), static_cast<int>(faces[style].size()), set->px[size], &cfg,
-                glyphRanges);
+            set.fonts[style][size] = set.atlas->AddFontFromMemoryTTF(
+                const_cast<char*>(key.faces[style].data()), static_cast<int>(key.faces[style].size()),
+                set.px[size], &cfg, glyphRanges);
         }
     }
-    if (!set->atlas->Build()) {
+    if (!set.atlas->Build()) {
         std::fprintf(stderr, "the built-in fonts cannot be rasterised\n");
         std::abort();
     }
-    slot = std::move(set);
-    return *slot;
+    ++fontSetsBuilt;
+}
+
+// Font sets are kept for the life of the process: building one rasterises
+// thousands of glyphs, and tests make many applications one after another.
+// Each set is ready once its build (on the thread that first needed it, or
+// on a worker started by PrepareFonts) has finished.
+struct FontEntry {
+    FontSet set;
+    std::shared_future<void> built;  // destroyed first: waits for a running build
+};
+
+std::mutex fontMu;  // guards fontCache (the sets themselves are written only by their build)
+std::map<FontKey, std::unique_ptr<FontEntry>>& fontCache() {
+    static std::map<FontKey, std::unique_ptr<FontEntry>> cache;
+    return cache;
+}
+
+FontSet& fontSetFor(const Theme& theme, float textPx) {
+    FontKey key = fontKey(theme, textPx);
+    std::packaged_task<void()> build;
+    FontEntry* entry;
+    std::shared_future<void> built;
+    {
+        std::lock_guard lock(fontMu);
+        auto& slot = fontCache()[key];
+        if (!slot) {
+            slot = std::make_unique<FontEntry>();
+            build = std::packaged_task<void()>([key, e = slot.get()] { buildFontSet(key, e->set); });
+            slot->built = build.get_future().share();
+        }
+        entry = slot.get();
+        built = entry->built;
+    }
+    if (build.valid()) build();
+    built.wait();
+    return entry->set;
+}
+
+// Waits for the builds running on workers (before an ImGui context is made).
+void waitForFontBuilds() {
+    std::vector<std::shared_future<void>> running;
+    {
+        std::lock_guard lock(fontMu);
+        for (auto& [key, entry] : fontCache()) running.push_back(entry->built);
+    }
+    for (auto& f : running) f.wait();
 }
 
 // --- Colours and metrics ------------------------------------------------------
@@ -1592,7 +1651,7 @@ struct Renderer::Impl {
         app = &a;
         epoch = LayoutEpoch();
         scale = std::max(0.5f, backend.ContentScale());
-        textPx = std::round(u(th.Size(sizes::Text) > 0 ? th.Size(sizes::Text) : 14));
+        textPx = TextPixels(th, scale);
         pad = u(th.Size(sizes::Padding));
         ipad = u(th.Size(sizes::InnerPadding));
         lineSpacing = u(th.Size(sizes::LineSpacing));
@@ -1669,9 +1728,37 @@ struct Renderer::Impl {
     }
 };
 
-Renderer::Renderer(Backend& backend) : impl_(std::make_unique<Impl>(backend)) {
+float TextPixels(const Theme& theme, float contentScale) {
+    float units = theme.Size(sizes::Text) > 0 ? theme.Size(sizes::Text) : 14;
+    return std::round(units * std::max(0.5f, contentScale));
+}
+
+FontBuildCounts FontBuilds() { return {fontSetsBuilt.load(), fontSetsBuiltOnWorkers.load()}; }
+
+void PrepareFonts(const Theme& theme, float contentScale) {
+    if (liveContexts.load() > 0 || ImGui::GetCurrentContext()) return;
+    FontKey key = fontKey(theme, TextPixels(theme, contentScale));
+    std::lock_guard lock(fontMu);
+    auto& slot = fontCache()[key];
+    if (slot) return;
+    slot = std::make_unique<FontEntry>();
+    slot->built = std::async(std::launch::async, [key, e = slot.get()] {
+                      buildFontSet(key, e->set);
+                      ++fontSetsBuiltOnWorkers;
+                      // The real back-end uploads the atlas as RGBA: convert
+                      // it here rather than in the first frame.
+                      unsigned char* pixels;
+                      int w, h;
+                      e->set.atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
+                  }).share();
+}
+
+Renderer::Renderer(Backend& backend, const Theme& theme) : impl_(std::make_unique<Impl>(backend)) {
     IMGUI_CHECKVERSION();
-    impl_->ctx = ImGui::CreateContext(fontSetFor(*DefaultTheme(), 14).atlas.get());
+    // No build may run on a worker once a context exists.
+    waitForFontBuilds();
+    ++liveContexts;
+    impl_->ctx = ImGui::CreateContext(fontSetFor(theme, TextPixels(theme, backend.ContentScale())).atlas.get());
     impl_->fonts = nullptr;
     ImGui::SetCurrentContext(impl_->ctx);
     ImGuiIO& io = ImGui::GetIO();
@@ -1686,6 +1773,7 @@ Renderer::~Renderer() {
     for (auto& [ptr, tex] : impl_->textures) impl_->backend.DestroyTexture(tex.id);
     impl_->backend.ShutdownImGui();
     ImGui::DestroyContext(impl_->ctx);
+    --liveContexts;
 }
 
 Size Renderer::Measure(Backend& backend, Widget& widget, const Theme& theme, Variant variant, Application& app) {

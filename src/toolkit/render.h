@@ -24,9 +24,30 @@ struct FrameResult {
     std::vector<std::function<void()>> deferred;  // handlers to run now
 };
 
+// Pixel height of body text for a theme at a screen's content scale.
+float TextPixels(const Theme& theme, float contentScale);
+
+// Starts building, on a worker thread, the fonts that a window with this
+// theme and content scale will draw with, so that the build runs while the
+// window is being made. Does nothing when they are built or being built, or
+// while an ImGui context exists (ImGui's allocator counts into the current
+// context, which the worker must not touch). A Renderer waits for such builds
+// before it makes its context; drawing or measuring with the fonts waits for
+// their build.
+void PrepareFonts(const Theme& theme, float contentScale);
+
+// Font sets built so far in the process, and how many of them on a worker.
+struct FontBuildCounts {
+    int total = 0;
+    int onWorkers = 0;
+};
+FontBuildCounts FontBuilds();
+
 class Renderer {
 public:
-    explicit Renderer(Backend& backend);
+    // Draws with the theme's fonts at the back-end's content scale; its first
+    // frame needs no other build unless the theme or the scale changes.
+    Renderer(Backend& backend, const Theme& theme);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -195,7 +195,11 @@ struct Renderer::Impl {
     Backend& backend;
     ImGuiContext* ctx = nullptr;
     FontSet* fonts = nullptr;
-    const Dialog* openPopup = nullptr;
+    // The dialog shown as the open popup. Held weakly: a dialog freed and a new
+    // one made at the same address must not pass for the old one.
+    std::weak_ptr<const Dialog> openPopup;
+    bool popupShown = false;
+    std::uint64_t popupSerial = 0;  // names each opened popup uniquely
     // The open dialog's buttons, made when it opens (making them in every
     // frame would count as a change and keep the loop awake).
     std::shared_ptr<Button> confirmButton, dismissButton;
@@ -1452,17 +1456,21 @@ struct Renderer::Impl {
 
     void drawDialog(Window& win, Size display) {
         auto d = win.CurrentDialog();
-        if (openPopup && (!d || d.get() != openPopup)) {
+        const bool same = popupShown && d && openPopup.lock() == d;
+        if (popupShown && !same) {
             if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
-            openPopup = nullptr;
+            popupShown = false;
+            openPopup.reset();
         }
         if (!d) return;
+        if (!same) ++popupSerial;
         char id[48];
-        std::snprintf(id, sizeof(id), "###dialog%p", static_cast<const void*>(d.get()));
+        std::snprintf(id, sizeof(id), "###dialog%llu", static_cast<unsigned long long>(popupSerial));
         std::string title = d->Title() + id;
-        if (openPopup != d.get()) {
+        if (!same) {
             ImGui::OpenPopup(title.c_str());
-            openPopup = d.get();
+            popupShown = true;
+            openPopup = d;
             confirmButton = std::make_shared<Button>(d->ConfirmText());
             confirmButton->SetImportance(Importance::High);
             dismissButton = std::make_shared<Button>(d->DismissText());
@@ -1502,7 +1510,8 @@ struct Renderer::Impl {
         if (!open) {
             // ImGui closed it (it never does on its own for a modal without a
             // close button); open it again next frame.
-            openPopup = nullptr;
+            popupShown = false;
+            openPopup.reset();
             return;
         }
         ImVec2 origin = ImGui::GetCursorScreenPos();

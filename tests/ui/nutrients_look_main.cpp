@@ -41,17 +41,13 @@ void scrollToEnd(const toolkit::WidgetPtr& root) {
 
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
-    toolkit::SetMetadata(ui::AppMetadata());
-    auto fa = toolkit::Application::NewWithBackend(toolkit::CurrentMetadata().ID, toolkit::NewGLFWBackend());
     auto defaults = settings::Defaults("en-GB");
     defaults.Theme = "day";
     defaults.Tanks = {{"t-1", "Living room", 100}};
-    settings::MemStore store(defaults);
-    auto loaded = store.Load();
-    auto app = ui::newApp(*fa, store, "", false, loaded.settings);
-    app->Rebuild();
-    app->win->Show();
-    if (fa->GetBackend().WindowSize().Width <= 0) return 1;
+    auto window = ui::testing::OpenRealWindow(defaults);
+    if (!window) return 1;
+    auto& fa = window->fa;
+    auto& app = window->app;
 
     const int page = ui::tabIndex(app->tabList, "tab.nutrients");
     auto& tab = dynamic_cast<ui::nutrientsTab&>(*app->tabList.at(static_cast<std::size_t>(page)));

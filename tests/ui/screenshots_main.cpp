@@ -17,16 +17,12 @@ using ui::testing::SaveWindow;
 
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
-    toolkit::SetMetadata(ui::AppMetadata());
-    auto fa = toolkit::Application::NewWithBackend(toolkit::CurrentMetadata().ID, toolkit::NewGLFWBackend());
     auto defaults = settings::Defaults("en-GB");
     defaults.Theme = "day";
-    settings::MemStore store(defaults);
-    auto loaded = store.Load();
-    auto app = ui::newApp(*fa, store, "", false, loaded.settings);
-    app->Rebuild();
-    app->win->Show();
-    if (fa->GetBackend().WindowSize().Width <= 0) return 1;
+    auto window = ui::testing::OpenRealWindow(defaults);
+    if (!window) return 1;
+    auto& fa = window->fa;
+    auto& app = window->app;
 
     bool ok = SaveWindow(*fa, dir + "/about-en-day.png");
     app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.links"));

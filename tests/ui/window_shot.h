@@ -9,10 +9,37 @@
 #include <set>
 #include <string>
 
+#include <memory>
+#include <optional>
+
+#include "settings/settings.h"
+#include "settings/store.h"
 #include "toolkit/backend.h"
 #include "toolkit/toolkit.h"
+#include "ui/app.h"
 
 namespace tidewell::ui::testing {
+
+// The program's real window over an in-memory store holding the given settings.
+struct RealWindow {
+    std::shared_ptr<toolkit::Application> fa;
+    std::unique_ptr<settings::MemStore> store;
+    std::unique_ptr<App> app;
+};
+
+// Opens and shows the window as the program does; nothing when it cannot open.
+inline std::optional<RealWindow> OpenRealWindow(settings::Settings s) {
+    RealWindow w;
+    toolkit::SetMetadata(AppMetadata());
+    w.fa = toolkit::Application::NewWithBackend(toolkit::CurrentMetadata().ID, toolkit::NewGLFWBackend());
+    w.store = std::make_unique<settings::MemStore>(std::move(s));
+    auto loaded = w.store->Load();
+    w.app = newApp(*w.fa, *w.store, "", false, loaded.settings);
+    w.app->Rebuild();
+    w.app->win->Show();
+    if (w.fa->GetBackend().WindowSize().Width <= 0) return std::nullopt;
+    return w;
+}
 
 // True when the PNG was written and shows more than a few colours (text,
 // gradients and photos give hundreds; a blank window one or two).

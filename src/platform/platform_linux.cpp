@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/appearance_watch.h"
 #include "platform/platform.h"
 
 extern char** environ;
@@ -142,17 +143,9 @@ Appearance readAppearance(GDBusConnection* c) {
     return a;
 }
 
-struct Watcher {
-    std::mutex mu;
-    std::vector<std::function<void(Appearance)>> listeners;
-    bool started = false;
-    bool ok = false;
-};
-
-Watcher& watcher() {
-    static Watcher w;
-    return w;
-}
+using detail::notifyAppearance;
+using detail::Watcher;
+using detail::watcher;
 
 void onSettingChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                       GVariant* parameters, gpointer) {
@@ -164,12 +157,7 @@ void onSettingChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*
     Appearance a = relevant ? appearanceOf(value) : Appearance::Light;
     g_variant_unref(value);
     if (!relevant) return;
-    std::vector<std::function<void(Appearance)>> copy;
-    {
-        std::lock_guard lock(watcher().mu);
-        copy = watcher().listeners;
-    }
-    for (auto& l : copy) l(a);
+    notifyAppearance(a);
 }
 
 }  // namespace

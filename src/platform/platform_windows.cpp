@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/appearance_watch.h"
 #include "platform/platform.h"
 
 namespace tidewell::platform {
@@ -76,17 +77,9 @@ Appearance readAppearance() {
     return value == 0 ? Appearance::Dark : Appearance::Light;
 }
 
-struct Watcher {
-    std::mutex mu;
-    std::vector<std::function<void(Appearance)>> listeners;
-    bool started = false;
-    bool ok = false;
-};
-
-Watcher& watcher() {
-    static Watcher w;
-    return w;
-}
+using detail::notifyAppearance;
+using detail::Watcher;
+using detail::watcher;
 
 }  // namespace
 
@@ -158,12 +151,7 @@ bool WatchAppearance(std::function<void(Appearance)> listener) {
             Appearance now = readAppearance();
             if (now == last) continue;
             last = now;
-            std::vector<std::function<void(Appearance)>> copy;
-            {
-                std::lock_guard l(watcher().mu);
-                copy = watcher().listeners;
-            }
-            for (auto& f : copy) f(now);
+            notifyAppearance(now);
         }
         RegCloseKey(key);
     }).detach();

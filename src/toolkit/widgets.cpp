@@ -76,10 +76,15 @@ void Select::SetOptions(std::vector<std::string> options) {
 
 void Select::choose(int index, bool notify) {
     if (index < -1 || index >= static_cast<int>(options_.size())) return;
-    if (index == selected_) return;
-    selected_ = index;
-    changed();
-    if (notify && OnChanged) OnChanged(Selected());
+    // A silent choice of the shown option changes nothing; any other choice
+    // runs the handler, also when the option is the one already shown (a
+    // page reloads its form by choosing its option again).
+    if (index == selected_ && !notify) return;
+    if (index != selected_) {
+        selected_ = index;
+        changed();
+    }
+    if (notify && index >= 0 && OnChanged) OnChanged(Selected());
 }
 
 void Select::SetSelected(const std::string& text) {

@@ -91,8 +91,9 @@ public:
     void SetOptions(std::vector<std::string> options);
     const std::vector<std::string>& Options() const { return options_; }
 
-    // Chooses the option with that text (the first one); runs OnChanged when
-    // the choice changes. A text that is not offered changes nothing.
+    // Chooses the option with that text (the first one) and runs OnChanged,
+    // also when that option was already chosen. A text that is not offered
+    // changes nothing.
     void SetSelected(const std::string& text);
     void SetSelectedIndex(int index);
     void SetSelectedSilently(const std::string& text);

@@ -74,16 +74,17 @@ TEST(Select, ChoiceFromCodeRunsTheHandlerAndSilentChoiceDoesNot) {
     EXPECT_EQ(s->Selected(), "KH");
     EXPECT_TRUE(seen.empty());
     s->SetSelected("GH");
-    s->SetSelected("GH");          // no change
+    s->SetSelected("GH");          // the same option again: a page reloads by it
     s->SetSelected("dGH");         // not offered
     s->SetSelectedIndex(1);
     s->SetSelectedIndex(7);        // outside
-    EXPECT_EQ(seen, (std::vector<std::string>{"GH", "KH"}));
+    s->SetSelectedIndexSilently(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"GH", "GH", "KH"}));
     EXPECT_EQ(s->SelectedIndex(), 1);
     s->ClearSelected();
     EXPECT_EQ(s->Selected(), "");
     EXPECT_EQ(s->SelectedIndex(), -1);
-    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST(Select, NewOptionsKeepTheChoiceWhenStillOffered) {
@@ -95,7 +96,7 @@ TEST(Select, NewOptionsKeepTheChoiceWhenStillOffered) {
     EXPECT_EQ(s->SelectedIndex(), -1);
 }
 
-TEST(Select, UserChoiceRunsTheHandlerOnceAndDisabledRefuses) {
+TEST(Select, EveryUserChoiceRunsTheHandlerAndDisabledRefuses) {
     int calls = 0;
     std::string last;
     auto s = NewSelect({"a", "b"}, [&](const std::string& t) {
@@ -104,9 +105,9 @@ TEST(Select, UserChoiceRunsTheHandlerOnceAndDisabledRefuses) {
     });
     Driver d;
     EXPECT_TRUE(d.Choose(*s, "b"));
-    EXPECT_TRUE(d.Choose(*s, "b"));
+    EXPECT_TRUE(d.Choose(*s, "b"));  // the shown option, chosen again
     EXPECT_FALSE(d.Choose(*s, "c"));
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 2);
     EXPECT_EQ(last, "b");
     s->Disable();
     EXPECT_FALSE(d.Choose(*s, "a"));

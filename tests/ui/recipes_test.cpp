@@ -96,6 +96,18 @@ TEST_F(RecipeBar, TheCardGoesWhenTheRowsDifferAndComesBackWhenTheyMatchAgain) {
     EXPECT_FALSE(HasCard(kMacro));
 }
 
+TEST_F(RecipeBar, ChoosingTheShownRecipeAgainReloadsItsRows) {
+    Open();
+    ASSERT_TRUE(driver->Choose(RecipeSelect(), kMacro));
+    driver->Retype(Mass(0), "40");
+    driver->Retype(Purity(1), "90");
+    EXPECT_EQ(RecipeSelect().Selected(), kMacro);
+    ASSERT_TRUE(driver->Choose(RecipeSelect(), kMacro));
+    EXPECT_THAT(RowTexts(), ElementsAre("KNO3 - Potassium nitrate | 33 | 100", "K2SO4 - Potassium sulfate | 29 | 100",
+                                        "KH2PO4 - Potassium dihydrogen phosphate | 3 | 100",
+                                        "MgSO4+7H2O - Magnesium sulfate heptahydrate | 20 | 100"));
+}
+
 TEST_F(RecipeBar, ChoosingOwnEntryChangesNothing) {
     Open();
     SetTankLiters("100");

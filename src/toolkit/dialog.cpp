@@ -84,7 +84,7 @@ void ShowConfirm(std::string title, std::string message, std::function<void(bool
     NewConfirm(std::move(title), std::move(message), std::move(callback), std::move(parent))->Show();
 }
 
-std::shared_ptr<Dialog> NewForm(std::string title, std::string confirm, std::string dismiss,
+std::shared_ptr<Dialog> NewFormDialog(std::string title, std::string confirm, std::string dismiss,
                                 std::vector<FormItem> items, std::function<void(bool)> callback,
                                 std::shared_ptr<Window> parent) {
     auto form = NewForm();
@@ -92,9 +92,9 @@ std::shared_ptr<Dialog> NewForm(std::string title, std::string confirm, std::str
     return make(DialogKind::Form, std::move(title), form, std::move(confirm), std::move(dismiss),
                 std::move(callback), std::move(parent));
 }
-void ShowForm(std::string title, std::string confirm, std::string dismiss, std::vector<FormItem> items,
+void ShowFormDialog(std::string title, std::string confirm, std::string dismiss, std::vector<FormItem> items,
               std::function<void(bool)> callback, std::shared_ptr<Window> parent) {
-    NewForm(std::move(title), std::move(confirm), std::move(dismiss), std::move(items), std::move(callback),
+    NewFormDialog(std::move(title), std::move(confirm), std::move(dismiss), std::move(items), std::move(callback),
             std::move(parent))
         ->Show();
 }

@@ -88,11 +88,11 @@ std::shared_ptr<Dialog> NewConfirm(std::string title, std::string message, std::
 void ShowConfirm(std::string title, std::string message, std::function<void(bool)> callback,
                  std::shared_ptr<Window> parent);
 // Labelled widgets in a form with confirm / dismiss.
-std::shared_ptr<Dialog> NewForm(std::string title, std::string confirm, std::string dismiss,
-                                std::vector<FormItem> items, std::function<void(bool)> callback,
-                                std::shared_ptr<Window> parent);
-void ShowForm(std::string title, std::string confirm, std::string dismiss, std::vector<FormItem> items,
-              std::function<void(bool)> callback, std::shared_ptr<Window> parent);
+std::shared_ptr<Dialog> NewFormDialog(std::string title, std::string confirm, std::string dismiss,
+                                      std::vector<FormItem> items, std::function<void(bool)> callback,
+                                      std::shared_ptr<Window> parent);
+void ShowFormDialog(std::string title, std::string confirm, std::string dismiss, std::vector<FormItem> items,
+                    std::function<void(bool)> callback, std::shared_ptr<Window> parent);
 // Any content with one dismiss button.
 std::shared_ptr<Dialog> NewCustom(std::string title, std::string dismiss, WidgetPtr content,
                                   std::shared_ptr<Window> parent);

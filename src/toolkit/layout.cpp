@@ -94,7 +94,12 @@ std::shared_ptr<Box> NewHBoxWithoutPadding(std::vector<WidgetPtr> objects) {
     b->SetObjects(std::move(objects));
     return b;
 }
-std::shared_ptr<Grid> NewGridWithColumns(int columns, std::vector<WidgetPtr> objects) {
+std::shared_ptr<Grid> NewGrid(int columns, std::vector<WidgetPtr> objects) {
+    auto g = std::make_shared<Grid>(columns, false);
+    g->SetObjects(std::move(objects));
+    return g;
+}
+std::shared_ptr<Grid> NewUniformGrid(int columns, std::vector<WidgetPtr> objects) {
     auto g = std::make_shared<Grid>(columns, true);
     g->SetObjects(std::move(objects));
     return g;

@@ -188,7 +188,10 @@ std::shared_ptr<Box> NewVBox(std::vector<WidgetPtr> objects = {});
 std::shared_ptr<Box> NewHBox(std::vector<WidgetPtr> objects = {});
 std::shared_ptr<Box> NewVBoxWithoutPadding(std::vector<WidgetPtr> objects = {});
 std::shared_ptr<Box> NewHBoxWithoutPadding(std::vector<WidgetPtr> objects = {});
-std::shared_ptr<Grid> NewGridWithColumns(int columns, std::vector<WidgetPtr> objects = {});
+// Columns as wide as their widest cell (spare width shared out evenly).
+std::shared_ptr<Grid> NewGrid(int columns, std::vector<WidgetPtr> objects = {});
+// Columns of equal width.
+std::shared_ptr<Grid> NewUniformGrid(int columns, std::vector<WidgetPtr> objects = {});
 std::shared_ptr<Form> NewForm();
 std::shared_ptr<Border> NewBorder(WidgetPtr top, WidgetPtr bottom, WidgetPtr left, WidgetPtr right,
                                   std::vector<WidgetPtr> center = {});

@@ -154,7 +154,7 @@ public:
     toolkit::WidgetPtr ResultCard(const std::string& title, toolkit::WidgetPtr content);
     toolkit::WidgetPtr groupBox(const std::string& title, toolkit::WidgetPtr content, Color fill);
     std::shared_ptr<toolkit::CanvasText> BigNumber(const std::string& text);
-    std::shared_ptr<toolkit::Box> Table(const std::vector<amountRow>& rows);
+    std::shared_ptr<toolkit::Box> NutrientTable(const std::vector<amountRow>& rows);
     std::shared_ptr<toolkit::CanvasText> ErrorLine();
 
     // Hands work from background tasks to the event thread while the App lives.

@@ -70,7 +70,7 @@ void nutrientsTab::openSaveDialog() {
     auto entry = app_->NewEntry(nullptr);
     entry->SetText(mixName);
     entry->SetMinWidth(260);
-    toolkit::ShowForm(
+    toolkit::ShowFormDialog(
         cat.T("mix.save"), cat.T("mix.save"), cat.T("action.cancel"), {{cat.T("mix.name"), entry}},
         [this, entry](bool confirmed) {
             if (!confirmed) return;
@@ -139,14 +139,12 @@ toolkit::WidgetPtr nutrientsTab::recipeCard() {
         double step = app.Settings().VolumeStepML;
         box->Add(app.BigNumber(
             i18n::FormatNumber(domain::RoundToStep(dose.doseML, step), domain::StepDecimals(step), lang) + " mL"));
-        auto note = toolkit::NewLabel(cat.Tp("mix.dose_for_tank", {{"dose", i18n::FormatNumber(recipe.DoseML, 2, lang)},
+        auto note = Wrapped(cat.Tp("mix.dose_for_tank", {{"dose", i18n::FormatNumber(recipe.DoseML, 2, lang)},
                                                                    {"per", i18n::FormatNumber(recipe.DosePerL, 1, lang)},
                                                                    {"liters", i18n::FormatNumber(tankL, 1, lang)}}));
-        note->SetWrapping(toolkit::Wrapping::Word);
         box->Add(note);
     }
-    auto desc = toolkit::NewLabel(lang == "hr-HR" ? recipe.DescHR : recipe.DescEN);
-    desc->SetWrapping(toolkit::Wrapping::Word);
+    auto desc = Wrapped(lang == "hr-HR" ? recipe.DescHR : recipe.DescEN);
     box->Add(desc);
     box->Add(Muted(cat.Tp("mix.source", {{"source", recipe.Source}})));
     return app.ResultCard(recipeName(recipe, lang), box);

@@ -50,7 +50,7 @@ std::vector<amountRow> amountRows(const domain::Amounts& amounts, const std::str
 
 toolkit::WidgetPtr amountTable(App& app, const domain::Amounts& amounts, const std::string& unit,
                                bool signedValues) {
-    return app.Table(amountRows(amounts, unit, signedValues, app.Cat().Lang()));
+    return app.NutrientTable(amountRows(amounts, unit, signedValues, app.Cat().Lang()));
 }
 
 toolkit::WidgetPtr recCard(App& app, const std::vector<std::string>& names) {

@@ -32,12 +32,6 @@ std::string reflow(std::string_view text) {
     return out;
 }
 
-std::shared_ptr<toolkit::Label> wrapped(const std::string& text) {
-    auto l = toolkit::NewLabel(text);
-    l->SetWrapping(toolkit::Wrapping::Word);
-    return l;
-}
-
 // Decoded once: every rebuild shows the same pixels (and the toolkit keeps
 // their texture).
 std::shared_ptr<const toolkit::ImageData> aboutPhoto() {
@@ -46,7 +40,7 @@ std::shared_ptr<const toolkit::ImageData> aboutPhoto() {
 }
 
 void showThirdParty(App& app) {
-    auto text = wrapped(embeddedText("licenses/THIRD_PARTY.txt"));
+    auto text = Wrapped(embeddedText("licenses/THIRD_PARTY.txt"));
     auto scroll = toolkit::NewVScroll(toolkit::NewPadded(text));
     scroll->SetMinSize({640, 420});
     toolkit::ShowCustom(app.Cat().T("about.third_party"), app.Cat().T("dialog.ok"), scroll, app.Window());
@@ -82,10 +76,10 @@ toolkit::WidgetPtr aboutTab::Build(App& app) {
 
     auto thirdParty = toolkit::NewButton(cat.T("about.third_party"), [&app] { showThirdParty(app); });
     auto licence = app.Fieldset(cat.T("about.license"),
-                                toolkit::NewVBox({wrapped(reflow(embeddedText("licenses/LICENSE.txt"))),
+                                toolkit::NewVBox({Wrapped(reflow(embeddedText("licenses/LICENSE.txt"))),
                                                   toolkit::NewHBox({thirdParty})}));
 
-    return padTab(toolkit::NewVBox({intro, version, wrapped(cat.T("about.desc")), Muted(cat.T("about.disclaimer")),
+    return padTab(toolkit::NewVBox({intro, version, Wrapped(cat.T("about.desc")), Muted(cat.T("about.disclaimer")),
                                     updates, licence}));
 }
 

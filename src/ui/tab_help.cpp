@@ -6,8 +6,7 @@ namespace tidewell::ui {
 
 toolkit::WidgetPtr helpTab::Build(App& app) {
     const auto& cat = app.Cat();
-    auto intro = toolkit::NewLabel(cat.T("help.intro"));
-    intro->SetWrapping(toolkit::Wrapping::Word);
+    auto intro = Wrapped(cat.T("help.intro"));
     auto open = toolkit::NewButton(cat.T("help.open"), [&app] { app.OpenHelp(); });
     // The address in full, for typing it by hand when no browser opens.
     std::string url = HelpURL(cat.Lang());

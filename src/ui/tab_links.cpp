@@ -21,8 +21,7 @@ const siteLink kLinks[] = {
 
 toolkit::WidgetPtr linksTab::Build(App& app) {
     const auto& cat = app.Cat();
-    auto intro = toolkit::NewLabel(cat.T("links.intro"));
-    intro->SetWrapping(toolkit::Wrapping::Word);
+    auto intro = Wrapped(cat.T("links.intro"));
     auto column = toolkit::NewVBox({intro});
     for (const auto& link : kLinks) {
         std::string url = siteURL(link.path);
@@ -35,8 +34,7 @@ toolkit::WidgetPtr linksTab::Build(App& app) {
                                          app.Window());
             }
         };
-        auto desc = toolkit::NewLabel(cat.T(link.descKey));
-        desc->SetWrapping(toolkit::Wrapping::Word);
+        auto desc = Wrapped(cat.T(link.descKey));
         column->Add(toolkit::NewVBoxWithoutPadding({hyperlink, desc}));
     }
     return padTab(column);

@@ -18,18 +18,6 @@ namespace tidewell::ui {
 
 namespace {
 
-std::shared_ptr<toolkit::Label> wrappedLabel(const std::string& text) {
-    auto l = toolkit::NewLabel(text);
-    l->SetWrapping(toolkit::Wrapping::Word);
-    return l;
-}
-
-std::shared_ptr<toolkit::Label> warningLabel(const std::string& text) {
-    auto l = wrappedLabel(text);
-    l->SetImportance(toolkit::Importance::Warning);
-    return l;
-}
-
 // A widget kept at its natural height inside a taller line.
 toolkit::WidgetPtr ownHeight(toolkit::WidgetPtr w) { return toolkit::NewVBox({std::move(w)}); }
 
@@ -159,7 +147,7 @@ toolkit::WidgetPtr nutrientsTab::Build(App& app) {
     auto reverse = app.Fieldset(cat.T("nutr.reverse"), toolkit::NewVBox({enable, block}));
 
     // Error line, results and the two actions.
-    errLine = wrappedLabel("");
+    errLine = Wrapped("");
     errLine->SetImportance(toolkit::Importance::Danger);
     errLine->Hide();
     results = toolkit::NewVBox();
@@ -293,7 +281,7 @@ void nutrientsTab::render() {
 
     if (view.PerUnit) {
         if (m.Solution) {
-            auto grid = toolkit::NewGridWithColumns(2);
+            auto grid = toolkit::NewUniformGrid(2);
             grid->Add(app.ResultCard(cat.T("nutr.per_ml"), amountTable(app, *view.PerUnit, "mg/L", false)));
             grid->Add(app.ResultCard(cat.T("nutr.stock_conc"),
                                      amountTable(app, view.StockMgML.value_or(domain::Amounts{}), "mg/mL", false)));
@@ -303,7 +291,7 @@ void nutrientsTab::render() {
         }
     }
     if (view.Rev && !view.Err) results->Add(reverseCard());
-    for (const auto& key : m.PrecipitationWarnings()) results->Add(warningLabel(cat.T(key)));
+    for (const auto& key : m.PrecipitationWarnings()) results->Add(WarningLabel(cat.T(key)));
     if (auto card = recipeCard()) results->Add(card);
     bool labelCompound = std::any_of(m.Rows.begin(), m.Rows.end(), [](const vm::Row& r) {
         auto [c, found] = domain::CompoundByID(r.CompoundID);
@@ -344,7 +332,7 @@ toolkit::WidgetPtr nutrientsTab::reverseCard() {
     box->Add(toolkit::NewLabel(cat.T("nutr.rounded_effect")));
     box->Add(amountTable(app, r.RoundedEffect, "mg/L", true));
     if (!r.Notice.empty()) box->Add(Muted(cat.ErrorText(domain::NewError(r.Notice, ""))));
-    if (r.LargeDose) box->Add(warningLabel(cat.T("nutr.large_dose")));
+    if (r.LargeDose) box->Add(WarningLabel(cat.T("nutr.large_dose")));
     return app.ResultCard(cat.T("nutr.required"), box);
 }
 
@@ -353,7 +341,7 @@ toolkit::WidgetPtr nutrientsTab::reverseCard() {
 void nutrientsTab::showExplain() {
     const auto& cat = app_->Cat();
     // In a box, so that the text starts at the top rather than in the middle.
-    auto scroll = toolkit::NewVScroll(toolkit::NewVBox({wrappedLabel(explainText())}));
+    auto scroll = toolkit::NewVScroll(toolkit::NewVBox({Wrapped(explainText())}));
     scroll->SetMinSize({620, 380});
     toolkit::ShowCustom(cat.T("action.show_calculation"), cat.T("dialog.ok"), scroll, app_->Window());
 }

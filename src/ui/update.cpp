@@ -55,9 +55,8 @@ toolkit::WidgetPtr App::updateBanner() {
     std::string text = cat.Tp("update.available", {{"version", info.Latest}});
     if (!note.empty()) text += ": " + note;
 
-    auto message = toolkit::NewLabel(text);
+    auto message = Wrapped(text);
     message->SetBold(true);
-    message->SetWrapping(toolkit::Wrapping::Word);
 
     auto download = toolkit::NewButton(cat.T("update.download"), [this, url = info.URL] {
         // The banner stays: the user may come back to it.

@@ -104,7 +104,7 @@ std::shared_ptr<toolkit::CanvasText> App::BigNumber(const std::string& text) {
     return t;
 }
 
-std::shared_ptr<toolkit::Box> App::Table(const std::vector<amountRow>& rows) {
+std::shared_ptr<toolkit::Box> App::NutrientTable(const std::vector<amountRow>& rows) {
     auto row = [](const std::string& name, const std::string& value, const std::string& unit, bool bold) {
         auto n = toolkit::NewLabel(name);
         n->SetMinWidth(140);
@@ -131,10 +131,27 @@ std::shared_ptr<toolkit::CanvasText> App::ErrorLine() {
     return t;
 }
 
-std::shared_ptr<toolkit::Label> Muted(const std::string& text) {
+std::shared_ptr<toolkit::Label> Wrapped(const std::string& text) {
     auto l = toolkit::NewLabel(text);
-    l->SetItalic(true);
     l->SetWrapping(toolkit::Wrapping::Word);
+    return l;
+}
+
+std::shared_ptr<toolkit::Label> WarningLabel(const std::string& text) {
+    auto l = Wrapped(text);
+    l->SetImportance(toolkit::Importance::Warning);
+    return l;
+}
+
+std::shared_ptr<toolkit::Label> ErrorLabel(const std::string& text) {
+    auto l = Wrapped(text);
+    l->SetImportance(toolkit::Importance::Danger);
+    return l;
+}
+
+std::shared_ptr<toolkit::Label> Muted(const std::string& text) {
+    auto l = Wrapped(text);
+    l->SetItalic(true);
     return l;
 }
 

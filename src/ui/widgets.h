@@ -49,6 +49,10 @@ toolkit::WidgetPtr padTab(toolkit::WidgetPtr content);
 
 // An italic note wrapped at word boundaries.
 std::shared_ptr<toolkit::Label> Muted(const std::string& text);
+// A label wrapped at word boundaries; in the theme's warning or error colour.
+std::shared_ptr<toolkit::Label> Wrapped(const std::string& text);
+std::shared_ptr<toolkit::Label> WarningLabel(const std::string& text);
+std::shared_ptr<toolkit::Label> ErrorLabel(const std::string& text);
 
 // The value with up to four decimals, trailing zeros (and a bare separator)
 // removed: 12.5, 100, 0.6667; "12,5" in Croatian.

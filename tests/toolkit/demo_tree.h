@@ -121,7 +121,7 @@ inline std::shared_ptr<Tree> Build() {
         form,
         mode,
         reverse,
-        NewHBox({NewLabel("Grid:"), NewGridWithColumns(3, {NewLabel("Inner length"), NewEntry(), NewLabel("cm"),
+        NewHBox({NewLabel("Grid:"), NewUniformGrid(3, {NewLabel("Inner length"), NewEntry(), NewLabel("cm"),
                                                             NewLabel("Inner width"), NewEntry(), NewLabel("cm")})}),
         hidden,
         card,
@@ -157,7 +157,7 @@ inline std::shared_ptr<Tree> Build() {
                       });
 
     // Canvas page.
-    auto canvas = NewGridWithColumns(2, {
+    auto canvas = NewUniformGrid(2, {
         [] {
             auto r = NewRectangle(RGBA{0xe2, 0xf1, 0xea, 255});
             r->SetStrokeColor(RGBA{0x14, 0x53, 0x2d, 255});

@@ -64,7 +64,7 @@ TEST(Dialog, EnterConfirmsAndEscapeDismissesThroughImGui) {
         d.Win()->SetContent(NewLabel("page"));
         std::vector<bool> answers;
         auto name = NewEntry();
-        ShowForm("Save mix", "Save mix", "Cancel", {{"Name", name}}, [&](bool ok) { answers.push_back(ok); }, d.Win());
+        ShowFormDialog("Save mix", "Save mix", "Cancel", {{"Name", name}}, [&](bool ok) { answers.push_back(ok); }, d.Win());
         d.Frame(2);
         d.SendKey(c.key);
         d.Frame(1);
@@ -77,7 +77,7 @@ TEST(Dialog, EnterInAFocusedEntryConfirmsWithTheTypedText) {
     Driver d;
     auto name = NewEntry();
     std::string saved;
-    ShowForm("Save mix", "Save mix", "Cancel", {{"Name", name}}, [&](bool ok) { saved = ok ? name->Text() : "-"; },
+    ShowFormDialog("Save mix", "Save mix", "Cancel", {{"Name", name}}, [&](bool ok) { saved = ok ? name->Text() : "-"; },
              d.Win());
     d.Frame(2);
     ASSERT_TRUE(d.Click(name));

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     if (argc > 3) {
         auto form = NewEntry();
         form->SetText("My mix");
-        ShowForm("Save mix", "Save mix", "Cancel", {{"Name", form}}, {}, win);
+        ShowFormDialog("Save mix", "Save mix", "Cancel", {{"Name", form}}, {}, win);
         ShowInformation("Queued", "Shown after the form closes.", win);
     }
 

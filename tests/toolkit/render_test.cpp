@@ -47,7 +47,7 @@ TEST(RenderCheck, EveryDialogKindDraws) {
         NewInformation("Tidewell", "The settings file was damaged and kept aside.", d.Win()),
         NewError("Data cannot be saved.", d.Win()),
         NewConfirm("Delete", "Delete aquarium \"Nano\"?", {}, d.Win()),
-        NewForm("Save mix", "Save mix", "Cancel", {{"Name", entry}}, {}, d.Win()),
+        NewFormDialog("Save mix", "Save mix", "Cancel", {{"Name", entry}}, {}, d.Win()),
         NewCustom("Third-party licences", "OK", NewVScroll(scrollText), d.Win()),
         NewCustomConfirm("Net volume from dimensions", "Apply", "Cancel", NewVBox({NewLabel("Gross 63.0 L")}), {},
                          d.Win()),

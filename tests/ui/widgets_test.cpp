@@ -108,7 +108,7 @@ TEST(LastSep, FindsTheLastPointOrComma) {
 
 TEST_F(AppTest, TableHasAHeaderASeparatorAndOneRowPerAmount) {
     Start();
-    auto empty = app->Table({});
+    auto empty = app->NutrientTable({});
     EXPECT_EQ(toolkit::Driver::Dump(empty),
               "VBox\n"
               "  HBox\n"
@@ -117,7 +117,7 @@ TEST_F(AppTest, TableHasAHeaderASeparatorAndOneRowPerAmount) {
               "    Label\n"
               "  Separator\n");
 
-    auto table = app->Table({{"NO3", "12.35", "mg/L"}, {"KH", "0.500", "dKH"}});
+    auto table = app->NutrientTable({{"NO3", "12.35", "mg/L"}, {"KH", "0.500", "dKH"}});
     ASSERT_EQ(table->Objects().size(), 4u);
     auto header = std::dynamic_pointer_cast<toolkit::Box>(table->Objects()[0]);
     auto row = std::dynamic_pointer_cast<toolkit::Box>(table->Objects()[3]);

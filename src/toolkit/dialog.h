@@ -25,6 +25,7 @@ public:
 
     DialogKind Kind() const { return kind_; }
     const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
     const WidgetPtr& Content() const { return content_; }
     // Text of the message for information, error and confirmation dialogs.
     const std::string& Message() const { return message_; }

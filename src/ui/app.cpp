@@ -118,20 +118,36 @@ void App::SaveSettings() {
     }
 }
 
-void App::showError(const domain::Error& err) {
-    toolkit::ShowInformation(cat.T("dialog.error_title"), cat.ErrorText(err), win);
+void App::showError(const domain::Error& err) { ShowInfo(cat.T("dialog.error_title"), cat.ErrorText(err)); }
+
+void App::showError(const std::string& message) {
+    auto d = toolkit::NewError(message, win);
+    d->SetTitle(cat.T("dialog.error_title"));
+    d->SetDismissText(cat.T("dialog.ok"));
+    d->Show();
 }
 
-void App::showError(const std::string& message) { toolkit::ShowError(message, win); }
+void App::ShowInfo(const std::string& title, const std::string& message) {
+    auto d = toolkit::NewInformation(title, message, win);
+    d->SetDismissText(cat.T("dialog.ok"));
+    d->Show();
+}
+
+void App::ShowConfirm(const std::string& title, const std::string& message, const std::string& confirmText,
+                      std::function<void(bool)> answer) {
+    auto d = toolkit::NewConfirm(title, message, std::move(answer), win);
+    d->SetConfirmText(confirmText);
+    d->SetDismissText(cat.T("action.cancel"));
+    d->Show();
+}
 
 void App::reportLoad(const domain::Err& err) {
     if (err) {
         showError(*err);
     } else if (!report.BackupPath.empty()) {
-        toolkit::ShowInformation(cat.T("app.title"), cat.Tp("settings.load_backup", {{"path", report.BackupPath}}),
-                                 win);
+        ShowInfo(cat.T("app.title"), cat.Tp("settings.load_backup", {{"path", report.BackupPath}}));
     } else if (report.ReadOnly) {
-        toolkit::ShowInformation(cat.T("app.title"), cat.T("settings.load_readonly"), win);
+        ShowInfo(cat.T("app.title"), cat.T("settings.load_readonly"));
     }
 }
 

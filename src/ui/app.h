@@ -109,6 +109,12 @@ public:
     // toolkit's error dialog.
     void showError(const domain::Error& err);
     void showError(const std::string& message);
+    // An information dialog whose button is the catalogue's OK.
+    void ShowInfo(const std::string& title, const std::string& message);
+    // A question whose buttons say what they do: confirmText and Cancel; the
+    // answer is true for confirmText.
+    void ShowConfirm(const std::string& title, const std::string& message, const std::string& confirmText,
+                     std::function<void(bool)> answer);
     // Reports how loading the settings went: an error, a kept damaged file or
     // a read-only file, in one dialog.
     void reportLoad(const domain::Err& err);

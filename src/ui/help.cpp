@@ -19,13 +19,13 @@ std::string HelpURL(std::string_view lang) { return siteURL(lang == "hr-HR" ? "/
 void App::OpenHelp() {
     std::string url = HelpURL(cat.Lang());
     if (openURL(url)) {
-        toolkit::ShowInformation(cat.T("help.title"), cat.T("help.open_failed") + "\n" + url, win);
+        ShowInfo(cat.T("help.title"), cat.T("help.open_failed") + "\n" + url);
     }
 }
 
 void App::openSite() {
     std::string url = siteURL("/");
-    if (openURL(url)) toolkit::ShowInformation("Tidewell", url, win);
+    if (openURL(url)) ShowInfo("Tidewell", url);
 }
 
 }  // namespace tidewell::ui

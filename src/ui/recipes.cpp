@@ -54,12 +54,10 @@ toolkit::WidgetPtr nutrientsTab::recipeBar() {
     if (!mixName.empty()) {
         bar->Add(toolkit::NewButton(cat.T("settings.tank_delete"), [this, name = mixName] {
             const auto& c = app_->Cat();
-            toolkit::ShowConfirm(
-                c.T("settings.tank_delete"), c.Tp("mix.delete_q", {{"name", name}}),
-                [this, name](bool yes) {
-                    if (yes) deleteMix(name);
-                },
-                app_->Window());
+            app_->ShowConfirm(c.T("settings.tank_delete"), c.Tp("mix.delete_q", {{"name", name}}),
+                              c.T("settings.tank_delete"), [this, name](bool yes) {
+                                  if (yes) deleteMix(name);
+                              });
         }));
     }
     return bar;
@@ -76,7 +74,7 @@ void nutrientsTab::openSaveDialog() {
             if (!confirmed) return;
             if (domain::TrimBlanks(entry->Text()).empty()) {
                 const auto& c = app_->Cat();
-                toolkit::ShowInformation(c.T("mix.save"), c.T("settings.name_required"), app_->Window());
+                app_->ShowInfo(c.T("mix.save"), c.T("settings.name_required"));
                 return;
             }
             saveMix(entry->Text());

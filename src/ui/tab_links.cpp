@@ -30,8 +30,7 @@ toolkit::WidgetPtr linksTab::Build(App& app) {
         // Opened through the App, so a browser that fails leaves the address on screen.
         hyperlink->OnTapped = [&app, url] {
             if (app.openURL(url)) {
-                toolkit::ShowInformation(app.Cat().T("tab.links"), app.Cat().T("help.open_failed") + "\n" + url,
-                                         app.Window());
+                app.ShowInfo(app.Cat().T("tab.links"), app.Cat().T("help.open_failed") + "\n" + url);
             }
         };
         auto desc = Wrapped(cat.T(link.descKey));

@@ -32,7 +32,7 @@ bool App::checkForUpdate(bool manual) {
 void App::applyUpdate(const update::Info& info, const std::optional<std::string>& err, bool manual) {
     if (err) {
         // An automatic check stays silent and saves nothing: the next start tries again.
-        if (manual) toolkit::ShowInformation(cat.T("update.title"), cat.T("update.failed"), win);
+        if (manual) ShowInfo(cat.T("update.title"), cat.T("update.failed"));
         return;
     }
     set.LastUpdateCheck = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
@@ -45,7 +45,7 @@ void App::applyUpdate(const update::Info& info, const std::optional<std::string>
         return;
     }
     if (manual) {
-        toolkit::ShowInformation(cat.T("update.title"), cat.Tp("update.current", {{"version", current}}), win);
+        ShowInfo(cat.T("update.title"), cat.Tp("update.current", {{"version", current}}));
     }
 }
 
@@ -60,7 +60,7 @@ toolkit::WidgetPtr App::updateBanner() {
 
     auto download = toolkit::NewButton(cat.T("update.download"), [this, url = info.URL] {
         // The banner stays: the user may come back to it.
-        if (openURL(url)) toolkit::ShowInformation(cat.T("update.title"), url, win);
+        if (openURL(url)) ShowInfo(cat.T("update.title"), url);
     });
     download->SetImportance(toolkit::Importance::High);
     auto skip = toolkit::NewButton(cat.T("update.skip"), [this, latest = info.Latest] {

@@ -60,8 +60,10 @@ toolkit::WidgetPtr waterTab::changeFieldset() {
     auto percentLine =
         toolkit::NewHBox({toolkit::NewLabel(cat.T("water.percent")), sized(percent, 80), toolkit::NewLabel("%")});
 
-    // Natural column widths: the entries as wide as their column's heading,
-    // every row's cells under the heading of their column.
+    // Columns as wide as their widest cell, every cell under the heading of
+    // its column. The grid shares spare width out over its columns, so the
+    // entries keep their own width at the start of their cells rather than
+    // stretching across the page.
     auto grid = toolkit::NewGrid(4, {boldLabel(cat.T("water.param")), boldLabel(cat.T("water.now")),
                                      boldLabel(cat.T("water.new")), boldLabel(cat.T("water.after"))});
     const std::string unknown = cat.T("liq.unknown_ph");
@@ -72,7 +74,7 @@ toolkit::WidgetPtr waterTab::changeFieldset() {
                 recomputeChange();
             });
             e->SetPlaceholder(unknown);
-            return sized(e, 90);
+            return natural(sized(e, 110));
         };
         after[i] = toolkit::NewLabel("-");
         grid->Add(toolkit::NewLabel(std::string(kWaterRows[i].name) + " (" + kWaterRows[i].unit + ")"));

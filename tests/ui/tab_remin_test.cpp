@@ -7,16 +7,14 @@
 #include "domain/hardness.h"
 #include "domain/parse.h"
 #include "i18n/format.h"
-#include "nutrients_fixture.h"
+#include "page_fixture.h"
 
 namespace tidewell::ui {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::AppTest;
 using testing::CardLines;
-using testing::Lines;
 using toolkit::Driver;
 
 constexpr const char* kSalts = "Salts needed";
@@ -24,16 +22,8 @@ constexpr const char* kNoAddition = "No addition is required because the target 
 
 // The App on the remineralisation page. Entries in page order: the volume,
 // calcium current and target, magnesium current and target.
-class ReminPage : public AppTest {
+class ReminPage : public testing::PageTest<reminTab> {
 protected:
-    void Open(const std::string& lang = "en-GB") {
-        Start(lang);
-        SelectTab("tab.remin");
-    }
-    reminTab& Tab() {
-        return dynamic_cast<reminTab&>(*app->tabList.at(static_cast<std::size_t>(tabIndex(app->tabList, "tab.remin"))));
-    }
-    toolkit::Entry& At(std::size_t i) { return *Driver::FindAll<toolkit::Entry>(Page()).at(i); }
     toolkit::Entry& Volume() { return At(0); }
     toolkit::Entry& CaNow() { return At(1); }
     toolkit::Entry& CaTarget() { return At(2); }
@@ -51,11 +41,7 @@ protected:
     }
     std::vector<std::string> Result(const std::string& title = kSalts) { return CardLines(Tab().results, title); }
     // The error that replaces the card, or "".
-    std::string Error() {
-        auto lines = Lines(Tab().results);
-        if (lines.size() != 1 || !Result().empty()) return "";
-        return lines[0];
-    }
+    std::string Error() { return ErrorInPlaceOf(Tab().results, kSalts); }
 };
 
 TEST_F(ReminPage, TenLitresToTenCalciumAndFiveMagnesium) {

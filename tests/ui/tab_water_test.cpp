@@ -3,14 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "nutrients_fixture.h"
+#include "page_fixture.h"
 
 namespace tidewell::ui {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::AppTest;
 using testing::CardLines;
 using testing::Lines;
 using toolkit::Driver;
@@ -20,16 +19,8 @@ constexpr const char* kNeedValue = "A known concentration is required for this c
 
 // The App on the water page. Entries in page order: the percentage, the tank
 // and new-water value of each row, then source A, source B, target, total.
-class WaterPage : public AppTest {
+class WaterPage : public testing::PageTest<waterTab> {
 protected:
-    void Open(const std::string& lang = "en-GB") {
-        Start(lang);
-        SelectTab("tab.water");
-    }
-    waterTab& Tab() {
-        return dynamic_cast<waterTab&>(*app->tabList.at(static_cast<std::size_t>(tabIndex(app->tabList, "tab.water"))));
-    }
-    toolkit::Entry& At(std::size_t i) { return *Driver::FindAll<toolkit::Entry>(Page()).at(i); }
     toolkit::Entry& Percent() { return At(0); }
     toolkit::Entry& Now(std::size_t row) { return At(1 + 2 * row); }
     toolkit::Entry& New(std::size_t row) { return At(2 + 2 * row); }
@@ -52,11 +43,7 @@ protected:
     }
     std::vector<std::string> Ratio() { return CardLines(Tab().mixResult, kRatio); }
     // The mixing half's error, or "" when the ratio card is shown.
-    std::string MixError() {
-        auto lines = Lines(Tab().mixResult);
-        if (lines.size() != 1 || Ratio().size() > 0) return "";
-        return lines[0];
-    }
+    std::string MixError() { return ErrorInPlaceOf(Tab().mixResult, kRatio); }
     void Mix(const std::string& a, const std::string& b, const std::string& target, const std::string& total = "") {
         driver->Retype(SourceA(), a);
         driver->Retype(SourceB(), b);

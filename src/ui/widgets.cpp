@@ -155,6 +155,10 @@ std::shared_ptr<toolkit::Label> Muted(const std::string& text) {
     return l;
 }
 
+std::string knownText(const domain::Known& value, int decimals, std::string_view lang) {
+    return value.OK ? i18n::FormatNumber(value.V, decimals, lang) : "-";
+}
+
 std::optional<std::size_t> lastSep(std::string_view text) {
     auto at = text.find_last_of(".,");
     if (at == std::string_view::npos) return std::nullopt;

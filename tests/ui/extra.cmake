@@ -17,3 +17,14 @@ add_test(NAME ui_nutrients_look
   COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
           "$<TARGET_FILE:ui_nutrients_look>" "${CMAKE_BINARY_DIR}")
 set_tests_properties(ui_nutrients_look PROPERTIES TIMEOUT 120)
+
+# The water change and mixing page and the remineralisation page in the real
+# window, by day in English and by night in Croatian with an error, saved as
+# water-*.png and remin-*.png in the build tree.
+add_executable(ui_water_look "${CMAKE_CURRENT_SOURCE_DIR}/ui/water_look_main.cpp")
+target_link_libraries(ui_water_look PRIVATE tidewell_ui)
+target_compile_definitions(ui_water_look PRIVATE TIDEWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_test(NAME ui_water_look
+  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
+          "$<TARGET_FILE:ui_water_look>" "${CMAKE_BINARY_DIR}")
+set_tests_properties(ui_water_look PROPERTIES TIMEOUT 120)

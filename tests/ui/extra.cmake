@@ -17,3 +17,14 @@ add_test(NAME ui_nutrients_look
   COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
           "$<TARGET_FILE:ui_nutrients_look>" "${CMAKE_BINARY_DIR}")
 set_tests_properties(ui_nutrients_look PROPERTIES TIMEOUT 120)
+
+# The liquid fertiliser page in the real window: a loaded product with a
+# partial result by day, an error and the delete question in Croatian by
+# night, saved as liquid-*.png in the build tree.
+add_executable(ui_liquid_look "${CMAKE_CURRENT_SOURCE_DIR}/ui/liquid_look_main.cpp")
+target_link_libraries(ui_liquid_look PRIVATE tidewell_ui)
+target_compile_definitions(ui_liquid_look PRIVATE TIDEWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_test(NAME ui_liquid_look
+  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
+          "$<TARGET_FILE:ui_liquid_look>" "${CMAKE_BINARY_DIR}")
+set_tests_properties(ui_liquid_look PROPERTIES TIMEOUT 120)

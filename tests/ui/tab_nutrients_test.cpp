@@ -340,6 +340,9 @@ TEST_F(NutrientsPage, CroatianWritesEveryNumberWithADecimalCommaButKeepsTheTyped
 
 TEST_F(NutrientsPage, TypedInputSurvivesARebuildAndHooksAreNotDoubled) {
     Open();
+    // Other pages register hooks too; a rebuild must leave as many as the first build.
+    const auto tankHooks = app->onTank.size();
+    const auto settingsHooks = app->onSettings.size();
     KNO3Stock();
     Tap("+ Add salt");
     driver->Type(Mass(1), "7,25");
@@ -347,8 +350,8 @@ TEST_F(NutrientsPage, TypedInputSurvivesARebuildAndHooksAreNotDoubled) {
     EXPECT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.nutrients"));
     EXPECT_EQ(Mass(0).Text(), "33");
     EXPECT_EQ(Mass(1).Text(), "7,25");
-    EXPECT_EQ(app->onTank.size(), 1u);
-    EXPECT_EQ(app->onSettings.size(), 1u);
+    EXPECT_EQ(app->onTank.size(), tankHooks);
+    EXPECT_EQ(app->onSettings.size(), settingsHooks);
     EXPECT_THAT(CardOf("Svaki mL ove otopine dodaje"), Not(IsEmpty()));
 }
 

@@ -114,12 +114,12 @@ toolkit::WidgetPtr liquidTab::Build(App& app) {
     nameEntry_ = app.NewEntry(nullptr);
     nameEntry_->SetText(m.Name);
     nameEntry_->OnChanged = [this](const std::string& text) { m.Name = text; };
-    auto nameRow = toolkit::NewBorder(nullptr, nullptr, toolkit::NewLabel(cat.T("liq.name")), nullptr, {nameEntry_});
 
-    auto product = app.Fieldset(
-        cat.T("liq.product"),
-        toolkit::NewVBox({toolkit::NewHBox({toolkit::NewLabel(cat.T("liq.saved")), productSel_, save, remove}),
-                          nameRow, Muted(cat.T("liq.no_catalog"))}));
+    // Forms keep the labels of a box in one column; the name entry fills the rest.
+    auto productForm = toolkit::NewForm();
+    productForm->Append(cat.T("liq.saved"), toolkit::NewHBox({productSel_, save, remove}));
+    productForm->Append(cat.T("liq.name"), nameEntry_);
+    auto product = app.Fieldset(cat.T("liq.product"), toolkit::NewVBox({productForm, Muted(cat.T("liq.no_catalog"))}));
 
     // Declaration: the basis, the density for % w/w, the six declared values.
     std::vector<std::string> basisTexts;
@@ -143,10 +143,13 @@ toolkit::WidgetPtr liquidTab::Build(App& app) {
         recompute();
     });
     densityEntry_->SetPlaceholder("1,00");
-    densityRow_ = toolkit::NewHBox(
-        {toolkit::NewLabel(cat.T("liq.density")), sized(densityEntry_, 90), toolkit::NewLabel("g/mL")});
 
+    // The basis and the density share the declared values' label column.
     auto form = toolkit::NewForm();
+    form->Append(cat.T("liq.basis"), toolkit::NewHBox({basisSel_}));
+    form->Append(cat.T("liq.density"),
+                 toolkit::NewHBox({sized(densityEntry_, 90), toolkit::NewLabel("g/mL")}));
+    densityLine_ = {form->Objects().end()[-2], form->Objects().end()[-1]};
     for (std::size_t i = 0; i < kDeclFields.size(); ++i) {
         auto field = kDeclFields[i].text;
         declEntries_[i] = app.NumEntry(m.*field, [this, field](const std::string& text) {
@@ -158,19 +161,16 @@ toolkit::WidgetPtr liquidTab::Build(App& app) {
         form->Append(cat.T(kDeclFields[i].key), toolkit::NewHBox({sized(declEntries_[i], 120), unitLabels_[i]}));
     }
     showBasis();
-
-    auto declaration = app.Fieldset(
-        cat.T("liq.declaration"),
-        toolkit::NewVBox({toolkit::NewHBox({toolkit::NewLabel(cat.T("liq.basis")), basisSel_}), densityRow_, form,
-                          Muted(cat.T("liq.blank_unknown"))}));
+    auto declaration = app.Fieldset(cat.T("liq.declaration"), toolkit::NewVBox({form, Muted(cat.T("liq.blank_unknown"))}));
 
     // Dose.
     auto doseEntry = app.NumEntry(m.DoseText, [this](const std::string& text) {
         m.DoseText = text;
         recompute();
     });
-    auto dose = app.Fieldset(cat.T("liq.dose"), toolkit::NewHBox({toolkit::NewLabel(cat.T("liq.dose_label")),
-                                                                  sized(doseEntry, 90), toolkit::NewLabel("mL")}));
+    auto doseForm = toolkit::NewForm();
+    doseForm->Append(cat.T("liq.dose_label"), toolkit::NewHBox({sized(doseEntry, 90), toolkit::NewLabel("mL")}));
+    auto dose = app.Fieldset(cat.T("liq.dose"), doseForm);
 
     // The error line takes no room while empty.
     errLine = ErrorLabel("");
@@ -189,7 +189,7 @@ void liquidTab::showBasis() {
     const BasisOption& o = basisOptions().at(at < 0 ? 0 : static_cast<std::size_t>(at));
     std::string unit = o.unitIsKey ? app_->Cat().T(o.unit) : o.unit;
     for (const auto& label : unitLabels_) label->SetText(unit);
-    densityRow_->SetVisible(m.Basis == domain::bases::PERCENT_WW);
+    for (const auto& w : densityLine_) w->SetVisible(m.Basis == domain::bases::PERCENT_WW);
 }
 
 void liquidTab::relayout() {

@@ -48,7 +48,7 @@ private:
     std::shared_ptr<toolkit::Select> basisSel_;
     std::shared_ptr<Entry> nameEntry_;
     std::shared_ptr<Entry> densityEntry_;
-    toolkit::WidgetPtr densityRow_;
+    std::array<toolkit::WidgetPtr, 2> densityLine_;  // label and field of the form
     std::array<std::shared_ptr<Entry>, 6> declEntries_;
     std::array<std::shared_ptr<toolkit::Label>, 6> unitLabels_;
 

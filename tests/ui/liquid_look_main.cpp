@@ -69,10 +69,12 @@ int main(int argc, char** argv) {
     scrollToEnd(tab.root);
     ok = save(*fa, dir + "/liquid-en-day-results.png") && ok;
 
-    // Croatian by night: the label by weight without its density.
+    // Croatian by night: the product chosen again (its numbers now with
+    // decimal commas), then stated by weight without its density.
     app->Settings().Theme = "night";
     app->SetLanguage("hr-HR");
     app->tabs->SelectIndex(page);
+    Driver::Find<toolkit::Select>(content())->SetSelected("Green Grow NPK");
     Driver::FindAll<toolkit::Select>(content()).at(1)->SetSelected("% w/w (g na 100 g)");
     ok = save(*fa, dir + "/liquid-hr-night.png") && ok;
 

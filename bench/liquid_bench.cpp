@@ -7,11 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "settings/store.h"
-#include "toolkit/testing.h"
-#include "ui/app.h"
+#include "page_session.h"
 #include "ui/tab_liquid.h"
-#include "ui/tabs.h"
 
 namespace {
 
@@ -19,15 +16,12 @@ using namespace tidewell;
 using toolkit::Driver;
 
 // The App on the liquid page with every declaration filled, a density, a
-// 5 mL dose and a few saved products; `partial` leaves iron undeclared.
-struct page {
-    settings::MemStore store{settings::Defaults("en-GB")};
-    std::unique_ptr<Driver> driver = std::make_unique<Driver>();
-    std::unique_ptr<ui::App> app;
+// 5 mL dose and ten saved products; `partial` leaves iron undeclared.
+struct page : bench::PageSession {
     ui::liquidTab* tab = nullptr;
     std::shared_ptr<toolkit::Entry> entry;  // the magnesium entry
 
-    explicit page(bool partial) {
+    static settings::Settings withProducts() {
         auto s = settings::Defaults("en-GB");
         for (int i = 0; i < 10; ++i) {
             settings::LiquidProduct p;
@@ -36,9 +30,11 @@ struct page {
             p.NNO3 = 1 + i;
             s.LiquidProducts.push_back(p);
         }
-        app = ui::newApp(driver->App(), store, "", false, s);
-        int at = ui::tabIndex(app->tabList, "tab.liquid");
-        tab = dynamic_cast<ui::liquidTab*>(app->tabList.at(static_cast<std::size_t>(at)).get());
+        return s;
+    }
+
+    explicit page(bool partial) : PageSession(withProducts(), "tab.liquid") {
+        tab = &Tab<ui::liquidTab>();
         auto& m = tab->m;
         m.Basis = "percent_ww";
         m.DensityText = "1,15";
@@ -49,8 +45,7 @@ struct page {
         m.Mg = "0,5";
         m.Fe = partial ? "" : "0,08";
         m.DoseText = "5";
-        app->Rebuild();
-        driver->SelectTab(*app->tabs, at);
+        Show();
         bool seen = false;
         for (const auto& w : Driver::All(tab->root)) {
             if (auto l = std::dynamic_pointer_cast<toolkit::Label>(w); l && l->Text() == "Magnesium (Mg)") seen = true;
@@ -59,16 +54,9 @@ struct page {
                 break;
             }
         }
-        driver->Frame(3);
     }
 
-    // Types a digit, or takes it back, so that the text stays short.
-    void keystroke(std::int64_t n) {
-        if (n % 2 == 0)
-            driver->Type(*entry, "5");
-        else
-            driver->Backspace(*entry);
-    }
+    void keystroke(std::int64_t n) { Keystroke(*entry, n); }
 };
 
 void BM_LiquidKeystroke(benchmark::State& state) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,6 +84,28 @@ inline std::vector<std::string> CardLines(const toolkit::WidgetPtr& root, const 
     if (!lines.empty()) lines.erase(lines.begin());
     return lines;
 }
+
+// A fresh folder under the system's temporary folder for a settings file,
+// removed afterwards.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix) {
+        std::mt19937_64 rng(std::random_device{}());
+        path_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(rng()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
 
 // The App on a page with the tank bar above it.
 class DosingPage : public AppTest {

@@ -16,27 +16,6 @@
 using namespace tidewell;
 using toolkit::Driver;
 
-namespace {
-
-bool save(toolkit::Application& fa, const std::string& path) { return ui::testing::SaveWindow(fa, path); }
-
-// The entry that follows the label with this text on the page.
-std::shared_ptr<toolkit::Entry> entryAfter(const toolkit::WidgetPtr& page, const std::string& label) {
-    bool seen = false;
-    for (const auto& w : Driver::All(page)) {
-        if (!w->Visible()) continue;
-        if (auto l = std::dynamic_pointer_cast<toolkit::Label>(w); l && l->Text() == label) seen = true;
-        if (auto e = std::dynamic_pointer_cast<toolkit::Entry>(w); e && seen) return e;
-    }
-    return nullptr;
-}
-
-void scrollToEnd(const toolkit::WidgetPtr& root) {
-    if (auto s = std::dynamic_pointer_cast<toolkit::Scroll>(root)) s->SetOffset({0, 1e6f});
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
     auto s = settings::Defaults("en-GB");
@@ -64,10 +43,10 @@ int main(int argc, char** argv) {
     // phosphorus and magnesium are not on the label.
     Driver::Find<toolkit::Select>(app->top)->SetSelected("Living room");
     Driver::Find<toolkit::Select>(content())->SetSelected("Green Grow NPK");
-    entryAfter(content(), "Dose into the selected aquarium:")->SetText("5");
-    bool ok = save(*fa, dir + "/liquid-en-day.png");
-    scrollToEnd(tab.root);
-    ok = save(*fa, dir + "/liquid-en-day-results.png") && ok;
+    ui::testing::EntryAfter(content(), "Dose into the selected aquarium:")->SetText("5");
+    bool ok = ui::testing::SaveWindow(*fa, dir + "/liquid-en-day.png");
+    ui::testing::ScrollToEnd(tab.root);
+    ok = ui::testing::SaveWindow(*fa, dir + "/liquid-en-day-results.png") && ok;
 
     // Croatian by night: the product chosen again (its numbers now with
     // decimal commas), then stated by weight without its density.
@@ -76,11 +55,11 @@ int main(int argc, char** argv) {
     app->tabs->SelectIndex(page);
     Driver::Find<toolkit::Select>(content())->SetSelected("Green Grow NPK");
     Driver::FindAll<toolkit::Select>(content()).at(1)->SetSelected("% w/w (g na 100 g)");
-    ok = save(*fa, dir + "/liquid-hr-night.png") && ok;
+    ok = ui::testing::SaveWindow(*fa, dir + "/liquid-hr-night.png") && ok;
 
     // The delete question in Croatian.
     Driver::Find<toolkit::Button>(content(), "Obriši")->OnTapped();
-    ok = save(*fa, dir + "/liquid-delete-hr-night.png") && ok;
+    ok = ui::testing::SaveWindow(*fa, dir + "/liquid-delete-hr-night.png") && ok;
     if (auto d = app->win->CurrentDialog()) d->Hide();
     return ok ? 0 : 1;
 }

@@ -3,9 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
-
 #include "liquid_fixture.h"
 #include "settings/store.h"
 
@@ -401,11 +398,8 @@ TEST_F(LiquidPage, AProductWithABasisTheSelectDoesNotOfferShowsNoOption) {
 }
 
 TEST_F(LiquidPage, ProductsSurviveARestartOnTheSameSettingsFile) {
-    namespace fs = std::filesystem;
-    std::mt19937_64 rng(std::random_device{}());
-    fs::path dir = fs::temp_directory_path() / ("tidewell-liquid-" + std::to_string(rng()));
-    fs::create_directories(dir);
-    const std::string path = (dir / "settings.json").string();
+    testing::TempFolder dir("tidewell-liquid-");
+    const std::string path = dir.File("settings.json");
     {
         settings::JSONStore file(path, "en-GB");
         OpenWith(file, file.Load().settings);
@@ -425,7 +419,6 @@ TEST_F(LiquidPage, ProductsSurviveARestartOnTheSameSettingsFile) {
     EXPECT_EQ(Field("liq.density").Text(), "1.05");
     EXPECT_THAT(Declaration(), ElementsAre("", "", "0.5", "", "", ""));
     TearDown();
-    fs::remove_all(dir);
 }
 
 }  // namespace

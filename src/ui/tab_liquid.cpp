@@ -5,7 +5,7 @@
 // Sections: tables · layout · saved products · computation and results.
 #include "ui/tab_liquid.h"
 
-#include <algorithm>
+#include <array>
 
 #include "domain/declaration.h"
 #include "domain/parse.h"
@@ -161,7 +161,8 @@ toolkit::WidgetPtr liquidTab::Build(App& app) {
         form->Append(cat.T(kDeclFields[i].key), toolkit::NewHBox({sized(declEntries_[i], 120), unitLabels_[i]}));
     }
     showBasis();
-    auto declaration = app.Fieldset(cat.T("liq.declaration"), toolkit::NewVBox({form, Muted(cat.T("liq.blank_unknown"))}));
+    auto declaration =
+        app.Fieldset(cat.T("liq.declaration"), toolkit::NewVBox({form, Muted(cat.T("liq.blank_unknown"))}));
 
     // Dose.
     auto doseEntry = app.NumEntry(m.DoseText, [this](const std::string& text) {
@@ -307,8 +308,10 @@ void liquidTab::render() {
 
     auto box = toolkit::NewVBox();
     std::vector<amountRow> rows;
-    for (const char* n : kShown)
-        if (const auto* v = known(view.MgL, n)) rows.push_back({displayName(cat, n), i18n::FormatAuto(lang, v->V).text, "mg/L"});
+    for (const char* n : kShown) {
+        if (const auto* v = known(view.MgL, n))
+            rows.push_back({displayName(cat, n), i18n::FormatAuto(lang, v->V).text, "mg/L"});
+    }
     box->Add(app.NutrientTable(rows));
     if (const auto* totalN = known(view.MgL, "NO3_eq_total_N"))
         box->Add(Wrapped(cat.Tp("liq.total_n_eq", {{"value", i18n::FormatAuto(lang, totalN->V).text}})));

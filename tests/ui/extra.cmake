@@ -17,3 +17,14 @@ add_test(NAME ui_nutrients_look
   COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
           "$<TARGET_FILE:ui_nutrients_look>" "${CMAKE_BINARY_DIR}")
 set_tests_properties(ui_nutrients_look PROPERTIES TIMEOUT 120)
+
+# The CO2 calculator and the CO2 table in the real window, by day and by
+# night, in "three" mode and with a range that gives no table, saved as
+# co2calc-*.png and co2table-*.png in the build tree.
+add_executable(ui_co2_look "${CMAKE_CURRENT_SOURCE_DIR}/ui/co2_look_main.cpp")
+target_link_libraries(ui_co2_look PRIVATE tidewell_ui)
+target_compile_definitions(ui_co2_look PRIVATE TIDEWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_test(NAME ui_co2_look
+  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
+          "$<TARGET_FILE:ui_co2_look>" "${CMAKE_BINARY_DIR}")
+set_tests_properties(ui_co2_look PROPERTIES TIMEOUT 120)

@@ -55,6 +55,11 @@ struct window {
         tab->table->ScrollTo({50, 50});
         driver->Frame(3);
     }
+    // Gradient and "three" in turn, so that every cell changes colour.
+    void switchColours() {
+        auto& colors = app->Settings().CO2.Colors;
+        colors = colors == "three" ? "gradient" : "three";
+    }
 };
 
 void BM_FrameEmptyPage(benchmark::State& state) {
@@ -98,10 +103,8 @@ void BM_CO2GridRebuild10000Cells(benchmark::State& state) {
     window w;
     w.show(w.tablePage);
     w.toMiddle();
-    bool three = false;
     for (auto _ : state) {
-        three = !three;
-        w.app->Settings().CO2.Colors = three ? "three" : "gradient";
+        w.switchColours();
         w.tab->rebuildGrid();
     }
 }
@@ -113,10 +116,8 @@ void BM_CO2SettingsChangeAndFrame10000Cells(benchmark::State& state) {
     window w;
     w.show(w.tablePage);
     w.toMiddle();
-    bool three = false;
     for (auto _ : state) {
-        three = !three;
-        w.app->Settings().CO2.Colors = three ? "three" : "gradient";
+        w.switchColours();
         w.app->settingsChanged();
         w.driver->Frame();
     }

@@ -21,3 +21,6 @@ tidewell_window_test(water_look)
 # The liquid fertiliser page: a loaded product with a partial result by day,
 # an error and the delete question in Croatian by night (liquid-*.png).
 tidewell_window_test(liquid_look)
+# The CO2 calculator and the CO2 table, by day and by night, in "three" mode
+# and with a range that gives no table (co2calc-*.png, co2table-*.png).
+tidewell_window_test(co2_look)

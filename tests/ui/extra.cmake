@@ -1,3 +1,10 @@
+# The update check against the feed client's local HTTPS test server.
+if(TARGET tests_ui)
+  find_package(OpenSSL 3 REQUIRED)
+  target_sources(tests_ui PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/update/tls_server.cpp")
+  target_link_libraries(tests_ui PRIVATE OpenSSL::SSL OpenSSL::Crypto)
+endif()
+
 # The program's real window under a display (Xvfb when there is none): the
 # About page and the other pages saved as PNG files in the build tree.
 add_executable(ui_screenshots "${CMAKE_CURRENT_SOURCE_DIR}/ui/screenshots_main.cpp")

@@ -42,7 +42,7 @@ struct FakeFeed {
     std::vector<std::string> agents;
 
     FetchUpdateFunc func() {
-        return [this](const std::string& agent) {
+        return [this](const std::string& agent, std::stop_token) {
             std::lock_guard<std::mutex> lock(m);
             agents.push_back(agent);
             return answer;

@@ -82,8 +82,6 @@ public:
 
     // Runs task on a new thread (event thread only).
     void Start(std::function<void(std::stop_token)> task);
-    // Threads not yet waited for, finished or not.
-    std::size_t Count() const { return running.size(); }
 
 private:
     struct Running {

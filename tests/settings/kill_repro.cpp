@@ -3,10 +3,7 @@
 // temporary files left behind, after a start right away and after a start
 // once they are old enough to be taken for abandoned.
 // Usage: settings_kill_repro <empty folder> [kills, default 1000] [seed]
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +15,9 @@
 #include <thread>
 
 #include "settings/codec.h"
+#include "settings/kill_writer.h"
 #include "settings/save_loop_versions.h"
 #include "settings/store.h"
-
-extern char** environ;
 
 namespace {
 
@@ -76,19 +72,10 @@ int main(int argc, char** argv) {
     long last = 0;
     int missing = 0, unreadable = 0, mixed = 0, older = 0;
     for (int i = 0; i < kills; ++i) {
-        const std::string first = std::to_string(last + 1);
-        const std::string pathArg = file.string();
-        char* args[] = {const_cast<char*>(TIDEWELL_SAVE_LOOP), const_cast<char*>(pathArg.c_str()),
-                        const_cast<char*>(first.c_str()), nullptr};
-        pid_t pid = 0;
-        if (::posix_spawn(&pid, TIDEWELL_SAVE_LOOP, nullptr, nullptr, args, environ) != 0) {
-            std::fprintf(stderr, "cannot start the writer\n");
+        if (const auto failed = testutil::KillWriterAfter(file, last + 1, std::chrono::microseconds(delayUS(rng)))) {
+            std::fprintf(stderr, "kill %d: %s\n", i, failed->c_str());
             return 1;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUS(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
 
         if (!fs::exists(file)) {
             ++missing;

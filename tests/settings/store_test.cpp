@@ -9,8 +9,6 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -26,11 +24,10 @@
 #include <thread>
 
 #include "settings/codec.h"
+#include "settings/kill_writer.h"
 #include "settings/save_loop_versions.h"
 #include "settings/sys.h"
 #include "settings_test_util.h"
-
-extern char** environ;
 
 namespace tidewell::settings {
 namespace {
@@ -627,17 +624,8 @@ TEST(JSONStoreSave, WriterKilledMidSaveLeavesOneCompleteVersion) {
     long last = 0;
     int seen = 0;
     for (int i = 0; i < kills; ++i) {
-        const std::string first = std::to_string(last + 1);
-        const std::string pathArg = file.string();
-        char* argv[] = {const_cast<char*>(TIDEWELL_SAVE_LOOP), const_cast<char*>(pathArg.c_str()),
-                        const_cast<char*>(first.c_str()), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, TIDEWELL_SAVE_LOOP, nullptr, nullptr, argv, environ), 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUS(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        const auto failed = testutil::KillWriterAfter(file, last + 1, std::chrono::microseconds(delayUS(rng)));
+        ASSERT_FALSE(failed) << *failed;
 
         if (!fs::exists(file)) {
             ASSERT_EQ(last, 0) << "the file vanished after kill " << i;

@@ -22,10 +22,7 @@ TEST_F(AppTest, AGuideThatCannotOpenLeavesItsAddressOnScreen) {
     for (const bool late : {false, true}) {
         SCOPED_TRACE(late ? "launcher gives up later" : "launcher does not start");
         Start("hr-HR");
-        if (late)
-            driver->FailOpenURLLater("xdg-open failed with status 3");
-        else
-            driver->FailOpenURL("no browser");
+        FailBrowser(late);
         app->OpenHelp();
         if (late) {
             EXPECT_EQ(driver->OpenDialog(), nullptr);

@@ -35,10 +35,7 @@ TEST_F(AppTest, ALinkThatCannotOpenShowsItsAddress) {
         SCOPED_TRACE(late ? "launcher gives up later" : "launcher does not start");
         Start("hr-HR");
         SelectTab("tab.links");
-        if (late)
-            driver->FailOpenURLLater("xdg-open failed with status 3");
-        else
-            driver->FailOpenURL("no browser");
+        FailBrowser(late);
         driver->Tap(*toolkit::Driver::Find<toolkit::Hyperlink>(Page(), ""));
         Drain();
         auto dialog = driver->OpenDialog();

@@ -100,6 +100,15 @@ protected:
         }
     }
 
+    // Makes the browser fail: not starting at all, or (late) starting and
+    // giving up after the call has returned.
+    void FailBrowser(bool late) {
+        if (late)
+            driver->FailOpenURLLater("xdg-open failed with status 3");
+        else
+            driver->FailOpenURL("no browser");
+    }
+
     toolkit::WidgetPtr Content() { return driver->Win()->Content(); }
     // The content of the selected page.
     toolkit::WidgetPtr Page() { return app->tabs->Items().at(app->tabs->SelectedIndex()).Content; }

@@ -1,3 +1,10 @@
+# The update check against the feed client's local HTTPS test server.
+if(TARGET tests_ui)
+  find_package(OpenSSL 3 REQUIRED)
+  target_sources(tests_ui PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/update/tls_server.cpp")
+  target_link_libraries(tests_ui PRIVATE OpenSSL::SSL OpenSSL::Crypto)
+endif()
+
 # The program's real window under a display (Xvfb when there is none): each
 # program opens pages, drives them and saves PNG files in the build tree.
 function(tidewell_window_test name)

@@ -49,12 +49,15 @@ bool isTempName(std::string_view name) {
 
 // Saves that never finished (the program was killed, the power went) leave
 // their temporary files behind; they go once no running copy can still be
-// writing them.
+// writing them. With the folder held no save is under way, so every one of
+// them goes at once; otherwise only those old enough and not held open.
 void removeAbandonedTemps(const std::string& dir) {
+    const sys::FolderLock noSaves = sys::FolderLock::TryExclusive(dir);
+    const std::chrono::seconds minAge = noSaves.Held() ? std::chrono::seconds(0) : kAbandonedTempAge;
     std::error_code ec;
     for (auto it = fs::directory_iterator(fromUTF8(dir), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = toUTF8(it->path().filename());
-        if (isTempName(name)) sys::removeAbandoned(toUTF8(it->path()), kAbandonedTempAge);
+        if (isTempName(name)) sys::removeAbandoned(toUTF8(it->path()), minAge);
     }
 }
 
@@ -121,6 +124,8 @@ Err JSONStore::Save(const Settings& s) {
     const std::string dir = folderOf(path);
     if (!sys::makeDirs(dir)) return NewError(codes::STORAGE_UNAVAILABLE, "");
 
+    // Held until the temporary file is renamed or removed (see Load).
+    const sys::FolderLock saving = sys::FolderLock::Shared(dir);
     auto tmp = sys::createTemp(dir, kTempPrefix, kTempSuffix);
     if (!tmp) return NewError(codes::STORAGE_UNAVAILABLE, "");
     if (!sys::writeSyncClose(*tmp, *text) || !sys::replaceFile(tmp->path, path)) {

@@ -34,11 +34,13 @@ public:
     virtual domain::Err Save(const Settings& s) = 0;
 };
 
-// A save's temporary file ("settings-*.tmp" beside the settings file) that
-// has not been written to for this long, and that no process holds open, is
-// taken for the leftover of a save that never finished and removed by Load.
-// A save takes milliseconds from its last write to its rename; a minute also
-// covers a file server whose clock runs somewhat ahead.
+// A save's temporary files ("settings-*.tmp" beside the settings file) are
+// removed by Load when no save of any running copy is under way in the
+// folder. Where that cannot be told (the folder cannot be locked, or a save is
+// running), a file goes only when no process holds it open and it has not
+// been written to for this long: a save takes milliseconds from its last write
+// to its rename, and a minute also covers a file server whose clock runs
+// somewhat ahead.
 inline constexpr std::chrono::seconds kAbandonedTempAge{60};
 
 // The settings file. Writable from creation; Load can make it read-only for

@@ -53,6 +53,35 @@ bool replaceFile(const std::string& from, const std::string& to);
 // hard links too.
 bool moveNoReplace(const std::string& from, const std::string& to);
 
+// A lock on the settings folder. Every save holds it shared from before it
+// creates its temporary file until that file is renamed or removed, so a
+// Load that holds it exclusively knows that no save of any running copy is
+// under way there: every temporary file left in the folder is then abandoned,
+// however young. Released when the object goes. Where folders cannot be
+// locked (Windows, some network file systems) Held() is false and the age of
+// a temporary file has to tell instead.
+class FolderLock {
+public:
+    // Waits a little while a Load holds the folder; gives up after about two
+    // seconds rather than block the program.
+    static FolderLock Shared(const std::string& dir);
+    // Never waits.
+    static FolderLock TryExclusive(const std::string& dir);
+
+    FolderLock() = default;
+    FolderLock(FolderLock&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    bool Held() const { return handle_ != -1; }
+
+private:
+    explicit FolderLock(intptr_t handle) : handle_(handle) {}
+    intptr_t handle_ = -1;
+};
+
 // Removes a file; false when it could not be removed.
 bool removeFile(const std::string& path);
 

@@ -144,6 +144,48 @@ bool moveNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
+namespace {
+
+int openFolder(const std::string& dir) {
+    return ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
+FolderLock FolderLock::Shared(const std::string& dir) {
+    const int fd = openFolder(dir);
+    if (fd < 0) return {};
+    // A Load holds the folder only while it clears leftovers (milliseconds).
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return FolderLock(fd);
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        ::usleep(10'000);
+    }
+    ::close(fd);
+    return {};
+}
+
+FolderLock FolderLock::TryExclusive(const std::string& dir) {
+    const int fd = openFolder(dir);
+    if (fd < 0) return {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FolderLock(fd);
+    ::close(fd);
+    return {};
+}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != -1) ::close(static_cast<int>(handle_));
+        handle_ = other.handle_;
+        other.handle_ = -1;
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (handle_ != -1) ::close(static_cast<int>(handle_));
+}
+
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool removeAbandoned(const std::string& path, std::chrono::seconds minAge) {

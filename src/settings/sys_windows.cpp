@@ -139,6 +139,18 @@ bool moveNoReplace(const std::string& from, const std::string& to) {
     return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// Folders are not locked here: a temporary file that a save still holds open
+// cannot be deleted, and the age covers the moment between its closing and
+// its rename.
+FolderLock FolderLock::Shared(const std::string&) { return {}; }
+FolderLock FolderLock::TryExclusive(const std::string&) { return {}; }
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    handle_ = other.handle_;
+    other.handle_ = -1;
+    return *this;
+}
+FolderLock::~FolderLock() = default;
+
 bool removeFile(const std::string& path) { return DeleteFileW(widen(path).c_str()) != 0; }
 
 bool removeAbandoned(const std::string& path, std::chrono::seconds minAge) {

@@ -1,7 +1,7 @@
 // The long crash test, run by hand (too slow for the test suite): kills the
 // saving writer many times, checks the file after each kill, then counts the
-// temporary files left behind, after a start right away and after a start
-// once they are old enough to be taken for abandoned.
+// temporary files left behind and what a start right away leaves of them
+// (at most one is allowed).
 // Usage: settings_kill_repro <empty folder> [kills, default 1000] [seed]
 #include <algorithm>
 #include <chrono>
@@ -12,7 +12,6 @@
 #include <iterator>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "settings/codec.h"
 #include "settings/kill_writer.h"
@@ -92,7 +91,6 @@ int main(int argc, char** argv) {
         if (bytes != *Encode(testutil::LoopVersion(n))) ++mixed;
         last = std::max(last, n);
     }
-    const auto lastKill = std::chrono::steady_clock::now();
 
     std::printf("seed %u, %d kills, last version saved %ld\n", seed, kills, last);
     std::printf("no file yet %d, unreadable %d, mixed %d, older version back %d\n", missing, unreadable, mixed, older);
@@ -104,10 +102,7 @@ int main(int argc, char** argv) {
             std::printf("the start did not load version %ld\n", last);
     };
     start();
-    print("left after a start right away:", leftovers(dir));
-
-    std::this_thread::sleep_until(lastKill + kAbandonedTempAge + std::chrono::seconds(2));
-    start();
-    print("left after a start once they are old enough:", leftovers(dir));
-    return unreadable + mixed + older == 0 ? 0 : 1;
+    const Leftovers after = leftovers(dir);
+    print("left after a start right away:", after);
+    return unreadable + mixed + older == 0 && after.files <= 1 ? 0 : 1;
 }

@@ -434,10 +434,23 @@ TEST(JSONStoreLoad, UnreadableOrUnmovableFileIsUnavailableAndKept) {
     }
 }
 
-// What killed saves left behind goes at the next start once it is older than
-// kAbandonedTempAge; nothing else in the folder does, and neither does the
-// file of a save that is still being written.
-TEST(JSONStoreLoad, RemovesOnlyAbandonedTemporaryFilesOfSaves) {
+// What killed saves left behind goes at the next start, however young, while
+// no save is under way; nothing else in the folder does.
+TEST(JSONStoreLoad, WithNoSaveUnderWayRemovesEveryLeftoverAtOnce) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    WriteFile(file, R"({"schema_version": 1, "theme": "night"})");
+    for (const char* name : {"settings-a1B2c3.tmp", "settings-k3j4h5g6f7.tmp", "settings-my-copy.tmp"})
+        WriteFile(dir / name, "partial");
+    const LoadResult r = JSONStore(file.string(), "en-GB").Load();
+    EXPECT_EQ(r.settings.Theme, "night");
+    EXPECT_EQ(dir.list(dir.path()), (std::vector<std::string>{"settings-my-copy.tmp", "settings.json"}));
+}
+
+// While a save of another running copy is under way, what killed saves left
+// goes only once it is older than kAbandonedTempAge and held by nobody, and the
+// file of the save still being written stays.
+TEST(JSONStoreLoad, DuringASaveRemovesOnlyOldAbandonedTemporaryFiles) {
     TempDir dir;
     const fs::path file = dir / "settings.json";
     WriteFile(file, R"({"schema_version": 1, "theme": "night"})");
@@ -466,7 +479,10 @@ TEST(JSONStoreLoad, RemovesOnlyAbandonedTemporaryFilesOfSaves) {
     setAge(dir / "target", old);
     fs::create_symlink(dir / "target", dir / "settings-g7h8i9.tmp");
     setAge(dir / "settings-g7h8i9.tmp", old);
-    // A save of another running copy, still writing: its file is open.
+    // A save of another running copy, still writing: it holds the folder and
+    // its file is open.
+    auto saving = std::make_optional(sys::FolderLock::Shared(dir.path().string()));
+    ASSERT_TRUE(saving->Held());
     auto live = sys::createTemp(dir.path().string(), "settings-", ".tmp");
     ASSERT_TRUE(live);
     setAge(live->path, old);
@@ -480,11 +496,13 @@ TEST(JSONStoreLoad, RemovesOnlyAbandonedTemporaryFilesOfSaves) {
     EXPECT_EQ(ReadFile(dir / "target"), "kept");
     EXPECT_TRUE(fs::exists(live->path));
 
-    // Once that writer is gone, its file is abandoned too.
+    // Once that writer is gone, its file is abandoned too, and so is the
+    // young one.
     ASSERT_TRUE(sys::writeSyncClose(*live, "partial"));
-    setAge(live->path, old);
+    saving.reset();
     JSONStore(file.string(), "en-GB").Load();
     EXPECT_FALSE(fs::exists(live->path));
+    EXPECT_FALSE(fs::exists(dir / "settings-x1y2z3.tmp"));
     EXPECT_EQ(ReadFile(file), R"({"schema_version": 1, "theme": "night"})");
 }
 
@@ -653,9 +671,8 @@ TEST(JSONStoreSave, WriterKilledMidSaveLeavesOneCompleteVersion) {
         EXPECT_EQ(modeOf(file.parent_path() / name), 0600u) << name;
     }
 
-    // The next start, once they are old enough, removes every one of them
-    // and leaves the settings as they were.
-    for (const fs::path& p : tempFiles(dir.path())) setAge(p, kAbandonedTempAge + std::chrono::seconds(1));
+    // The next start, right away, removes every one of them and leaves the
+    // settings as they were.
     const std::string bytes = ReadFile(file);
     const LoadResult r = JSONStore(file.string(), "en-GB").Load();
     EXPECT_EQ(testutil::LoopVersionOf(r.settings), last);

@@ -158,6 +158,14 @@ void App::reportLoad(const domain::Err& err) {
     } else if (report.ReadOnly) {
         ShowInfo(cat.T("app.title"), cat.T("settings.load_readonly"));
     }
+    // The diary's own report, in the same words for the same cases.
+    if (diaryErr) {
+        ShowInfo(cat.T("dialog.error_title"), cat.T("diary.load_unavailable"));
+    } else if (!diaryReport.BackupPath.empty()) {
+        ShowInfo(cat.T("app.title"), cat.Tp("diary.load_backup", {{"path", diaryReport.BackupPath}}));
+    } else if (diaryReport.ReadOnly) {
+        ShowInfo(cat.T("app.title"), cat.T("diary.load_readonly"));
+    }
 }
 
 void App::SetLanguage(const std::string& tag) {
@@ -243,11 +251,22 @@ std::unique_ptr<settings::Store> OpenStore(const std::string& locale) {
     return settings::NewJSONStore(path.path, locale);
 }
 
+diary::Opened OpenDiary(const settings::Store& store) {
+    if (const auto* file = dynamic_cast<const settings::JSONStore*>(&store)) {
+        return diary::Store::Open(diary::PathBeside(file->Path()));
+    }
+    return diary::Opened{diary::Store::InMemory(), {}, std::nullopt};
+}
+
 Started startApp(settings::Store& store) {
     Started s;
     s.fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
     auto loaded = store.Load();
     s.app = newApp(*s.fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);
+    diary::Opened diary = OpenDiary(store);
+    s.app->diary = std::move(diary.store);
+    s.app->diaryReport = diary.report;
+    s.app->diaryErr = diary.err;
     s.checks = s.app->updateChecks();
     s.app->Rebuild();
     s.app->win->Show();

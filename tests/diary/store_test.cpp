@@ -311,8 +311,20 @@ TEST(DiaryStore, AFileItMayNotWriteIsShownButNotChanged) {
     EXPECT_TRUE(o.store->Add(dose("a", 2, 2)).err);
 }
 
-TEST(DiaryStore, LivesBesideTheSettingsFile) {
+TEST(DiaryStore, LivesBesideTheSettingsFileAndNeverTouchesIt) {
     EXPECT_EQ(PathBeside("/home/u/.config/Tidewell/settings.json"), "/home/u/.config/Tidewell/diary.db");
+    TempDir dir;
+    const fs::path settingsFile = dir / "settings.json";
+    const std::string settingsBytes = "{\n  \"schema_version\": 1,\n  \"theme\": \"night\"\n}";
+    WriteFile(settingsFile, settingsBytes);
+    {
+        Opened o = Store::Open(PathBeside(settingsFile.string()));
+        const int64_t id = o.store->Add(dose("sample", 1, 1)).ID;
+        o.store->SetUptake("sample", "NO3", Known::Of(1));
+        o.store->Remove(id);
+    }
+    EXPECT_EQ(ReadFile(settingsFile), settingsBytes);
+    EXPECT_EQ(withoutSideFiles(dir.list()), (std::vector<std::string>{"diary.db", "settings.json"}));
 }
 
 // ---- a writer killed during its changes ------------------------------------------

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "domain/parse.h"
 #include "i18n/format.h"
 #include "vm/input.h"
 #include "vm/liquid.h"
@@ -32,6 +33,13 @@ const std::array<PeriodOption, 4>& Periods() {
 namespace {
 
 bool croatian(const i18n::Lang& lang) { return lang == i18n::kCroatian; }
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
 
 std::string monthName(const i18n::Catalog& cat, int month) {
     static const char* const keys[12] = {"diary.month_1", "diary.month_2",  "diary.month_3",  "diary.month_4",
@@ -153,6 +161,7 @@ Draft DoseForm::ToEvent(const std::string& tankID, const i18n::Catalog& cat) con
     double factor = 1;
     if (PerML) {
         const ValueResult ml = Parse(DoseML, "dose_ml");
+        d.Event.Note += (Note.empty() ? "" : ", ") + trimmed(DoseML) + " mL";
         if (ml.err) {
             d.Error = cat.ErrorText(*ml.err);
             return d;
@@ -198,6 +207,62 @@ diary::Values LiquidDoseValues(const domain::KnownAmounts& mgL) {
         if (it != mgL.end() && it->second.OK) known[to] = it->second.V;
     }
     return diary::DoseValues(known);
+}
+
+// --- forms filled from the calculators ---------------------------------------------
+
+DoseForm NutrientDoseForm(const NutrientsVM& m, const NutrientsView& v, const settings::Settings& s,
+                          const i18n::Lang& lang, Stamp now) {
+    DoseForm f;
+    f.When = WhenText(now, lang);
+    f.PerML = m.Solution;
+    // The rounded backward result, when the page shows one without an error.
+    const ReverseView* rev = v.Rev && !v.Err ? &*v.Rev : nullptr;
+    const int64_t massDecimals = domain::StepDecimals(s.MassStepG);
+    for (std::size_t i = 0; i < m.Rows.size(); ++i) {
+        const auto [compound, found] = domain::CompoundByID(m.Rows[i].CompoundID);
+        if (!found) continue;
+        std::string mass = trimmed(m.Rows[i].MassText);
+        if (!m.Solution && rev) {
+            const double g = rev->Single ? rev->Rounded : i < rev->RoundedMassG.size() ? rev->RoundedMassG[i] : 0;
+            mass = i18n::FormatNumber(g, massDecimals, lang);
+        }
+        if (mass.empty()) continue;
+        if (!f.Note.empty()) f.Note += ", ";
+        f.Note += plainFormula(compound.Formula) + " " + mass + " g";
+    }
+    if (m.Solution && !f.Note.empty()) f.Note += " / " + trimmed(m.FinalMLText) + " mL";
+    if (!v.PerUnit) return f;
+    if (m.Solution) {
+        f.Adds = diary::DoseValues(*v.PerUnit);
+        f.DoseML = rev ? i18n::FormatNumber(rev->Rounded, domain::StepDecimals(s.VolumeStepML), lang) : "1";
+    } else {
+        f.Adds = diary::DoseValues(rev ? rev->RoundedEffect : *v.PerUnit);
+    }
+    return f;
+}
+
+DoseForm LiquidDoseForm(const LiquidVM& m, const LiquidView& v, const i18n::Lang& lang, Stamp now) {
+    DoseForm f;
+    f.When = WhenText(now, lang);
+    f.Note = trimmed(m.Name);
+    f.Note += (f.Note.empty() ? "" : ", ") + trimmed(m.DoseText) + " mL";
+    if (!v.Err) f.Adds = LiquidDoseValues(v.MgL);
+    return f;
+}
+
+WaterChangeForm WaterPageChange(const WaterVM& w, const i18n::Lang& lang, Stamp now) {
+    WaterChangeForm f;
+    f.When = WhenText(now, lang);
+    f.Percent = trimmed(w.PercentText);
+    // The water page's rows: NO3, PO4, K, GH, KH.
+    const char* const rows[WaterSlots] = {"NO3", "PO4", "K", "GH", "KH"};
+    const auto& params = diary::Params();
+    for (std::size_t i = 0; i < WaterSlots; ++i) {
+        const auto at = std::find(params.begin(), params.end(), rows[i]) - params.begin();
+        f.NewWater[static_cast<std::size_t>(at)] = trimmed(w.New[i]);
+    }
+    return f;
 }
 
 // --- the page model ---------------------------------------------------------------

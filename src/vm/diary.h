@@ -23,6 +23,10 @@
 #include "domain/declaration.h"
 #include "domain/errors.h"
 #include "i18n/i18n.h"
+#include "settings/settings.h"
+#include "vm/liquid.h"
+#include "vm/nutrients.h"
+#include "vm/water.h"
 
 namespace tidewell::vm {
 
@@ -92,6 +96,21 @@ struct WaterChangeForm {
 // phosphate equivalent as PO4, and the hardness of its magnesium. Unknown
 // values are left out.
 diary::Values LiquidDoseValues(const domain::KnownAmounts& mgL);
+
+// --- forms filled from the calculators ---------------------------------------------
+
+// The nutrient page's dose. A stock solution: what 1 mL adds, and the dose
+// in mL (the rounded backward dose when the page shows one, else 1). Dry:
+// what the whole amount adds, or the rounded backward masses when shown.
+// The note names the salts and their masses; nothing is added while the
+// page shows no amounts.
+DoseForm NutrientDoseForm(const NutrientsVM& m, const NutrientsView& v, const settings::Settings& s,
+                          const i18n::Lang& lang, diary::Stamp now);
+// The liquid fertiliser page's dose: what it adds, noted with the product's
+// name and the dose.
+DoseForm LiquidDoseForm(const LiquidVM& m, const LiquidView& v, const i18n::Lang& lang, diary::Stamp now);
+// The water page's change: its share and the new water's values as typed.
+WaterChangeForm WaterPageChange(const WaterVM& w, const i18n::Lang& lang, diary::Stamp now);
 
 // --- the page model ---------------------------------------------------------------
 

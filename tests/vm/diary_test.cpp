@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "diary/scripted_month.h"
+#include "i18n/format.h"
 
 namespace tidewell::vm {
 namespace {
@@ -74,7 +75,7 @@ TEST(DiaryForms, ADoseOfASolutionIsScaledByTheTypedMillilitres) {
     Draft d = f.ToEvent("t", en());
     ASSERT_EQ(d.Error, "");
     EXPECT_EQ(d.Event.Kind, Kind::Dose);
-    EXPECT_EQ(d.Event.Note, "KNO3 33 g in 500 mL");
+    EXPECT_EQ(d.Event.Note, "KNO3 33 g in 500 mL, 5 mL");
     EXPECT_DOUBLE_EQ(d.Event.Values.at("NO3"), 5.05);
     EXPECT_DOUBLE_EQ(d.Event.Values.at("K"), 3.2);
 
@@ -112,6 +113,86 @@ TEST(DiaryForms, ALiquidDoseCountsItsPhosphateAsPO4AndItsMagnesiumInTheHardness)
     EXPECT_EQ(v.at("Fe"), 0.02);
     EXPECT_GT(v.at("GH"), 0);
     EXPECT_FALSE(v.count("K"));
+}
+
+// ---- forms filled from the calculators ---------------------------------------------
+
+TEST(DiaryForms, TheNutrientPagesSolutionIsRecordedPerMillilitreDosed) {
+    const settings::Settings s = settings::Defaults("en-GB");
+    NutrientsVM m = NewNutrientsVM(s);
+    m.Rows = {{"KNO3", "33", "100"}, {"KH2PO4", "", "100"}};
+    m.FinalMLText = "500";
+    const diary::Stamp now = At2025(9, 1, 9, 30);
+    NutrientsView v = m.Compute(40, s);
+    DoseForm f = NutrientDoseForm(m, v, s, "en-GB", now);
+    EXPECT_EQ(f.When, "01/09/2025 09:30");
+    EXPECT_TRUE(f.PerML);
+    EXPECT_EQ(f.DoseML, "1");
+    EXPECT_EQ(f.Note, "KNO3 33 g / 500 mL");  // the salt without a mass adds nothing
+    EXPECT_EQ(f.Adds, diary::DoseValues(*v.PerUnit));
+    f.DoseML = "5";
+    const Draft d = f.ToEvent("sample", en());
+    EXPECT_EQ(d.Event.Note, "KNO3 33 g / 500 mL, 5 mL");
+    EXPECT_DOUBLE_EQ(d.Event.Values.at("NO3"), 5 * v.PerUnit->at("NO3"));
+
+    // With the backward dose shown, its rounded volume is offered.
+    m.Reverse = {true, "NO3", false, "", "", "10"};
+    v = m.Compute(40, s);
+    ASSERT_TRUE(v.Rev);
+    f = NutrientDoseForm(m, v, s, "hr-HR", now);
+    EXPECT_EQ(f.DoseML, i18n::FormatNumber(v.Rev->Rounded, 1, "hr-HR"));
+    EXPECT_EQ(f.When, "01.09.2025. 09:30");
+}
+
+TEST(DiaryForms, TheNutrientPagesDryDoseRecordsWhatItAdds) {
+    const settings::Settings s = settings::Defaults("en-GB");
+    NutrientsVM m = NewNutrientsVM(s);
+    m.Solution = false;
+    m.Rows = {{"KNO3", "2", "100"}, {"MgSO4_7H2O", "1,5", "100"}};
+    NutrientsView v = m.Compute(100, s);
+    DoseForm f = NutrientDoseForm(m, v, s, "en-GB", 0);
+    EXPECT_FALSE(f.PerML);
+    EXPECT_EQ(f.Note, "KNO3 2 g, MgSO4+7H2O 1,5 g");
+    EXPECT_EQ(f.Adds, diary::DoseValues(*v.PerUnit));
+    EXPECT_GT(f.Adds.at("GH"), 0);
+
+    // The rounded backward masses, when the page shows them.
+    m.Reverse = {true, "NO3", false, "", "", "5"};
+    v = m.Compute(100, s);
+    ASSERT_TRUE(v.Rev);
+    f = NutrientDoseForm(m, v, s, "en-GB", 0);
+    EXPECT_EQ(f.Adds, diary::DoseValues(v.Rev->RoundedEffect));
+    EXPECT_EQ(f.Note, "KNO3 " + i18n::FormatNumber(v.Rev->RoundedMassG[0], 2, "en-GB") + " g, MgSO4+7H2O " +
+                          i18n::FormatNumber(v.Rev->RoundedMassG[1], 2, "en-GB") + " g");
+
+    // An error in the salts: nothing to record.
+    m.Rows[0].MassText = "abc";
+    v = m.Compute(100, s);
+    EXPECT_TRUE(NutrientDoseForm(m, v, s, "en-GB", 0).Adds.empty());
+}
+
+TEST(DiaryForms, TheLiquidAndWaterPagesFillTheirForms) {
+    LiquidVM l = NewLiquidVM();
+    l.Name = " Green Drops ";
+    l.NNO3 = "1";
+    l.DoseText = "10";
+    const LiquidView lv = l.Compute(100);
+    const DoseForm dose = LiquidDoseForm(l, lv, "en-GB", 0);
+    EXPECT_EQ(dose.Note, "Green Drops, 10 mL");
+    EXPECT_FALSE(dose.PerML);
+    EXPECT_EQ(dose.Adds, LiquidDoseValues(lv.MgL));
+    EXPECT_EQ(dose.Adds.size(), 1u);
+
+    WaterVM w;
+    w.PercentText = " 30 ";
+    w.New = {"2", "", "1,5", "6", "4"};
+    const WaterChangeForm wc = WaterPageChange(w, "hr-HR", At2025(9, 7, 18));
+    EXPECT_EQ(wc.When, "07.09.2025. 18:00");
+    EXPECT_EQ(wc.Percent, "30");
+    EXPECT_EQ(wc.NewWater, params({{"NO3", "2"}, {"K", "1,5"}, {"GH", "6"}, {"KH", "4"}}));
+    const Draft d = wc.ToEvent("sample", hr());
+    ASSERT_EQ(d.Error, "");
+    EXPECT_EQ(d.Event.Values, (diary::Values{{"GH", 6}, {"K", 1.5}, {"KH", 4}, {"NO3", 2}}));
 }
 
 // The scripted month, seen on 30 September at noon over four weeks.

@@ -115,15 +115,23 @@ std::string ParamLabel(const std::string& param) { return param + " (" + diary::
 
 namespace {
 
-// The time of a form, or the text that says how to write it.
-bool readWhen(const std::string& text, Stamp& out, std::string& error, const i18n::Catalog& cat) {
-    const auto t = diary::ParseDateTime(text);
-    if (!t) {
-        error = cat.T("diary.invalid_when");
-        return false;
+// A draft of the kind for the aquarium at the typed time; without a
+// readable time its error says how to write one.
+Draft draft(Kind kind, const std::string& tankID, const std::string& when, const i18n::Catalog& cat) {
+    Draft d;
+    d.Event.TankID = tankID;
+    d.Event.Kind = kind;
+    if (const auto t = diary::ParseDateTime(when)) {
+        d.Event.At = *t;
+    } else {
+        d.Error = cat.T("diary.invalid_when");
     }
-    out = *t;
-    return true;
+    return d;
+}
+
+Draft failed(Draft d, const domain::Error& err, const i18n::Catalog& cat) {
+    d.Error = cat.ErrorText(err);
+    return d;
 }
 
 // Parameter texts to values; blank ones are left out.
@@ -143,33 +151,22 @@ bool readParams(const ParamTexts& texts, diary::Values& out, std::string& error,
 }  // namespace
 
 Draft MeasurementForm::ToEvent(const std::string& tankID, const i18n::Catalog& cat) const {
-    Draft d;
-    d.Event.TankID = tankID;
-    d.Event.Kind = Kind::Measurement;
-    if (!readWhen(When, d.Event.At, d.Error, cat)) return d;
-    if (!readParams(Values, d.Event.Values, d.Error, cat)) return d;
+    Draft d = draft(Kind::Measurement, tankID, When, cat);
+    if (!d.Error.empty() || !readParams(Values, d.Event.Values, d.Error, cat)) return d;
     if (d.Event.Values.empty()) d.Error = cat.T("diary.no_values");
     return d;
 }
 
 Draft DoseForm::ToEvent(const std::string& tankID, const i18n::Catalog& cat) const {
-    Draft d;
-    d.Event.TankID = tankID;
-    d.Event.Kind = Kind::Dose;
+    Draft d = draft(Kind::Dose, tankID, When, cat);
+    if (!d.Error.empty()) return d;
     d.Event.Note = Note;
-    if (!readWhen(When, d.Event.At, d.Error, cat)) return d;
     double factor = 1;
     if (PerML) {
-        const ValueResult ml = Parse(DoseML, "dose_ml");
         d.Event.Note += (Note.empty() ? "" : ", ") + trimmed(DoseML) + " mL";
-        if (ml.err) {
-            d.Error = cat.ErrorText(*ml.err);
-            return d;
-        }
-        if (ml.value < 0) {
-            d.Error = cat.ErrorText(domain::NewError(domain::codes::INVALID_DOSE, "dose_ml"));
-            return d;
-        }
+        const ValueResult ml = Parse(DoseML, "dose_ml");
+        if (ml.err) return failed(d, *ml.err, cat);
+        if (ml.value < 0) return failed(d, domain::NewError(domain::codes::INVALID_DOSE, "dose_ml"), cat);
         factor = ml.value;
     }
     for (const auto& [param, v] : Adds) {
@@ -180,18 +177,12 @@ Draft DoseForm::ToEvent(const std::string& tankID, const i18n::Catalog& cat) con
 }
 
 Draft WaterChangeForm::ToEvent(const std::string& tankID, const i18n::Catalog& cat) const {
-    Draft d;
-    d.Event.TankID = tankID;
-    d.Event.Kind = Kind::WaterChange;
-    if (!readWhen(When, d.Event.At, d.Error, cat)) return d;
+    Draft d = draft(Kind::WaterChange, tankID, When, cat);
+    if (!d.Error.empty()) return d;
     const ValueResult pct = Parse(Percent, "fraction");
-    if (pct.err) {
-        d.Error = cat.ErrorText(*pct.err);
-        return d;
-    }
+    if (pct.err) return failed(d, *pct.err, cat);
     if (!(pct.value > 0 && pct.value <= 100)) {
-        d.Error = cat.ErrorText(domain::NewError(domain::codes::INVALID_FRACTION, "fraction"));
-        return d;
+        return failed(d, domain::NewError(domain::codes::INVALID_FRACTION, "fraction"), cat);
     }
     d.Event.Percent = pct.value;
     readParams(NewWater, d.Event.Values, d.Error, cat);

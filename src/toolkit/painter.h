@@ -1,0 +1,175 @@
+// The drawing state of a renderer, shared by the files that measure and draw
+// widgets: the fonts, sizes and colours of the frame and one member per job.
+// Internal to the toolkit; only the drawing files include it.
+#pragma once
+
+#include "toolkit/imgui_setup.h"
+
+#include <imgui_internal.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "toolkit/app.h"
+#include "toolkit/backend.h"
+#include "toolkit/canvas.h"
+#include "toolkit/collection.h"
+#include "toolkit/dialog.h"
+#include "toolkit/fonts.h"
+#include "toolkit/internal.h"
+#include "toolkit/layout.h"
+#include "toolkit/render.h"
+#include "toolkit/widgets.h"
+#include "toolkit/window.h"
+
+namespace tidewell::toolkit::detail {
+
+inline ImU32 u32(RGBA c) { return IM_COL32(c.R, c.G, c.B, c.A); }
+inline ImVec4 vec4(RGBA c) { return ImVec4(c.R / 255.0f, c.G / 255.0f, c.B / 255.0f, c.A / 255.0f); }
+// The colour t of the way from a to b.
+RGBA mix(RGBA a, RGBA b, float t);
+
+// An area in pixels of the window.
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    ImVec2 min() const { return ImVec2(x, y); }
+    ImVec2 max() const { return ImVec2(x + w, y + h); }
+};
+
+// The theme's colours of the frame.
+struct Colors {
+    RGBA background, foreground, onPrimary, placeholder, disabled, inputBackground, inputBorder, primary, focus,
+        hover, pressed, selection, hyperlink, header, menu, overlay, button, separator, scrollBar, shadow, error,
+        warning, success, disabledButton;
+};
+
+inline bool isKind(const Widget& w, WidgetKind k) { return w.Kind() == k; }
+
+struct Painter {
+    Backend& backend;
+    ImGuiContext* ctx = nullptr;
+    FontSet* fonts = nullptr;
+    // The dialog shown as the open popup. Held weakly: a dialog freed and a new
+    // one made at the same address must not pass for the old one.
+    std::weak_ptr<const Dialog> openPopup;
+    bool popupShown = false;
+    std::uint64_t popupSerial = 0;  // names each opened popup uniquely
+    // The open dialog's buttons, made when it opens (making them in every
+    // frame would count as a change and keep the loop awake).
+    std::shared_ptr<Button> confirmButton, dismissButton;
+    std::weak_ptr<Entry> activeEntry;
+    struct Texture {
+        std::weak_ptr<const ImageData> image;
+        std::uintptr_t id = 0;
+    };
+    std::unordered_map<const ImageData*, Texture> textures;
+
+    // Per frame.
+    const Theme* theme = nullptr;
+    Variant variant = Variant::Light;
+    Application* app = nullptr;
+    float scale = 1;
+    float textPx = 14, pad = 6, ipad = 7, frameH = 24, sepPx = 1, lineSpacing = 4;
+    Colors c;
+    FrameResult* out = nullptr;
+    unsigned epoch = 0;
+    unsigned frameNumber = 0;
+
+    explicit Painter(Backend& b) : backend(b) {}
+
+    float u(float units) const { return units * scale; }
+    RGBA color(std::string_view name) const { return theme->Color(name, variant); }
+
+    void defer(std::function<void()> fn) { out->deferred.push_back(std::move(fn)); }
+
+    float tabBarHeight() const { return frameH + pad; }
+
+    struct EntryCallback {
+        Entry* entry;
+    };
+
+    // --- Measuring (measure.cpp)
+    ImFont* font(TextStyle style, float px, float* drawPx) const;
+    ImVec2 textSize(TextStyle style, float px, const std::string& s) const;
+    // Splits text into lines no wider than width (word wrap, and at '\n').
+    static void wrapLines(ImFont* f, float px, const std::string& s, float width,
+                          std::vector<std::pair<const char*, const char*>>& lines);
+    Size measure(Widget& w, float availW);
+    static bool flexible(Widget& w);
+    static std::vector<Widget*> visibleChildren(const std::vector<WidgetPtr>& all);
+    // Widths of the children of a horizontal box in availW: fixed children
+    // keep their natural width, wrapping labels share what is left, spacers
+    // take the rest.
+    std::vector<float> hboxWidths(const std::vector<Widget*>& kids, float availW, float gap);
+    float gridCellWidth(const Grid& g, const std::vector<Widget*>& kids, float availW, float gap);
+    Size natural(Widget& w, float availW);
+    std::vector<Widget*> centerChildren(Border& b);
+    std::vector<float> gridColumns(const Grid& g, const std::vector<Widget*>& kids, float availW);
+    void insets(const Padded& p, float& t, float& b, float& l, float& r) const;
+
+    // --- Text: labels, canvas text, links (draw_text.cpp)
+    ImU32 importanceColor(Importance i) const;
+    // Lines of text aligned in r and centred vertically.
+    void drawLines(ImFont* f, float px, const std::string& text, Rect r, Align align, Wrapping wrap, ImU32 col);
+    void drawLabel(Label& l, Rect r);
+    void drawText(CanvasText& t, Rect r);
+    void drawLink(Hyperlink& h, Rect r);
+
+    // --- Shapes, gradients, images and icons (draw_canvas.cpp)
+    void drawRect(Rectangle& rc, Rect r);
+    void drawLinear(LinearGradient& g, Rect r);
+    // A fan of triangles from the centre (start colour) to a circle through
+    // the farthest corner (end colour), clipped to the area.
+    void drawRadial(RadialGradient& g, Rect r);
+    std::uintptr_t texture(const std::shared_ptr<const ImageData>& img);
+    void purgeTextures();
+    void drawImage(Image& im, Rect r);
+    // Vector drawings of the icons a theme leaves to the toolkit.
+    void drawIcon(const std::string& name, ImVec2 p, float s, ImU32 col);
+
+    // --- Buttons, selects, radio groups, checks, entries (draw_controls.cpp)
+    void drawButton(Button& b, Rect r);
+    void drawSelect(Select& s, Rect r);
+    void drawRadio(RadioGroup& g, Rect r);
+    void drawCheck(Check& ch, Rect r);
+    static int entryCallback(ImGuiInputTextCallbackData* d);
+    void drawEntry(Entry& e, Rect r);
+
+    // --- Any widget, and the containers (draw_layouts.cpp)
+    void draw(Widget& w, Rect r);
+    void drawBox(Box& b, Rect r);
+    void drawGrid(Grid& g, Rect r);
+    void drawForm(Form& f, Rect r);
+    void drawBorder(Border& b, Rect r);
+    void drawScroll(Scroll& s, Rect r);
+    void drawTabs(Tabs& t, Rect r);
+
+    // --- The virtual list and table (draw_collections.cpp)
+    // The height of a list row: the template's height plus inner padding.
+    float listRowHeight(List& l);
+    void drawList(List& l, Rect r);
+    Size tableCellSize(Table& t);
+    void drawTable(Table& t, Rect r);
+
+    // --- Dialogs (draw_dialogs.cpp)
+    void drawDialog(Window& win, Size display);
+
+    // --- Keys, style and the frame (frame.cpp)
+    // Keys pressed this frame: a focused entry's hook first, then the dialog
+    // (Enter, Escape), then the window's handler. Keys that edit a focused
+    // entry stay with it.
+    void dispatchKeys(Window& win);
+    void applyStyle();
+    void loadColors();
+    // Sizes and colours of this frame from the theme and the screen's scale.
+    void prepare(const Theme& th, Variant v, Application& a);
+    FrameResult frame(Window& win, const Theme& th, Variant v, Application& a);
+};
+
+}  // namespace tidewell::toolkit::detail

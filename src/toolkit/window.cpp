@@ -22,6 +22,10 @@ void Window::Resize(Size size) {
     app_.windowResized();
 }
 
+Size Window::CanvasSize() const { return app_.windowOpen() ? app_.GetBackend().WindowSize() : size_; }
+
+bool Window::Shown() const { return app_.windowOpen(); }
+
 void Window::SetContent(WidgetPtr content) {
     content_ = std::move(content);
     detail::BumpLayoutEpoch();

@@ -20,9 +20,13 @@ public:
 
     void SetTitle(std::string title);
     const std::string& Title() const { return title_; }
-    // Size of the content area in units.
+    // Asks for a content area of this size in units.
     void Resize(Size size);
-    Size CanvasSize() const { return size_; }
+    // Size of the content area in units: as the window system shows it while
+    // the window is open (the user may have resized it), else as asked for.
+    Size CanvasSize() const;
+    // True once the window is open on the screen.
+    bool Shown() const;
     void SetContent(WidgetPtr content);
     const WidgetPtr& Content() const { return content_; }
     void Show();
@@ -44,6 +48,7 @@ private:
     friend class Application;
     void queueDialog(std::shared_ptr<Dialog> dialog);
     void removeDialog(const Dialog* dialog);
+    Size requestedSize() const { return size_; }
 
     Application& app_;
     std::string title_;

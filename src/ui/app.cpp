@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "build_info.h"
-#include "toolkit/backend.h"
 #include "resources.h"
 #include "ui/tabs.h"
 #include "ui/tankbar.h"
@@ -241,8 +240,8 @@ Started startApp(settings::Store& store) {
     s.app = newApp(*s.fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);
     s.app->Rebuild();
     s.app->win->Show();
-    // A window that could not open has no size; the toolkit has said why.
-    if (s.fa->GetBackend().WindowSize().Width <= 0) {
+    // The toolkit has said why a window could not open.
+    if (!s.app->win->Shown()) {
         std::fprintf(stderr, "Tidewell needs a graphical display and could not open its window.\n");
         s.app.reset();
         return s;

@@ -4,6 +4,8 @@
 
 #include "toolkit/imgui_setup.h"
 
+#include <imgui_internal.h>
+
 #include "toolkit/internal.h"
 #include "toolkit/null_backend.h"
 
@@ -163,8 +165,8 @@ void Driver::SelectCell(Table& table, TableCellID cell) { table.Select(cell); }
 
 void Driver::runSteps() {
     auto& nb = nullBackend(*app_);
-    while (nb.StepsPending()) app_->RenderFrame();
-    // One more frame for what the last step caused, and its handlers.
+    while (nb.InputPending()) app_->RenderFrame();
+    // One more frame for what the last event caused, and its handlers.
     app_->RenderFrame();
 }
 
@@ -179,48 +181,49 @@ bool Driver::Click(const WidgetPtr& widget) {
 
 void Driver::ClickAt(Position point) {
     float scale = app_->GetBackend().ContentScale();
-    ImVec2 at(point.X * scale, point.Y * scale);
-    auto& nb = nullBackend(*app_);
-    nb.QueueStep([at](ImGuiIO& io) { io.MousePos = at; });
-    nb.QueueStep([](ImGuiIO& io) { io.MouseDown[0] = true; });
-    nb.QueueStep([](ImGuiIO& io) { io.MouseDown[0] = false; });
+    auto& in = nullBackend(*app_).Input();
+    // The pointer arrives a frame before the press, as a moving mouse does.
+    in.MouseMove(point.X * scale, point.Y * scale);
+    runSteps();
+    in.MouseButton(0, true);
+    in.MouseButton(0, false);
     runSteps();
 }
 
 void Driver::SendText(std::string_view text) {
-    auto& nb = nullBackend(*app_);
-    nb.QueueStep([t = std::string(text)](ImGuiIO& io) { io.AddInputCharactersUTF8(t.c_str()); });
+    auto& in = nullBackend(*app_).Input();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned int c = 0;
+        int n = ImTextCharFromUtf8(&c, text.data() + i, text.data() + text.size());
+        if (n <= 0) break;
+        in.Char(c);
+        i += static_cast<std::size_t>(n);
+    }
     runSteps();
 }
 
 void Driver::SendKey(Key key, bool ctrl, bool shift) {
     int code = detail::KeyCode(key);
     if (code < 0) return;
-    auto& nb = nullBackend(*app_);
-    nb.QueueStep([code, ctrl, shift](ImGuiIO& io) {
-        io.KeyCtrl = ctrl;
-        io.KeyShift = shift;
-        io.KeysDown[code] = true;
-    });
-    nb.QueueStep([code](ImGuiIO& io) {
-        io.KeysDown[code] = false;
-        io.KeyCtrl = false;
-        io.KeyShift = false;
-    });
+    auto& in = nullBackend(*app_).Input();
+    // Press and release arrive together, as from a fast hand or an input
+    // tool; the queue hands them to ImGui in two frames.
+    if (ctrl) in.Key(detail::kKeyLeftControl, true);
+    if (shift) in.Key(detail::kKeyLeftShift, true);
+    in.Key(code, true);
+    in.Key(code, false);
+    if (shift) in.Key(detail::kKeyLeftShift, false);
+    if (ctrl) in.Key(detail::kKeyLeftControl, false);
     runSteps();
 }
 
 void Driver::SendShortcut(char letter) {
-    int code = letter;
-    auto& nb = nullBackend(*app_);
-    nb.QueueStep([code](ImGuiIO& io) {
-        io.KeyCtrl = true;
-        io.KeysDown[code] = true;
-    });
-    nb.QueueStep([code](ImGuiIO& io) {
-        io.KeysDown[code] = false;
-        io.KeyCtrl = false;
-    });
+    auto& in = nullBackend(*app_).Input();
+    in.Key(detail::kKeyLeftControl, true);
+    in.Key(letter, true);
+    in.Key(letter, false);
+    in.Key(detail::kKeyLeftControl, false);
     runSteps();
 }
 

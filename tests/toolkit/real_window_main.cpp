@@ -1,6 +1,7 @@
 // Opens the real window (GLFW + OpenGL 3.3), draws the demonstration tree,
-// reads the framebuffer back and saves it as a PNG in the build tree. Fails
-// when the window cannot open or the picture is blank.
+// types into it with keys that arrive faster than frames, reads the
+// framebuffer back and saves it as a PNG in the build tree. Fails when the
+// window cannot open, a key is lost or the picture is blank.
 #include <stb_image_write.h>
 
 #include <chrono>
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 
 #include "demo_tree.h"
 #include "toolkit/backend.h"
@@ -33,6 +37,51 @@ int idle(int seconds) {
     return 0;
 }
 
+// Delivers key and character events to the window's own GLFW callbacks all
+// at once, as the window system does when they arrive between two frames
+// (an input tool, a fast hand), then draws until they are handled. The text
+// of the entry must show every one of them.
+bool fastKeysReachTheEntry(Application& app, Entry& entry) {
+    GLFWwindow* w = glfwGetCurrentContext();
+    if (!w) return false;
+    GLFWkeyfun key = glfwSetKeyCallback(w, nullptr);
+    glfwSetKeyCallback(w, key);
+    GLFWcharfun chr = glfwSetCharCallback(w, nullptr);
+    glfwSetCharCallback(w, chr);
+    entry.FocusGained();
+    for (int i = 0; i < 6 && !entry.Focused(); ++i) app.RenderFrame();
+    if (!entry.Focused()) {
+        std::fprintf(stderr, "the entry did not take the focus\n");
+        return false;
+    }
+    auto tap = [&](int k, int mods = 0) {
+        key(w, k, 0, GLFW_PRESS, mods);
+        key(w, k, 0, GLFW_RELEASE, mods);
+    };
+    // "33": select all and copy it, erase it with two Backspaces after End,
+    // type 7 and paste: "733".
+    key(w, GLFW_KEY_LEFT_CONTROL, 0, GLFW_PRESS, 0);
+    tap(GLFW_KEY_A, GLFW_MOD_CONTROL);
+    tap(GLFW_KEY_C, GLFW_MOD_CONTROL);
+    key(w, GLFW_KEY_LEFT_CONTROL, 0, GLFW_RELEASE, 0);
+    tap(GLFW_KEY_END);
+    tap(GLFW_KEY_BACKSPACE);
+    tap(GLFW_KEY_BACKSPACE);
+    key(w, GLFW_KEY_7, 0, GLFW_PRESS, 0);
+    chr(w, '7');
+    key(w, GLFW_KEY_7, 0, GLFW_RELEASE, 0);
+    key(w, GLFW_KEY_LEFT_CONTROL, 0, GLFW_PRESS, 0);
+    tap(GLFW_KEY_V, GLFW_MOD_CONTROL);
+    key(w, GLFW_KEY_LEFT_CONTROL, 0, GLFW_RELEASE, 0);
+    for (int i = 0; i < 30; ++i) app.RenderFrame();
+    if (entry.Text() != "733") {
+        std::fprintf(stderr, "keys were lost: the entry shows \"%s\" instead of \"733\"\n", entry.Text().c_str());
+        return false;
+    }
+    std::printf("fast keys: the entry shows \"%s\"\n", entry.Text().c_str());
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--idle") return idle(std::atoi(argv[2]));
     std::string out = argc > 1 ? argv[1] : std::string(TIDEWELL_BINARY_DIR) + "/toolkit-window.png";
@@ -47,6 +96,7 @@ int main(int argc, char** argv) {
     // Something typed, to show the entry with text and the caret.
     tree->mass->SetText("33");
     // Optional: the page to show and a dialog over it (for looking at them).
+    if (argc <= 2 && !fastKeysReachTheEntry(*app, *tree->mass)) return 1;
     if (argc > 2) tree->tabs->SelectIndex(std::atoi(argv[2]));
     if (argc > 3) {
         auto form = NewEntry();

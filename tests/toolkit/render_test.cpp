@@ -13,6 +13,8 @@
 
 #include "demo_tree.h"
 #include "toolkit/imgui_setup.h"
+#include "toolkit/internal.h"
+#include "toolkit/null_backend.h"
 #include "toolkit/testing.h"
 
 namespace tidewell::toolkit {
@@ -372,6 +374,54 @@ TEST(EntryInput, ClipboardAndUndoShortcuts) {
     p.d.Click(p.second);
     p.d.SendShortcut('V');
     EXPECT_EQ(p.second->Text(), "33");
+}
+
+// Everything below arrives between two frames, as keys from an input tool or
+// a fast hand do; the back-end's queue must lose none of it.
+TEST(EntryInput, KeysPressedAndReleasedWithinOneFrameAreNotLost) {
+    EntryPage p;
+    p.d.Click(p.first);
+    auto& in = static_cast<detail::NullBackend&>(p.d.App().GetBackend()).Input();
+    auto tap = [&](int code) {
+        in.Key(code, true);
+        in.Key(code, false);
+    };
+    for (char c : std::string("12345")) in.Char(static_cast<unsigned>(c));
+    for (int i = 0; i < 3; ++i) tap(detail::KeyCode(Key::Backspace));
+    in.Char('9');
+    in.Key(detail::kKeyLeftControl, true);
+    tap('A');
+    tap('C');
+    in.Key(detail::kKeyLeftControl, false);
+    tap(detail::KeyCode(Key::End));
+    in.Char('0');
+    int frames = 0;
+    while (static_cast<detail::NullBackend&>(p.d.App().GetBackend()).InputPending()) {
+        p.d.Frame();
+        ++frames;
+    }
+    p.d.Frame(2);
+    EXPECT_EQ(p.first->Text(), "1290");
+    EXPECT_EQ(p.d.Clipboard(), "129");
+    // Each key changed twice: the events took several frames, not one.
+    EXPECT_GE(frames, 6);
+}
+
+TEST(Pointer, TwoClicksBetweenTwoFramesAreTwoTaps) {
+    int taps = 0;
+    auto button = NewButton("Add", [&] { ++taps; });
+    Driver d({400, 300});
+    d.Win()->SetContent(NewVBox({button}));
+    d.Frame(2);
+    const auto& r = at(button);
+    auto& in = static_cast<detail::NullBackend&>(d.App().GetBackend()).Input();
+    in.MouseMove(r.drawnAt.X + r.drawnSize.Width / 2, r.drawnAt.Y + r.drawnSize.Height / 2);
+    for (int i = 0; i < 2; ++i) {
+        in.MouseButton(0, true);
+        in.MouseButton(0, false);
+    }
+    for (int i = 0; i < 8; ++i) d.Frame();
+    EXPECT_EQ(taps, 2);
 }
 
 TEST(EntryInput, DisabledEntryCannotBeEdited) {

@@ -100,6 +100,7 @@ void Painter::drawImage(Image& im, Rect r) {
                 if (w->OnTapped) w->OnTapped();
             });
         }
+        if (ImGui::IsItemActivated()) pointed(im);
         if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         ImGui::PopID();
     }

@@ -54,6 +54,7 @@ void Painter::drawButton(Button& b, Rect r) {
             if (!w->Disabled() && w->OnTapped) w->OnTapped();
         });
     }
+    if (ImGui::IsItemActivated()) pointed(b);
     ImGui::EndDisabled();
     ImGui::PopStyleColor(3);
     // Icon and text centred on the button.
@@ -79,24 +80,73 @@ void Painter::drawSelect(Select& s, Rect r) {
     ImGui::SetCursorScreenPos(ImVec2(r.x, r.y + (r.h - h) / 2));
     ImGui::SetNextItemWidth(std::max(r.w, 1.0f));
     ImGui::BeginDisabled(s.Disabled());
+    const auto& opts = s.Options();
+    const int n = static_cast<int>(opts.size());
+    auto self = std::static_pointer_cast<Select>(s.shared_from_this());
+    bool wasOpen = openList.lock() == self;
+    if (Access::OpenList(s)) {
+        // Opened from the keyboard: the same popup a click opens.
+        Access::OpenList(s) = false;
+        if (!s.Disabled() && n > 0) ImGui::OpenPopupEx(ImHashStr("##ComboPopup", 0, ImGui::GetID("##s")));
+    }
     std::string chosen = s.Selected();
     bool none = s.SelectedIndex() < 0;
     if (none) ImGui::PushStyleColor(ImGuiCol_Text, vec4(c.placeholder));
-    bool open = ImGui::BeginCombo("##s", none ? s.Placeholder().c_str() : chosen.c_str(),
-                                  ImGuiComboFlags_HeightLarge);
+    bool open = ImGui::BeginCombo("##s", none ? s.Placeholder().c_str() : chosen.c_str(), ImGuiComboFlags_HeightLarge);
     if (none) ImGui::PopStyleColor();
     if (open) {
-        const auto& opts = s.Options();
-        for (int i = 0; i < static_cast<int>(opts.size()); ++i) {
-            ImGui::PushID(i);
-            bool selected = i == s.SelectedIndex();
-            if (ImGui::Selectable(opts[i].c_str(), selected)) {
-                defer([w = std::static_pointer_cast<Select>(s.shared_from_this()), i] { Access::Choose(*w, i); });
-            }
-            if (selected) ImGui::SetItemDefaultFocus();
-            ImGui::PopID();
+        if (!wasOpen) {
+            openList = self;
+            listHighlight = s.SelectedIndex();
+            listMoved = true;
+            pointed(s);
         }
+        // Keys move the highlighted option; Enter or Space chooses it,
+        // Escape closes the list.
+        bool close = false;
+        for (Key k : listKeys) {
+            int step = k == Key::Up ? -1 : k == Key::Down ? 1 : k == Key::PageUp ? -10 : k == Key::PageDown ? 10 : 0;
+            if (step != 0) {
+                listHighlight = std::clamp(listHighlight < 0 ? (step > 0 ? -1 : n) + step : listHighlight + step, 0, n - 1);
+                listMoved = true;
+            } else if (k == Key::Home || k == Key::End) {
+                listHighlight = k == Key::Home ? 0 : n - 1;
+                listMoved = true;
+            } else if ((k == Key::Enter || k == Key::Space) && listHighlight >= 0 && listHighlight < n) {
+                defer([self, i = listHighlight] { Access::Choose(*self, i); });
+                close = true;
+            } else if (k == Key::Escape) {
+                close = true;
+            }
+        }
+        listKeys.clear();
+        // Only the options in view are laid out: a list of tens of thousands
+        // costs what twenty cost.
+        float rowH = ImGui::GetTextLineHeightWithSpacing();
+        if (listMoved && listHighlight >= 0) {
+            float top = static_cast<float>(listHighlight) * rowH;
+            float viewH = ImGui::GetWindowHeight() - 2 * ImGui::GetStyle().WindowPadding.y;
+            if (top < ImGui::GetScrollY())
+                ImGui::SetScrollY(top);
+            else if (top + rowH > ImGui::GetScrollY() + viewH)
+                ImGui::SetScrollY(top + rowH - viewH);
+            listMoved = false;
+        }
+        ImGuiListClipper clipper;
+        clipper.Begin(n, rowH);
+        while (clipper.Step()) {
+            for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+                ImGui::PushID(i);
+                if (ImGui::Selectable(opts[static_cast<std::size_t>(i)].c_str(), i == listHighlight))
+                    defer([self, i] { Access::Choose(*self, i); });
+                ImGui::PopID();
+            }
+        }
+        clipper.End();
+        if (close) ImGui::CloseCurrentPopup();
         ImGui::EndCombo();
+    } else if (wasOpen) {
+        openList.reset();
     }
     ImGui::EndDisabled();
     ImGui::PopID();
@@ -115,6 +165,7 @@ void Painter::drawRadio(RadioGroup& g, Rect r) {
                 Access::TapOption(*w, opt);
             });
         }
+        if (ImGui::IsItemActivated()) pointed(g);
         float iw = frameH + pad * 0.7f + textSize({}, textPx, opts[i]).x;
         if (g.Horizontal())
             x += iw + pad * 2;
@@ -134,6 +185,7 @@ void Painter::drawCheck(Check& ch, Rect r) {
     if (ImGui::Checkbox(ch.Text().c_str(), &v)) {
         defer([w = std::static_pointer_cast<Check>(ch.shared_from_this()), v] { Access::SetChecked(*w, v); });
     }
+    if (ImGui::IsItemActivated()) pointed(ch);
     ImGui::EndDisabled();
     ImGui::PopID();
 }
@@ -164,20 +216,48 @@ void Painter::drawEntry(Entry& e, Rect r) {
     ImGui::PushID(&e);
     ImGui::SetCursorScreenPos(er.min());
     ImGui::SetNextItemWidth(std::max(er.w, 1.0f));
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways | ImGuiInputTextFlags_EnterReturnsTrue;
     if (Access::WantFocus(e) && !e.Disabled()) {
         ImGui::SetKeyboardFocusHere();
         Access::WantFocus(e) = false;
     }
+    // Focused from the keyboard: the text is selected, to be typed over.
+    if (Access::SelectAllOnFocus(e)) flags |= ImGuiInputTextFlags_AutoSelectAll;
     ImGui::BeginDisabled(e.Disabled());
     std::string& buf = Access::Buffer(e);
     std::string before = buf;
     EntryCallback cb{&e};
-    bool enter = ImGui::InputTextWithHint(
-        "##e", e.Placeholder().c_str(), buf.data(), buf.capacity() + 1,
-        ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackAlways |
-            ImGuiInputTextFlags_EnterReturnsTrue,
-        entryCallback, &cb);
+    bool enter;
+    if (e.MaxLength() > 0) {
+        // A limited entry edits a buffer of the limit's size (or of the text
+        // set from code, when longer): ImGui refuses what does not fit, a
+        // paste included, so a long paste costs nothing.
+        std::size_t capacity = std::max(e.MaxLength(), buf.size()) + 1;
+        limitedBuffer.assign(capacity, '\0');
+        std::copy(buf.begin(), buf.end(), limitedBuffer.begin());
+        enter = ImGui::InputTextWithHint("##e", e.Placeholder().c_str(), limitedBuffer.data(), capacity, flags,
+                                         entryCallback, &cb);
+        buf.assign(limitedBuffer.data());
+    } else {
+        enter = ImGui::InputTextWithHint("##e", e.Placeholder().c_str(), buf.data(), buf.capacity() + 1,
+                                         flags | ImGuiInputTextFlags_CallbackResize, entryCallback, &cb);
+    }
     bool active = ImGui::IsItemActive();
+    if (!active && Access::Focused(e) && layer == topLayer && focusTarget == &e && ImGui::GetIO().MouseClicked[0]) {
+        // ImGui lets go of an entry at any click elsewhere; unless the click
+        // focused another control (seen at the end of the frame), the entry
+        // keeps the keys, as it would in any desktop program.
+        refocusEntry = std::static_pointer_cast<Entry>(e.shared_from_this());
+    }
+    if (ImGui::IsItemActivated()) {
+        // A click, or the focus given from code or by a key.
+        Access::SelectAllOnFocus(e) = false;
+        pointed(e);
+    } else if (active && layer == topLayer && focusTarget != &e) {
+        // The focus went elsewhere (Tab, a click on another control).
+        ImGui::ClearActiveID();
+        active = false;
+    }
     ImGui::EndDisabled();
     if (active) {
         ImGui::GetWindowDrawList()->AddRect(er.min(), er.max(), u32(c.primary), u(theme->Size(sizes::InputRadius)),

@@ -1,5 +1,5 @@
-// Drawing of the modal dialog on top of the window: its content, scrolled when
-// too tall, and its confirm and dismiss buttons.
+// Drawing of the modal dialogs stacked over the window: each with its
+// content, scrolled when too tall, and its confirm and dismiss buttons.
 #include "toolkit/painter.h"
 
 #include <algorithm>
@@ -10,26 +10,34 @@
 
 namespace tidewell::toolkit::detail {
 
-void Painter::drawDialog(Window& win, Size display) {
-    auto d = win.CurrentDialog();
-    const bool same = popupShown && d && openPopup.lock() == d;
-    if (popupShown && !same) {
-        if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, true);
-        popupShown = false;
-        openPopup.reset();
+void Painter::drawDialogs(Window& win, Size display) {
+    const auto& stack = win.Dialogs();
+    // The popups still showing the same dialogs from the bottom stay open;
+    // from the first that differs up, ImGui's popups are closed and opened
+    // again (a dialog closed below others, or new ones on top).
+    std::size_t same = 0;
+    while (same < shownDialogs.size() && same < stack.size() && shownDialogs[same].dialog.lock() == stack[same])
+        ++same;
+    if (same < shownDialogs.size()) {
+        if (ImGui::GetCurrentContext()->OpenPopupStack.Size > static_cast<int>(same))
+            ImGui::ClosePopupToLevel(static_cast<int>(same), true);
+        shownDialogs.resize(same);
     }
-    if (!d) return;
-    if (!same) ++popupSerial;
+    drawDialog(stack, 0, display);
+}
+
+// Dialog `level` of the stack, with those above it drawn inside it: ImGui
+// stacks a modal over another when it is opened and begun within it.
+void Painter::drawDialog(const std::vector<std::shared_ptr<Dialog>>& stack, std::size_t level, Size display) {
+    if (level >= stack.size()) return;
+    const auto& d = stack[level];
+    if (level >= shownDialogs.size()) shownDialogs.push_back({d, ++popupSerial});
     char id[48];
-    std::snprintf(id, sizeof(id), "###dialog%llu", static_cast<unsigned long long>(popupSerial));
+    std::snprintf(id, sizeof(id), "###dialog%llu", static_cast<unsigned long long>(shownDialogs[level].serial));
     std::string title = d->Title() + id;
-    if (!same) {
+    if (!shownDialogs[level].opened) {
         ImGui::OpenPopup(title.c_str());
-        popupShown = true;
-        openPopup = d;
-        confirmButton = std::make_shared<Button>(d->ConfirmText());
-        confirmButton->SetImportance(Importance::High);
-        dismissButton = std::make_shared<Button>(d->DismissText());
+        shownDialogs[level].opened = true;
     }
     const ImGuiStyle& style = ImGui::GetStyle();
     float wp = style.WindowPadding.x;
@@ -66,10 +74,11 @@ void Painter::drawDialog(Window& win, Size display) {
     if (!open) {
         // ImGui closed it (it never does on its own for a modal without a
         // close button); open it again next frame.
-        popupShown = false;
-        openPopup.reset();
+        shownDialogs.resize(level);
         return;
     }
+    int outerLayer = layer;
+    layer = static_cast<int>(level) + 1;
     ImVec2 origin = ImGui::GetCursorScreenPos();
     if (d->Content()) {
         if (scrolls) {
@@ -89,27 +98,19 @@ void Painter::drawDialog(Window& win, Size display) {
         }
     }
     if (buttons) {
+        auto [confirm, dismiss] = Access::Buttons(*d);
         float by = origin.y + innerH + pad * 2;
         float x = origin.x + innerW;
-        auto place = [&](const std::string& text, bool confirm) {
-            float w = textSize({}, textPx, text).x + 2 * ipad * 1.4f;
+        for (Button* b : {d->HasConfirm() ? confirm.get() : nullptr, d->HasDismiss() ? dismiss.get() : nullptr}) {
+            if (!b) continue;
+            float w = textSize({}, textPx, b->Text()).x + 2 * ipad * 1.4f;
             x -= w;
-            Button& b = confirm ? *confirmButton : *dismissButton;
-            ImGui::PushID(confirm ? 1 : 0);
-            // The button draws like any other; its tap becomes the
-            // dialog's answer here.
-            std::size_t before = out->deferred.size();
-            drawButton(b, {x, by, w, frameH});
-            if (out->deferred.size() > before) {
-                out->deferred.pop_back();
-                defer([d, confirm] { confirm ? d->Confirm() : d->Dismiss(); });
-            }
-            ImGui::PopID();
+            draw(*b, {x, by, w, frameH});
             x -= pad;
-        };
-        if (d->HasConfirm()) place(d->ConfirmText(), true);
-        if (d->HasDismiss()) place(d->DismissText(), false);
+        }
     }
+    drawDialog(stack, level + 1, display);
+    layer = outerLayer;
     ImGui::EndPopup();
 }
 

@@ -1,5 +1,5 @@
 // Drawing of any widget (the dispatch by kind) and of the containers: boxes,
-// grid, form, border, stack, scroll, padding, centring and the tab container.
+// grid, form, border, stack, scroll, padding and centring.
 #include "toolkit/painter.h"
 
 #include <algorithm>
@@ -13,7 +13,11 @@ namespace tidewell::toolkit::detail {
 void Painter::draw(Widget& w, Rect r) {
     if (!w.Visible()) return;
     if (r.w <= 0 && r.h <= 0) return;
-    if (!ImGui::IsRectVisible(r.min(), r.max())) return;
+    // Out of sight widgets are not drawn, unless the focus is to be scrolled
+    // to one of them or to something they hold.
+    if (!ImGui::IsRectVisible(r.min(), r.max()) &&
+        std::find(focusPath.begin(), focusPath.end(), &w) == focusPath.end())
+        return;
     ++out->widgets;
     w.layoutCache.drawnAt = {r.x, r.y};
     w.layoutCache.drawnSize = {r.w, r.h};
@@ -66,6 +70,7 @@ void Painter::draw(Widget& w, Rect r) {
         }
         case WidgetKind::Tabs: drawTabs(static_cast<Tabs&>(w), r); break;
     }
+    if (&w == focusTarget) focusAfterDraw(w, r);
 }
 
 void Painter::drawBox(Box& b, Rect r) {
@@ -197,45 +202,6 @@ void Painter::drawScroll(Scroll& s, Rect r) {
         Access::StoreOffset(s, {ImGui::GetScrollX() / scale, ImGui::GetScrollY() / scale});
     }
     ImGui::EndChild();
-}
-
-void Painter::drawTabs(Tabs& t, Rect r) {
-    float barH = tabBarHeight();
-    bool bottom = t.Location() == TabLocation::Bottom;
-    Rect content{r.x, bottom ? r.y : r.y + barH, r.w, std::max(0.0f, r.h - barH)};
-    Rect bar{r.x, bottom ? r.y + r.h - barH : r.y, r.w, barH};
-    auto kids = t.Children();
-    if (!kids.empty()) draw(*kids[0], content);
-    auto* dl = ImGui::GetWindowDrawList();
-    dl->AddRectFilled(bar.min(), bar.max(), u32(c.header));
-    ImGui::PushID(&t);
-    float x = bar.x;
-    float px;
-    ImFont* f = font({}, textPx, &px);
-    const auto& items = t.Items();
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        float tw = f->CalcTextSizeA(px, FLT_MAX, 0, items[i].Text.c_str()).x;
-        float w = tw + 4 * ipad;
-        ImGui::PushID(i);
-        ImGui::SetCursorScreenPos(ImVec2(x, bar.y));
-        if (ImGui::InvisibleButton("##tab", ImVec2(w, bar.h))) {
-            defer([tabs = std::static_pointer_cast<Tabs>(t.shared_from_this()), i] { tabs->SelectIndex(i); });
-        }
-        bool selected = i == t.SelectedIndex();
-        if (ImGui::IsItemHovered() && !selected)
-            dl->AddRectFilled(ImVec2(x, bar.y), ImVec2(x + w, bar.y + bar.h), u32(c.hover));
-        ImU32 col = selected ? u32(c.primary) : u32(c.foreground);
-        dl->AddText(f, px, ImVec2(std::round(x + 2 * ipad), std::round(bar.y + (bar.h - px) / 2)), col,
-                    items[i].Text.c_str());
-        if (selected) {
-            float th = std::max(2.0f, 3 * scale);
-            float ly = bottom ? bar.y : bar.y + bar.h - th;
-            dl->AddRectFilled(ImVec2(x, ly), ImVec2(x + w, ly + th), u32(c.primary));
-        }
-        ImGui::PopID();
-        x += w;
-    }
-    ImGui::PopID();
 }
 
 }  // namespace tidewell::toolkit::detail

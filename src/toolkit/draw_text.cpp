@@ -64,6 +64,7 @@ void Painter::drawLink(Hyperlink& h, Rect r) {
     ImGui::SetCursorScreenPos(ImVec2(x, y));
     bool clicked = ImGui::InvisibleButton("##link", ImVec2(std::max(ts.x, 1.0f), std::max(ts.y, 1.0f)));
     bool hovered = ImGui::IsItemHovered();
+    if (ImGui::IsItemActivated()) pointed(h);
     auto* dl = ImGui::GetWindowDrawList();
     dl->AddText(f, px, ImVec2(std::round(x), std::round(y)), u32(c.hyperlink), h.Text().c_str());
     if (hovered) {

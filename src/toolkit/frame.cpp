@@ -3,6 +3,8 @@
 // context.
 #include "toolkit/painter.h"
 
+#include "toolkit/keyboard.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -12,9 +14,9 @@
 
 namespace tidewell::toolkit::detail {
 
-// Keys pressed this frame: a focused entry's hook first, then the dialog
-// (Enter, Escape), then the window's handler. Keys that edit a focused
-// entry stay with it.
+// Keys pressed this frame. An open list of options takes the keys that move
+// and choose in it; every other key goes, after the frame, through
+// HandleKey: the entry being edited, the focus, the dialog, the window.
 void Painter::dispatchKeys(Window& win) {
     static const Key all[] = {Key::F1,     Key::F2,        Key::F3,    Key::F4,     Key::F5,    Key::F6,
                               Key::F7,     Key::F8,        Key::F9,    Key::F10,    Key::F11,   Key::F12,
@@ -23,13 +25,25 @@ void Painter::dispatchKeys(Window& win) {
                               Key::PageUp, Key::PageDown,  Key::Space};
     auto entry = activeEntry.lock();
     if (entry && !entry->Focused()) entry.reset();
+    auto list = openList.lock();
+    listKeys.clear();
+    bool shift = ImGui::GetIO().KeyShift;
     for (Key k : all) {
         int code = KeyCode(k);
-        bool pressed = ImGui::IsKeyPressed(code, false);
-        if (k == Key::Enter && !pressed) pressed = ImGui::IsKeyPressed(335, false);  // keypad Enter
+        bool pressed = ImGui::IsKeyPressed(code, true);
+        if (k == Key::Enter && !pressed) pressed = ImGui::IsKeyPressed(335, true);  // keypad Enter
         if (!pressed) continue;
-        defer([k, entry, w = win.weak_from_this()] {
-            if (auto window = w.lock()) RouteKey(*window, entry.get(), k);
+        bool repeated = !ImGui::IsKeyPressed(code, false) && !(k == Key::Enter && ImGui::IsKeyPressed(335, false));
+        if (list && k != Key::Tab && !(k >= Key::F1 && k <= Key::F12)) {
+            listKeys.push_back(k);
+            continue;
+        }
+        // Held keys repeat where repeating makes sense: moving, erasing.
+        if (repeated && k != Key::Tab && k != Key::Up && k != Key::Down && k != Key::Left && k != Key::Right &&
+            k != Key::PageUp && k != Key::PageDown)
+            continue;
+        defer([k, shift, entry, w = win.weak_from_this()] {
+            if (auto window = w.lock()) HandleKey(*window, k, shift, entry.get());
         });
     }
 }
@@ -139,6 +153,24 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     ImGui::PushFont(fonts->fonts[0][0]);
     Size display{io.DisplaySize.x, io.DisplaySize.y};
 
+    // The focus of the top layer, and the way down to it when it is to be
+    // scrolled into view.
+    window = &win;
+    topLayer = static_cast<int>(win.Dialogs().size());
+    layer = 0;
+    {
+        auto& focus = Access::Focus(win);
+        auto focused = focus.widget.lock();
+        focusTarget = focused.get();
+        markFocus = focus.visible && focused;
+        focusPath.clear();
+        if (focus.scroll && focused) {
+            auto d = win.CurrentDialog();
+            focusPath = PathTo(d ? d->Content() : win.Content(), focusTarget);
+            if (focusPath.empty()) focusPath.push_back(focusTarget);  // a dialog's button
+        }
+        focus.scroll = false;
+    }
     dispatchKeys(win);
     activeEntry.reset();
 
@@ -155,7 +187,10 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     if (win.Content()) draw(*win.Content(), {0, 0, display.Width, display.Height});
     ImGui::End();
 
-    drawDialog(win, display);
+    drawDialogs(win, display);
+    if (auto e = refocusEntry.lock(); e && win.Focused() == e) Access::WantFocus(*e) = true;
+    refocusEntry.reset();
+    window = nullptr;
 
     ImGui::PopFont();
     ImGui::Render();
@@ -210,6 +245,9 @@ Renderer::Renderer(Backend& backend, const Theme& theme) : impl_(std::make_uniqu
     io.LogFilename = nullptr;
     io.ConfigInputTextCursorBlink = true;
     backend.InitImGui();
+    // Tab moves the toolkit's focus through every kind of control; ImGui's
+    // own tabbing (through entries only) stays out of it.
+    io.KeyMap[ImGuiKey_Tab] = -1;
 }
 
 Renderer::~Renderer() {

@@ -55,15 +55,24 @@ struct Painter {
     Backend& backend;
     ImGuiContext* ctx = nullptr;
     FontSet* fonts = nullptr;
-    // The dialog shown as the open popup. Held weakly: a dialog freed and a new
-    // one made at the same address must not pass for the old one.
-    std::weak_ptr<const Dialog> openPopup;
-    bool popupShown = false;
-    std::uint64_t popupSerial = 0;  // names each opened popup uniquely
-    // The open dialog's buttons, made when it opens (making them in every
-    // frame would count as a change and keep the loop awake).
-    std::shared_ptr<Button> confirmButton, dismissButton;
+    // The dialogs shown as ImGui's popups, bottom first. Held weakly: a dialog
+    // freed and a new one made at the same address must not pass for the old.
+    struct ShownDialog {
+        std::weak_ptr<const Dialog> dialog;
+        std::uint64_t serial = 0;  // names the popup uniquely
+        bool opened = false;
+    };
+    std::vector<ShownDialog> shownDialogs;
+    std::uint64_t popupSerial = 0;
     std::weak_ptr<Entry> activeEntry;
+    // The select whose list of options is open, the option the keys point at
+    // in it, and the keys of this frame that go to it.
+    std::weak_ptr<Select> openList;
+    int listHighlight = -1;
+    bool listMoved = false;
+    std::vector<Key> listKeys;
+    std::vector<char> limitedBuffer;
+    std::weak_ptr<Entry> refocusEntry;  // let go of by a click that focused nothing else  // edit buffer of an entry with a length limit
     struct Texture {
         std::weak_ptr<const ImageData> image;
         std::uintptr_t id = 0;
@@ -80,6 +89,14 @@ struct Painter {
     FrameResult* out = nullptr;
     unsigned epoch = 0;
     unsigned frameNumber = 0;
+    // The keyboard focus: the window, the layer being drawn (0 the content,
+    // n the n-th dialog) and the top one, the focused control, whether it is
+    // marked, and the widgets down to it while it is to be scrolled into view.
+    Window* window = nullptr;
+    int layer = 0, topLayer = 0;
+    const Widget* focusTarget = nullptr;
+    bool markFocus = false;
+    std::vector<const Widget*> focusPath;
 
     explicit Painter(Backend& b) : backend(b) {}
 
@@ -158,7 +175,17 @@ struct Painter {
     void drawTable(Table& t, Rect r);
 
     // --- Dialogs (draw_dialogs.cpp)
-    void drawDialog(Window& win, Size display);
+    void drawDialogs(Window& win, Size display);
+    void drawDialog(const std::vector<std::shared_ptr<Dialog>>& stack, std::size_t level, Size display);
+
+    // --- The focus mark and focus by pointer (draw_focus.cpp)
+    // A click or press on a control of the top layer focuses it, unmarked.
+    void pointed(Widget& w);
+    // The part of r that a control shows (a button is as high as a line).
+    Rect focusArea(Widget& w, Rect r);
+    void drawFocusMark(Widget& w, Rect r);
+    // After drawing w in r: its focus mark, and scrolling it into view.
+    void focusAfterDraw(Widget& w, Rect r);
 
     // --- Keys, style and the frame (frame.cpp)
     // Keys pressed this frame: a focused entry's hook first, then the dialog

@@ -7,6 +7,7 @@
 #include <imgui_internal.h>
 
 #include "toolkit/internal.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/null_backend.h"
 
 namespace tidewell::toolkit {
@@ -121,7 +122,7 @@ void Driver::Retype(Entry& entry, std::string_view text) {
     Type(entry, text.substr(n));
 }
 
-void Driver::PressKey(Key key, Entry* focused) { detail::RouteKey(*window_, focused, key); }
+void Driver::PressKey(Key key, Entry* focused) { detail::HandleKey(*window_, key, false, focused); }
 
 void Driver::Tap(Button& button) {
     if (!button.Disabled() && button.OnTapped) button.OnTapped();

@@ -218,10 +218,6 @@ void Entry::Disable() {
     disabled_ = true;
     changed();
 }
-void Entry::FocusGained() {
-    wantFocus_ = true;
-    changed();
-}
 
 // --- Factories -----------------------------------------------------------
 

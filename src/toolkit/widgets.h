@@ -118,8 +118,9 @@ private:
 
     std::vector<std::string> options_;
     int selected_ = -1;
-    std::string placeholder_ = "(Select one)";
+    std::string placeholder_;  // shown while nothing is chosen; the program gives it
     bool disabled_ = false;
+    bool openList_ = false;          // open the list at the next frame (keyboard)
 
 public:
     std::function<void(const std::string&)> OnChanged;
@@ -237,13 +238,17 @@ public:
     const std::string& Text() const { return text_; }
     void SetPlaceholder(std::string text);
     const std::string& Placeholder() const { return placeholder_; }
+    // The most bytes the user can type or paste in (0: no limit). A paste
+    // that does not fit is refused whole. Text set from code is kept whole,
+    // even when longer.
+    void SetMaxLength(std::size_t bytes) { maxLength_ = bytes; }
+    std::size_t MaxLength() const { return maxLength_; }
     void Enable();
     void Disable();
     bool Disabled() const { return disabled_; }
-    // True while the entry holds the keyboard focus.
+    // True while the user is editing the entry (it has the keyboard focus
+    // and the caret). Window::Focus gives it the focus.
     bool Focused() const { return focused_; }
-    // Gives the entry the keyboard focus at the next frame.
-    void FocusGained();
 
     std::string DumpText() const override { return text_.empty() ? "(" + placeholder_ + ")" : text_; }
 
@@ -259,7 +264,9 @@ private:
     std::string placeholder_;
     bool disabled_ = false;
     bool focused_ = false;
-    bool wantFocus_ = false;
+    std::size_t maxLength_ = 0;
+    bool wantFocus_ = false;        // start editing at the next frame
+    bool selectAllOnFocus_ = false;  // ... with the whole text selected (focus by key)
     bool reloadBuffer_ = false;  // code changed the text while the user edits
 
 public:

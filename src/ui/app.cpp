@@ -120,24 +120,16 @@ void App::SaveSettings() {
 void App::showError(const domain::Error& err) { ShowInfo(cat.T("dialog.error_title"), cat.ErrorText(err)); }
 
 void App::showError(const std::string& message) {
-    auto d = toolkit::NewError(message, win);
-    d->SetTitle(cat.T("dialog.error_title"));
-    d->SetDismissText(cat.T("dialog.ok"));
-    d->Show();
+    toolkit::ShowError(cat.T("dialog.error_title"), message, cat.T("dialog.ok"), win);
 }
 
 void App::ShowInfo(const std::string& title, const std::string& message) {
-    auto d = toolkit::NewInformation(title, message, win);
-    d->SetDismissText(cat.T("dialog.ok"));
-    d->Show();
+    toolkit::ShowInformation(title, message, cat.T("dialog.ok"), win);
 }
 
 void App::ShowConfirm(const std::string& title, const std::string& message, const std::string& confirmText,
                       std::function<void(bool)> answer) {
-    auto d = toolkit::NewConfirm(title, message, std::move(answer), win);
-    d->SetConfirmText(confirmText);
-    d->SetDismissText(cat.T("action.cancel"));
-    d->Show();
+    toolkit::ShowConfirm(title, message, confirmText, cat.T("action.cancel"), std::move(answer), win);
 }
 
 void App::reportLoad(const domain::Err& err) {

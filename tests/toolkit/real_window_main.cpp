@@ -41,14 +41,15 @@ int idle(int seconds) {
 // at once, as the window system does when they arrive between two frames
 // (an input tool, a fast hand), then draws until they are handled. The text
 // of the entry must show every one of them.
-bool fastKeysReachTheEntry(Application& app, Entry& entry) {
+bool fastKeysReachTheEntry(Application& app, Window& win, const std::shared_ptr<Entry>& entryPtr) {
+    Entry& entry = *entryPtr;
     GLFWwindow* w = glfwGetCurrentContext();
     if (!w) return false;
     GLFWkeyfun key = glfwSetKeyCallback(w, nullptr);
     glfwSetKeyCallback(w, key);
     GLFWcharfun chr = glfwSetCharCallback(w, nullptr);
     glfwSetCharCallback(w, chr);
-    entry.FocusGained();
+    win.Focus(entryPtr);
     for (int i = 0; i < 6 && !entry.Focused(); ++i) app.RenderFrame();
     if (!entry.Focused()) {
         std::fprintf(stderr, "the entry did not take the focus\n");
@@ -96,13 +97,13 @@ int main(int argc, char** argv) {
     // Something typed, to show the entry with text and the caret.
     tree->mass->SetText("33");
     // Optional: the page to show and a dialog over it (for looking at them).
-    if (argc <= 2 && !fastKeysReachTheEntry(*app, *tree->mass)) return 1;
+    if (argc <= 2 && !fastKeysReachTheEntry(*app, *win, tree->mass)) return 1;
     if (argc > 2) tree->tabs->SelectIndex(std::atoi(argv[2]));
     if (argc > 3) {
         auto form = NewEntry();
         form->SetText("My mix");
         ShowFormDialog("Save mix", "Save mix", "Cancel", {{"Name", form}}, {}, win);
-        ShowInformation("Queued", "Shown after the form closes.", win);
+        ShowInformation("On top", "Shown over the form; the form comes back when it closes.", "OK", win);
     }
 
     for (int i = 0; i < 4; ++i) app->RenderFrame();

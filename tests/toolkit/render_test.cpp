@@ -46,9 +46,9 @@ TEST(RenderCheck, EveryDialogKindDraws) {
     auto scrollText = NewLabel(std::string(4000, 'x'));
     scrollText->SetWrapping(Wrapping::Word);
     std::vector<std::shared_ptr<Dialog>> dialogs = {
-        NewInformation("Tidewell", "The settings file was damaged and kept aside.", d.Win()),
-        NewError("Data cannot be saved.", d.Win()),
-        NewConfirm("Delete", "Delete aquarium \"Nano\"?", {}, d.Win()),
+        NewInformation("Tidewell", "The settings file was damaged and kept aside.", "OK", d.Win()),
+        NewError("Error", "Data cannot be saved.", "OK", d.Win()),
+        NewConfirm("Delete", "Delete aquarium \"Nano\"?", "Delete", "Cancel", {}, d.Win()),
         NewFormDialog("Save mix", "Save mix", "Cancel", {{"Name", entry}}, {}, d.Win()),
         NewCustom("Third-party licences", "OK", NewVScroll(scrollText), d.Win()),
         NewCustomConfirm("Net volume from dimensions", "Apply", "Cancel", NewVBox({NewLabel("Gross 63.0 L")}), {},
@@ -57,12 +57,14 @@ TEST(RenderCheck, EveryDialogKindDraws) {
     };
     dialogs[4]->Resize({640, 420});
     dialogs[5]->Resize({460, 0});
+    // All seven stacked, each drawn over the one below.
     for (auto& dlg : dialogs) dlg->Show();
-    for (auto& dlg : dialogs) {
-        ASSERT_EQ(d.OpenDialog(), dlg);
-        d.Frame(3);
-        EXPECT_GT(at(dlg->Content()).drawnFrame, 0u) << dlg->Title();
-        dlg->Hide();
+    d.Frame(3);
+    for (auto& dlg : dialogs) EXPECT_GT(at(dlg->Content()).drawnFrame, 0u) << dlg->Title();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+        ASSERT_EQ(d.OpenDialog(), *it);
+        (*it)->Hide();
+        d.Frame(2);
     }
     d.Frame(2);
     EXPECT_EQ(d.OpenDialog(), nullptr);

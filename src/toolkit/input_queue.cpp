@@ -48,6 +48,13 @@ void InputQueue::MouseMove(float x, float y) {
     events_.push_back(e);
 }
 
+void InputQueue::Wheel(float dx, float dy) {
+    Event e{Kind::Wheel};
+    e.x = dx;
+    e.y = dy;
+    events_.push_back(e);
+}
+
 bool InputQueue::ApplyFrame(ImGuiIO& io) {
     // The pointer of queued button events holds while they are handed over;
     // once the queue is empty the window system's pointer counts again.
@@ -76,6 +83,9 @@ bool InputQueue::ApplyFrame(ImGuiIO& io) {
             if (buttonChanged[e.code]) break;
             buttonChanged[e.code] = true;
             buttons_[e.code] = e.down;
+        } else if (e.kind == Kind::Wheel) {
+            io.MouseWheelH += e.x;
+            io.MouseWheel += e.y;
         } else {
             hasPointer_ = true;
             pointerX_ = e.x;

@@ -23,6 +23,8 @@ public:
     // The pointer moved (pixels of the window); the next button event
     // happens there.
     void MouseMove(float x, float y);
+    // The wheel turned (lines; positive is up / right).
+    void Wheel(float dx, float dy);
 
     bool Empty() const { return events_.empty(); }
 
@@ -36,7 +38,7 @@ public:
     bool ApplyFrame(ImGuiIO& io);
 
 private:
-    enum class Kind : std::uint8_t { Key, Char, Button, Move };
+    enum class Kind : std::uint8_t { Key, Char, Button, Move, Wheel };
     struct Event {
         Kind kind;
         bool down = false;

@@ -191,6 +191,15 @@ void Driver::ClickAt(Position point) {
     runSteps();
 }
 
+void Driver::ScrollWheel(Position point, float lines) {
+    float scale = app_->GetBackend().ContentScale();
+    auto& in = nullBackend(*app_).Input();
+    in.MouseMove(point.X * scale, point.Y * scale);
+    runSteps();
+    in.Wheel(0, lines);
+    runSteps();
+}
+
 void Driver::SendText(std::string_view text) {
     auto& in = nullBackend(*app_).Input();
     std::size_t i = 0;

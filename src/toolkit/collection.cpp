@@ -23,6 +23,11 @@ void List::ScrollTo(int row) {
     scrollTo_ = row;
     changed();
 }
+void List::SetRowHeight(float units) {
+    if (rowHeightSet_ == units) return;
+    rowHeightSet_ = units;
+    changed();
+}
 void List::Refresh() {
     dirty_ = true;
     changed();

@@ -10,23 +10,66 @@
 
 namespace tidewell::toolkit::detail {
 
-// The height of a list row: the template's height plus inner padding.
-float Painter::listRowHeight(List& l) {
-    auto& pool = Access::Pool(l);
-    auto& shown = Access::Shown(l);
-    if (Access::RowHeight(l) <= 0 || Access::RowEpoch(l) != epoch) {
-        Access::RowEpoch(l) = epoch;
-        WidgetPtr sample;
-        if (!pool.empty())
-            sample = pool.back();
-        else if (!shown.empty())
-            sample = shown.begin()->second;
-        else if (l.CreateItem)
-            pool.push_back(sample = l.CreateItem());
-        float h = sample ? measure(*sample, FLT_MAX).Height : textPx;
-        Access::RowHeight(l) = h + ipad;
+namespace {
+
+// A cell to measure a collection's rows by: one not in use, else one shown,
+// else a new one made from the template (kept for later use).
+template <typename Map>
+WidgetPtr sampleCell(std::vector<WidgetPtr>& pool, const Map& shown, const std::function<WidgetPtr()>& create) {
+    if (!pool.empty()) return pool.back();
+    if (!shown.empty()) return shown.begin()->second;
+    if (!create) return nullptr;
+    pool.push_back(create());
+    return pool.back();
+}
+
+// Cells whose key leaves the view go back to the pool.
+template <typename Map, typename Outside>
+void releaseCells(Map& shown, std::vector<WidgetPtr>& pool, Outside outside) {
+    for (auto it = shown.begin(); it != shown.end();) {
+        if (outside(it->first)) {
+            pool.push_back(it->second);
+            it = shown.erase(it);
+        } else {
+            ++it;
+        }
     }
-    return Access::RowHeight(l);
+}
+
+// The cell that shows `key`: the one already showing it, else one from the
+// pool or a new one (then `fresh` is set: it needs filling); null without a
+// template.
+template <typename Map>
+WidgetPtr cellFor(Map& shown, std::vector<WidgetPtr>& pool, typename Map::key_type key,
+                  const std::function<WidgetPtr()>& create, bool& fresh) {
+    fresh = false;
+    if (auto it = shown.find(key); it != shown.end()) return it->second;
+    WidgetPtr cell;
+    if (!pool.empty()) {
+        cell = pool.back();
+        pool.pop_back();
+    } else if (create) {
+        cell = create();
+    }
+    if (!cell) return nullptr;
+    shown[key] = cell;
+    fresh = true;
+    return cell;
+}
+
+}  // namespace
+
+// The height of a list row: as set, or the template's height plus inner
+// padding.
+float Painter::listRowHeight(List& l) {
+    if (Access::CellPixels(l) <= 0 || Access::RowEpoch(l) != epoch) {
+        Access::RowEpoch(l) = epoch;
+        WidgetPtr sample = sampleCell(Access::Pool(l), Access::Shown(l), l.CreateItem);
+        Access::CellPixels(l) = sample ? measure(*sample, FLT_MAX).Height : textPx;
+        Access::MeasuredRowHeight(l) = (Access::CellPixels(l) + ipad) / scale;
+    }
+    float set = Access::RowHeightSet(l);
+    return set > 0 ? u(set) : Access::CellPixels(l) + ipad;
 }
 
 void Painter::drawList(List& l, Rect r) {
@@ -50,34 +93,15 @@ void Painter::drawList(List& l, Rect r) {
         int last = std::clamp(static_cast<int>(std::ceil((scrollY + r.h) / rowH)), 0, n);
         auto& shown = Access::Shown(l);
         auto& pool = Access::Pool(l);
-        for (auto it = shown.begin(); it != shown.end();) {
-            if (it->first < first || it->first >= last) {
-                pool.push_back(it->second);
-                it = shown.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        releaseCells(shown, pool, [&](int row) { return row < first || row >= last; });
         bool dirty = Access::Dirty(l);
         auto* dl = ImGui::GetWindowDrawList();
         bool hoveredWindow = ImGui::IsWindowHovered();
         ImVec2 mouse = ImGui::GetIO().MousePos;
         for (int i = first; i < last; ++i) {
-            WidgetPtr cell;
-            bool fresh = false;
-            if (auto it = shown.find(i); it != shown.end()) {
-                cell = it->second;
-            } else {
-                if (!pool.empty()) {
-                    cell = pool.back();
-                    pool.pop_back();
-                } else if (l.CreateItem) {
-                    cell = l.CreateItem();
-                }
-                if (!cell) continue;
-                shown[i] = cell;
-                fresh = true;
-            }
+            bool fresh;
+            WidgetPtr cell = cellFor(shown, pool, i, l.CreateItem, fresh);
+            if (!cell) continue;
             if ((fresh || dirty) && l.UpdateItem) l.UpdateItem(i, cell);
             Rect row{origin.x, origin.y + static_cast<float>(i) * rowH, width, rowH};
             bool hover = hoveredWindow && mouse.y >= row.y && mouse.y < row.y + row.h;
@@ -85,11 +109,15 @@ void Painter::drawList(List& l, Rect r) {
                 dl->AddRectFilled(row.min(), row.max(), u32(c.selection));
             else if (hover)
                 dl->AddRectFilled(row.min(), row.max(), u32(c.hover));
-            draw(*cell, {row.x + ipad, row.y + ipad / 2, std::max(0.0f, row.w - 2 * ipad), row.h - ipad});
+            // The cell at its natural height, centred in the row (a row set
+            // lower than that gives the cell all of it).
+            float cellH = std::min(Access::CellPixels(l), row.h - 1);
+            draw(*cell, {row.x + ipad, row.y + (row.h - 1 - cellH) / 2, std::max(0.0f, row.w - 2 * ipad), cellH});
             dl->AddLine(ImVec2(row.x, row.y + row.h - 0.5f), ImVec2(row.x + row.w, row.y + row.h - 0.5f),
                         u32(c.separator));
         }
         Access::Dirty(l) = false;
+        if (hoveredWindow && ImGui::IsMouseClicked(0)) pointed(l);
         if (hoveredWindow && ImGui::IsMouseClicked(0) && !ImGui::IsAnyItemHovered()) {
             int row = static_cast<int>((mouse.y - origin.y) / rowH);
             if (row >= 0 && row < n)
@@ -105,15 +133,7 @@ Size Painter::tableCellSize(Table& t) {
     Size& cs = Access::CellSize(t);
     if (cs.Width <= 0 || Access::CellEpoch(t) != epoch) {
         Access::CellEpoch(t) = epoch;
-        auto& pool = Access::Pool(t);
-        auto& shown = Access::Shown(t);
-        WidgetPtr sample;
-        if (!pool.empty())
-            sample = pool.back();
-        else if (!shown.empty())
-            sample = shown.begin()->second;
-        else if (t.CreateCell)
-            pool.push_back(sample = t.CreateCell());
+        WidgetPtr sample = sampleCell(Access::Pool(t), Access::Shown(t), t.CreateCell);
         Size s = sample ? measure(*sample, FLT_MAX) : Size{textPx * 3, textPx};
         cs = {s.Width + 2 * ipad, s.Height + ipad};
     }
@@ -163,35 +183,17 @@ void Painter::drawTable(Table& t, Rect r) {
         auto key = [](int row, int col) { return (static_cast<long long>(row) << 32) | static_cast<unsigned>(col); };
         auto& shown = Access::Shown(t);
         auto& pool = Access::Pool(t);
-        for (auto it = shown.begin(); it != shown.end();) {
-            int row = static_cast<int>(it->first >> 32), col = static_cast<int>(it->first & 0xffffffff);
-            if (row < firstRow || row >= lastRow || col < firstCol || col >= lastCol) {
-                pool.push_back(it->second);
-                it = shown.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        releaseCells(shown, pool, [&](long long k) {
+            int row = static_cast<int>(k >> 32), col = static_cast<int>(k & 0xffffffff);
+            return row < firstRow || row >= lastRow || col < firstCol || col >= lastCol;
+        });
         bool dirty = Access::Dirty(t);
         auto* dl = ImGui::GetWindowDrawList();
         for (int row = firstRow; row < lastRow; ++row) {
             for (int col = firstCol; col < lastCol; ++col) {
-                WidgetPtr w;
-                bool fresh = false;
-                long long k = key(row, col);
-                if (auto it = shown.find(k); it != shown.end()) {
-                    w = it->second;
-                } else {
-                    if (!pool.empty()) {
-                        w = pool.back();
-                        pool.pop_back();
-                    } else if (t.CreateCell) {
-                        w = t.CreateCell();
-                    }
-                    if (!w) continue;
-                    shown[k] = w;
-                    fresh = true;
-                }
+                bool fresh;
+                WidgetPtr w = cellFor(shown, pool, key(row, col), t.CreateCell, fresh);
+                if (!w) continue;
                 if ((fresh || dirty) && t.UpdateCell) t.UpdateCell(TableCellID{row, col}, w);
                 Rect cr{origin.x + xs[col], origin.y + static_cast<float>(row) * rowH, xs[col + 1] - xs[col], rowH};
                 draw(*w, {cr.x + 0.5f, cr.y + 0.5f, cr.w - 1, cr.h - 1});
@@ -202,6 +204,7 @@ void Painter::drawTable(Table& t, Rect r) {
         Access::Dirty(t) = false;
         ImVec2 mouse = ImGui::GetIO().MousePos;
         if (ImGui::IsWindowHovered() && ImGui::IsMouseClicked(0)) {
+            pointed(t);
             float lx = mouse.x - origin.x, ly = mouse.y - origin.y;
             int row = static_cast<int>(ly / rowH);
             int col = static_cast<int>(std::upper_bound(xs.begin(), xs.end(), lx) - xs.begin()) - 1;

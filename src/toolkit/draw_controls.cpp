@@ -228,6 +228,14 @@ void Painter::drawEntry(Entry& e, Rect r) {
     std::string before = buf;
     EntryCallback cb{&e};
     bool enter;
+    if (e.MaxLength() > 0 && Access::ReloadBuffer(e) && buf.size() > e.MaxLength() &&
+        ImGui::GetActiveID() == ImGui::GetID("##e")) {
+        // Code set a text longer than the edit buffer ImGui took at the
+        // start of editing: editing starts again, on the new text.
+        ImGui::ClearActiveID();
+        Access::ReloadBuffer(e) = false;
+        Access::WantFocus(e) = true;
+    }
     if (e.MaxLength() > 0) {
         // A limited entry edits a buffer of the limit's size (or of the text
         // set from code, when longer): ImGui refuses what does not fit, a

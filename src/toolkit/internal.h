@@ -36,6 +36,7 @@ struct Access {
         e.AfterTextChange();
     }
     static bool& OpenList(Select& s) { return s.openList_; }
+    static MeasuredWidth& OptionsWidth(Select& s) { return s.optionsWidth_; }
     // The tab row: scroll offset, what it was scrolled for, where the tabs
     // and the visible strip were drawn (x, width in pixels).
     static float& TabScroll(Tabs& t) { return t.scroll_; }
@@ -73,7 +74,9 @@ struct Access {
     static List& L(List& l) { return l; }
     static int& ScrollTo(List& l) { return l.scrollTo_; }
     static bool& Dirty(List& l) { return l.dirty_; }
-    static float& RowHeight(List& l) { return l.rowHeight_; }
+    static float RowHeightSet(const List& l) { return l.rowHeightSet_; }
+    static float& CellPixels(List& l) { return l.cellPixels_; }
+    static float& MeasuredRowHeight(List& l) { return l.measuredRowHeight_; }
     static unsigned& RowEpoch(List& l) { return l.rowEpoch_; }
     static unsigned& CellEpoch(Table& t) { return t.cellEpoch_; }
     static std::vector<WidgetPtr>& Pool(List& l) { return l.pool_; }

@@ -176,10 +176,17 @@ Size Painter::natural(Widget& w, float availW) {
             return {std::max(pw, textPx * 4) + 2 * ipad, frameH};
         }
         case WidgetKind::Select: {
+            // The widest option is measured when the options or the font
+            // change, not at every layout: a list of tens of thousands of
+            // options costs nothing while it stays the same.
             auto& s = static_cast<Select&>(w);
-            float widest = textSize({}, textPx, s.Placeholder()).x;
-            for (auto& o : s.Options()) widest = std::max(widest, textSize({}, textPx, o).x);
-            return {widest + 2 * ipad + frameH, frameH};
+            auto& cache = Access::OptionsWidth(s);
+            if (cache.font != fonts || cache.px != textPx) {
+                float widest = textSize({}, textPx, s.Placeholder()).x;
+                for (auto& o : s.Options()) widest = std::max(widest, textSize({}, textPx, o).x);
+                cache = {fonts, textPx, widest};
+            }
+            return {cache.width + 2 * ipad + frameH, frameH};
         }
         case WidgetKind::RadioGroup: {
             auto& g = static_cast<RadioGroup&>(w);
@@ -195,7 +202,8 @@ Size Painter::natural(Widget& w, float availW) {
         }
         case WidgetKind::Check: {
             auto& c = static_cast<Check&>(w);
-            float tw = c.Text().empty() ? 0 : pad * 0.7f + textSize({}, textPx, c.Text()).x;
+            // A little room after the text, for the focus mark.
+            float tw = c.Text().empty() ? 0 : pad * 0.7f + textSize({}, textPx, c.Text()).x + ipad * 0.5f;
             return {frameH + tw, frameH};
         }
         case WidgetKind::Hyperlink: {

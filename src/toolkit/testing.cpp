@@ -96,6 +96,8 @@ void Driver::Type(Entry& entry, std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && !entry.Disabled()) {
         std::size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        // Past the entry's limit keys type nothing.
+        if (entry.MaxLength() > 0 && entry.Text().size() + n > entry.MaxLength()) break;
         detail::Access::UserEdit(entry, entry.Text() + std::string(text.substr(i, n)));
         i += n;
     }

@@ -20,6 +20,13 @@ namespace tidewell::toolkit {
 
 namespace detail {
 struct Access;
+// A text width measured once for a font: measured again when the font or the
+// texts change.
+struct MeasuredWidth {
+    const void* font = nullptr;  // null: to be measured
+    float px = 0;
+    float width = 0;
+};
 }
 
 class Label : public Widget {
@@ -121,6 +128,7 @@ private:
     std::string placeholder_;  // shown while nothing is chosen; the program gives it
     bool disabled_ = false;
     bool openList_ = false;          // open the list at the next frame (keyboard)
+    detail::MeasuredWidth optionsWidth_;  // the widest option, for the font it was measured with
 
 public:
     std::function<void(const std::string&)> OnChanged;

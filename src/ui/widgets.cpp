@@ -54,6 +54,7 @@ std::shared_ptr<Entry> App::NewEntry(std::function<void(const std::string&)> onC
 
 std::shared_ptr<Entry> App::NumEntry(const std::string& initial, std::function<void(const std::string&)> onChanged) {
     auto e = NewEntry(nullptr);
+    e->SetMaxLength(kNumberTextLimit);
     e->hint = toolkit::NewText("", Pal().Muted);
     e->hint->SetTextSize(0.85f * themeTextSize());
     e->hint->Hide();

@@ -34,6 +34,11 @@ protected:
     void AfterTextChange() override { updateHint(); }
 };
 
+// The most bytes a number entry takes from the keyboard or a paste: room for
+// any number written out in full (the largest has 309 digits) with its
+// separator and blanks, and a paste of a long text cannot make typing slow.
+inline constexpr std::size_t kNumberTextLimit = 400;
+
 // One row of the nutrient table; the value is already formatted.
 struct amountRow {
     std::string Name;

@@ -22,6 +22,17 @@ namespace {
 
 const detail::LayoutCache& at(const WidgetPtr& w) { return w->layoutCache; }
 
+// The default theme with text a third larger.
+class LargeText : public Theme {
+public:
+    RGBA Color(std::string_view n, Variant v) const override { return DefaultTheme()->Color(n, v); }
+    std::string_view Font(TextStyle s) const override { return DefaultTheme()->Font(s); }
+    IconResource Icon(std::string_view n) const override { return DefaultTheme()->Icon(n); }
+    float Size(std::string_view n) const override {
+        return n == sizes::Text ? DefaultTheme()->Size(n) * 4 / 3 : DefaultTheme()->Size(n);
+    }
+};
+
 TEST(RenderCheck, EveryPageOfTheDemonstrationDraws) {
     auto tree = demo::Build();
     std::set<WidgetKind> kinds;
@@ -274,6 +285,64 @@ TEST(List, MakesOnlyTheVisibleRows) {
     EXPECT_EQ(list->Selected(), -1);
 }
 
+// A page sizes its list by rows: with the row height set, an area of four
+// rows shows four whole rows and nothing of the fifth.
+TEST(List, RowsOfTheHeightSetShowWholeInAnAreaOfThatManyRows) {
+    std::map<int, WidgetPtr> cells;
+    auto list = NewList([] { return 10; }, [] { return NewLabel("Ag"); },
+                        [&](int i, const WidgetPtr& w) {
+                            static_cast<Label&>(*w).SetText("Tank " + std::to_string(i));
+                            cells[i] = w;
+                        });
+    Driver d({400, 300});
+    const float row = d.App().MinSizeOf(*NewLabel("Ag")).Height + DefaultTheme()->Size(sizes::SeparatorThickness);
+    list->SetRowHeight(row);
+    list->SetMinSize({200, 4 * row});
+    d.Win()->SetContent(NewVBox({list, NewLabel("below the list")}));
+    d.Frame(3);
+    EXPECT_FLOAT_EQ(list->RowHeight(), row);
+    const auto& area = at(list);
+    EXPECT_FLOAT_EQ(area.drawnSize.Height, 4 * row);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(cells.count(i)) << i;
+        const auto& c = at(cells[i]);
+        EXPECT_GE(c.drawnAt.Y, area.drawnAt.Y + static_cast<float>(i) * row - 0.01f) << i;
+        EXPECT_LE(c.drawnAt.Y + c.drawnSize.Height, area.drawnAt.Y + static_cast<float>(i + 1) * row + 0.01f) << i;
+    }
+    EXPECT_FALSE(cells.count(4) && at(cells[4]).drawnFrame == at(cells[0]).drawnFrame);
+}
+
+TEST(List, WithoutASetHeightTheRowHeightIsMeasuredFromTheTemplate) {
+    auto list = NewList([] { return 3; }, [] { return NewLabel("Ag"); }, {});
+    EXPECT_EQ(list->RowHeight(), 0);  // not measured yet
+    Driver d({400, 300});
+    d.Win()->SetContent(list);
+    d.Frame(2);
+    float label = d.App().MinSizeOf(*NewLabel("Ag")).Height;
+    EXPECT_FLOAT_EQ(list->RowHeight(), label + DefaultTheme()->Size(sizes::InnerPadding));
+}
+
+// The widest option is kept between layouts; it must follow new options and
+// a new text size.
+TEST(Select, WidthFollowsNewOptionsAndANewTextSize) {
+    auto s = NewSelect({"Nano"}, {});
+    Driver d({800, 300});
+    d.Win()->SetContent(NewHBox({s}));
+    d.Frame(2);
+    float narrow = at(s).drawnSize.Width;
+    s->SetOptions({"Nano", "Living room, 240 L, planted and well lit"});
+    d.Frame(2);
+    float wide = at(s).drawnSize.Width;
+    EXPECT_GT(wide, narrow + 100);
+    s->SetPlaceholder("Choose the aquarium whose volume the dosing pages use");
+    d.Frame(2);
+    EXPECT_GT(at(s).drawnSize.Width, wide);
+    float before = at(s).drawnSize.Width;
+    d.App().SetTheme(std::make_shared<LargeText>());
+    d.Frame(2);
+    EXPECT_GT(at(s).drawnSize.Width, before * 1.2f);
+}
+
 // --- Input through ImGui -------------------------------------------------------
 
 struct EntryPage {
@@ -424,6 +493,33 @@ TEST(Pointer, TwoClicksBetweenTwoFramesAreTwoTaps) {
     }
     for (int i = 0; i < 8; ++i) d.Frame();
     EXPECT_EQ(taps, 2);
+}
+
+// A number entry limited to 400 bytes: typing stops at the limit, a paste
+// that does not fit is refused whole (a megabyte costs nothing), and a longer
+// text set from code is kept and can still be shortened.
+TEST(EntryInput, ALimitedEntryRefusesWhatDoesNotFit) {
+    EntryPage p;
+    p.first->SetMaxLength(400);
+    p.d.App().SetClipboard(std::string(1 << 20, '7'));
+    p.d.Click(p.first);
+    p.d.SendShortcut('V');
+    EXPECT_EQ(p.first->Text(), "");
+    p.d.App().SetClipboard(std::string(398, '1'));
+    p.d.SendShortcut('V');
+    p.d.SendText("2345");
+    EXPECT_EQ(p.first->Text(), std::string(398, '1') + "23");
+    p.first->SetText(std::string(500, '9'));
+    p.d.Frame(2);
+    p.d.SendText("0");
+    EXPECT_EQ(p.first->Text(), std::string(500, '9'));
+    p.d.SendKey(Key::Backspace);
+    EXPECT_EQ(p.first->Text(), std::string(499, '9'));
+    // Without a limit a long paste goes in whole.
+    p.d.App().SetClipboard(std::string(100000, '5'));
+    p.d.Click(p.second);
+    p.d.SendShortcut('V');
+    EXPECT_EQ(p.second->Text().size(), 100000u);
 }
 
 TEST(EntryInput, DisabledEntryCannotBeEdited) {

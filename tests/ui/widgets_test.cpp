@@ -26,6 +26,22 @@ TEST_F(AppTest, NumEntryShowsTheHintForItsInitialTextWithoutCallingTheHandler) {
     EXPECT_EQ(calls, 1);
 }
 
+// A number takes at most 400 bytes from the user; a name entry takes any
+// length. A number set from code (a saved value) is kept whole.
+TEST_F(AppTest, NumberEntriesTakeFourHundredBytesFromTheUserAndPlainEntriesAny) {
+    Start();
+    auto number = app->NumEntry("", {});
+    auto name = app->NewEntry({});
+    EXPECT_EQ(number->MaxLength(), kNumberTextLimit);
+    EXPECT_EQ(name->MaxLength(), 0u);
+    driver->Type(*number, std::string(kNumberTextLimit + 5, '1'));
+    EXPECT_EQ(number->Text().size(), kNumberTextLimit);
+    driver->Type(*name, std::string(5000, 'a'));
+    EXPECT_EQ(name->Text().size(), 5000u);
+    number->SetText(std::string(500, '2'));
+    EXPECT_EQ(number->Text().size(), 500u);
+}
+
 TEST_F(AppTest, TheHintFollowsTheTypedText) {
     Start();
     std::vector<std::string> seen;

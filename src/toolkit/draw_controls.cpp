@@ -43,6 +43,7 @@ void Painter::drawButton(Button& b, Rect r) {
         bg = hov = act = c.disabledButton;
         fg = u32(c.disabled);
     }
+    ClipTo clip(exceeds(measured(b, r.w).Width, 0, br), br);
     ImGui::PushID(&b);
     ImGui::PushStyleColor(ImGuiCol_Button, vec4(bg));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, vec4(hov));
@@ -153,6 +154,8 @@ void Painter::drawSelect(Select& s, Rect r) {
 }
 
 void Painter::drawRadio(RadioGroup& g, Rect r) {
+    Size natural = measured(g, r.w);
+    ClipTo clip(exceeds(natural.Width, natural.Height, r), r);
     ImGui::PushID(&g);
     ImGui::BeginDisabled(g.Disabled());
     float x = r.x, y = r.y;
@@ -178,6 +181,7 @@ void Painter::drawRadio(RadioGroup& g, Rect r) {
 }
 
 void Painter::drawCheck(Check& ch, Rect r) {
+    ClipTo clip(exceeds(measured(ch, r.w).Width, 0, r), r);
     ImGui::PushID(&ch);
     ImGui::BeginDisabled(ch.Disabled());
     ImGui::SetCursorScreenPos(ImVec2(r.x, r.y + (r.h - frameH) / 2));

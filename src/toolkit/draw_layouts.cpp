@@ -87,6 +87,7 @@ void Painter::drawBox(Box& b, Rect r) {
             if (isKind(*kids[i], WidgetKind::Spacer)) ++spacers;
         }
         float extra = spacers > 0 ? std::max(0.0f, r.h - used) / static_cast<float>(spacers) : 0;
+        ClipTo clip(exceeds(0, used, r), r);
         float y = r.y;
         for (std::size_t i = 0; i < kids.size(); ++i) {
             float h = heights[i] + (isKind(*kids[i], WidgetKind::Spacer) ? extra : 0);
@@ -96,6 +97,9 @@ void Painter::drawBox(Box& b, Rect r) {
         return;
     }
     auto widths = hboxWidths(kids, r.w, gap);
+    float used = gap * static_cast<float>(kids.size() - 1);
+    for (float w : widths) used += w;
+    ClipTo clip(exceeds(used, 0, r), r);
     float x = r.x;
     for (std::size_t i = 0; i < kids.size(); ++i) {
         draw(*kids[i], {x, r.y, widths[i], r.h});
@@ -108,14 +112,21 @@ void Painter::drawGrid(Grid& g, Rect r) {
     if (kids.empty()) return;
     int cols = g.Columns();
     auto widths = gridColumns(g, kids, r.w);
-    float y = r.y;
     int rows = static_cast<int>((kids.size() + cols - 1) / cols);
+    std::vector<float> heights(static_cast<std::size_t>(rows), 0);
+    float usedW = pad * static_cast<float>(cols - 1), usedH = pad * static_cast<float>(rows - 1);
+    for (float w : widths) usedW += w;
     for (int row = 0; row < rows; ++row) {
-        float rh = 0;
         for (int col = 0; col < cols; ++col) {
             std::size_t i = static_cast<std::size_t>(row * cols + col);
-            if (i < kids.size()) rh = std::max(rh, measure(*kids[i], widths[col]).Height);
+            if (i < kids.size()) heights[row] = std::max(heights[row], measure(*kids[i], widths[col]).Height);
         }
+        usedH += heights[row];
+    }
+    ClipTo clip(exceeds(usedW, usedH, r), r);
+    float y = r.y;
+    for (int row = 0; row < rows; ++row) {
+        float rh = heights[row];
         float x = r.x;
         for (int col = 0; col < cols; ++col) {
             std::size_t i = static_cast<std::size_t>(row * cols + col);
@@ -132,13 +143,22 @@ void Painter::drawForm(Form& f, Rect r) {
     for (std::size_t i = 0; i < objs.size(); i += 2)
         if (objs[i]->Visible()) labelW = std::max(labelW, measure(*objs[i], FLT_MAX).Width);
     float fieldW = std::max(0.0f, r.w - labelW - pad);
-    float y = r.y;
+    std::vector<float> heights(objs.size(), -1);
+    float used = 0;
     for (std::size_t i = 0; i < objs.size(); i += 2) {
         Widget* field = i + 1 < objs.size() ? objs[i + 1].get() : nullptr;
         if (!objs[i]->Visible() && (!field || !field->Visible())) continue;
         float lh = measure(*objs[i], FLT_MAX).Height;
         float fh = field ? measure(*field, fieldW).Height : 0;
-        float h = std::max(lh, fh);
+        heights[i] = std::max(lh, fh);
+        used += (used > 0 ? pad : 0) + heights[i];
+    }
+    ClipTo clip(exceeds(labelW + pad, used, r), r);
+    float y = r.y;
+    for (std::size_t i = 0; i < objs.size(); i += 2) {
+        Widget* field = i + 1 < objs.size() ? objs[i + 1].get() : nullptr;
+        if (heights[i] < 0) continue;
+        float h = heights[i];
         draw(*objs[i], {r.x, y, labelW, h});
         if (field) draw(*field, {r.x + labelW + pad, y, fieldW, h});
         y += h + pad;
@@ -155,6 +175,7 @@ void Painter::drawBorder(Border& b, Rect r) {
     float midH = std::max(0.0f, r.h - top - bottom - (top > 0 ? pad : 0) - (bottom > 0 ? pad : 0));
     float cx = r.x + left + (left > 0 ? pad : 0);
     float cw = std::max(0.0f, r.w - left - right - (left > 0 ? pad : 0) - (right > 0 ? pad : 0));
+    ClipTo clip(exceeds(left + right, top + bottom, r), r);
     for (auto* k : centerChildren(b)) draw(*k, {cx, midY, cw, midH});
     if (top > 0) draw(*b.Top(), {r.x, r.y, r.w, top});
     if (bottom > 0) draw(*b.Bottom(), {r.x, r.y + r.h - bottom, r.w, bottom});

@@ -27,14 +27,19 @@ void Painter::drawLines(ImFont* f, float px, const std::string& text, Rect r, Al
     std::vector<std::pair<const char*, const char*>> lines;
     wrapLines(f, px, text, wrap == Wrapping::Word ? std::max(r.w, 1.0f) : 0, lines);
     float total = px * static_cast<float>(lines.size());
+    std::vector<float> widths(lines.size());
+    float widest = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        widths[i] = f->CalcTextSizeA(px, FLT_MAX, 0, lines[i].first, lines[i].second).x;
+        widest = std::max(widest, widths[i]);
+    }
+    ClipTo clip(exceeds(widest, total, r), r);
     float y = r.y + std::max(0.0f, (r.h - total) / 2);
     auto* dl = ImGui::GetWindowDrawList();
-    for (auto& [b, e] : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto [b, e] = lines[i];
         float x = r.x;
-        if (align != Align::Leading) {
-            float lw = f->CalcTextSizeA(px, FLT_MAX, 0, b, e).x;
-            x = align == Align::Center ? r.x + (r.w - lw) / 2 : r.x + r.w - lw;
-        }
+        if (align != Align::Leading) x = align == Align::Center ? r.x + (r.w - widths[i]) / 2 : r.x + r.w - widths[i];
         if (b != e) dl->AddText(f, px, ImVec2(std::round(x), std::round(y)), col, b, e);
         y += px;
     }
@@ -49,7 +54,7 @@ void Painter::drawLabel(Label& l, Rect r) {
 void Painter::drawText(CanvasText& t, Rect r) {
     float px;
     ImFont* f = font(t.Style(), t.TextSize() > 0 ? u(t.TextSize()) : textPx, &px);
-    drawLines(f, px, t.Text(), r, t.Alignment(), Wrapping::Off, u32(t.HasColor() ? t.Color() : c.foreground));
+    drawLines(f, px, t.Text(), r, t.Alignment(), t.GetWrapping(), u32(t.HasColor() ? t.Color() : c.foreground));
 }
 
 void Painter::drawLink(Hyperlink& h, Rect r) {
@@ -60,6 +65,7 @@ void Painter::drawLink(Hyperlink& h, Rect r) {
               : h.Alignment() == Align::Center ? r.x + (r.w - ts.x) / 2
                                                : r.x + r.w - ts.x;
     float y = r.y + (r.h - ts.y) / 2;
+    ClipTo clip(exceeds(ts.x, ts.y, r), r);
     ImGui::PushID(&h);
     ImGui::SetCursorScreenPos(ImVec2(x, y));
     bool clicked = ImGui::InvisibleButton("##link", ImVec2(std::max(ts.x, 1.0f), std::max(ts.y, 1.0f)));

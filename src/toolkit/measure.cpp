@@ -81,10 +81,31 @@ Size Painter::measure(Widget& w, float availW) {
     return s;
 }
 
+Size Painter::measured(Widget& w, float availW) {
+    if (w.Visible() && w.layoutCache.epoch == epoch) return w.layoutCache.size;
+    return measure(w, availW);
+}
+
 bool Painter::flexible(Widget& w) {
     if (isKind(w, WidgetKind::Spacer)) return true;
     if (isKind(w, WidgetKind::Label)) return static_cast<Label&>(w).GetWrapping() == Wrapping::Word;
+    if (isKind(w, WidgetKind::Text)) return static_cast<CanvasText&>(w).GetWrapping() == Wrapping::Word;
     return false;
+}
+
+Size Painter::textBlock(TextStyle style, float px, const std::string& text, Wrapping wrap, float availW) {
+    ImVec2 one = textSize(style, px, text);
+    if (wrap == Wrapping::Off) return {one.x, one.y};
+    // Wrapped: no wider than the width given, a word too long for a line
+    // broken between characters.
+    float drawPx;
+    ImFont* f = font(style, px, &drawPx);
+    float width = std::min(one.x, availW);
+    std::vector<std::pair<const char*, const char*>> lines;
+    wrapLines(f, drawPx, text, width, lines);
+    float widest = 0;
+    for (auto& [b, e] : lines) widest = std::max(widest, f->CalcTextSizeA(drawPx, FLT_MAX, 0, b, e).x);
+    return {std::ceil(std::min(widest, width)), drawPx * static_cast<float>(lines.size())};
 }
 
 std::vector<Widget*> Painter::visibleChildren(const std::vector<WidgetPtr>& all) {
@@ -148,20 +169,7 @@ Size Painter::natural(Widget& w, float availW) {
     switch (w.Kind()) {
         case WidgetKind::Label: {
             auto& l = static_cast<Label&>(w);
-            if (l.GetWrapping() == Wrapping::Off) {
-                ImVec2 t = textSize(l.Style(), textPx, l.Text());
-                return {t.x, t.y};
-            }
-            float drawPx;
-            ImFont* f = font(l.Style(), textPx, &drawPx);
-            float full = textSize(l.Style(), textPx, l.Text()).x;
-            float width = std::min(full, availW);
-            std::vector<std::pair<const char*, const char*>> lines;
-            wrapLines(f, drawPx, l.Text(), width, lines);
-            float widest = 0;
-            for (auto& [b, e] : lines)
-                widest = std::max(widest, f->CalcTextSizeA(drawPx, FLT_MAX, 0, b, e).x);
-            return {std::ceil(std::min(widest, width)), drawPx * static_cast<float>(lines.size())};
+            return textBlock(l.Style(), textPx, l.Text(), l.GetWrapping(), availW);
         }
         case WidgetKind::Button: {
             auto& b = static_cast<Button&>(w);
@@ -217,9 +225,7 @@ Size Painter::natural(Widget& w, float availW) {
         case WidgetKind::Table: return {};
         case WidgetKind::Text: {
             auto& t = static_cast<CanvasText&>(w);
-            float px = t.TextSize() > 0 ? u(t.TextSize()) : textPx;
-            ImVec2 s = textSize(t.Style(), px, t.Text());
-            return {s.x, s.y};
+            return textBlock(t.Style(), t.TextSize() > 0 ? u(t.TextSize()) : textPx, t.Text(), t.GetWrapping(), availW);
         }
         case WidgetKind::Rectangle:
         case WidgetKind::LinearGradient:

@@ -51,6 +51,26 @@ struct Colors {
 
 inline bool isKind(const Widget& w, WidgetKind k) { return w.Kind() == k; }
 
+// While alive, cuts what is drawn at the edges of an area, when `needed`:
+// what does not fit a widget's area never reaches its neighbours.
+class ClipTo {
+public:
+    ClipTo(bool needed, const Rect& r) : on_(needed) {
+        if (on_) ImGui::PushClipRect(r.min(), r.max(), true);
+    }
+    ~ClipTo() {
+        if (on_) ImGui::PopClipRect();
+    }
+    ClipTo(const ClipTo&) = delete;
+    ClipTo& operator=(const ClipTo&) = delete;
+
+private:
+    bool on_;
+};
+
+// True when a size is larger than an area (by more than rounding).
+inline bool exceeds(float w, float h, const Rect& r) { return w > r.w + 0.5f || h > r.h + 0.5f; }
+
 struct Painter {
     Backend& backend;
     ImGuiContext* ctx = nullptr;
@@ -118,7 +138,14 @@ struct Painter {
     static void wrapLines(ImFont* f, float px, const std::string& s, float width,
                           std::vector<std::pair<const char*, const char*>>& lines);
     Size measure(Widget& w, float availW);
+    // The size of w as measured for this layout (any width: for widgets
+    // whose size does not depend on it), measured now when it was not.
+    Size measured(Widget& w, float availW);
+    // Labels and texts that wrap take the width they are given; spacers the
+    // width left over.
     static bool flexible(Widget& w);
+    // Text on one line, or wrapped to availW.
+    Size textBlock(TextStyle style, float px, const std::string& text, Wrapping wrap, float availW);
     static std::vector<Widget*> visibleChildren(const std::vector<WidgetPtr>& all);
     // Widths of the children of a horizontal box in availW: fixed children
     // keep their natural width, wrapping labels share what is left, spacers

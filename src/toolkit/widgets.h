@@ -40,7 +40,8 @@ public:
     void SetBold(bool bold) { SetStyle({bold, style_.Italic}); }
     void SetItalic(bool italic) { SetStyle({style_.Bold, italic}); }
     // Word wrapping fits the text to the width the label gets, re-wrapping
-    // when the window is resized; a wrapped label asks for little width.
+    // when the window is resized (a word too long for a line is broken
+    // between characters); a wrapped label asks for little width.
     void SetWrapping(Wrapping wrapping);
     Wrapping GetWrapping() const { return wrapping_; }
     void SetAlignment(Align align);

@@ -102,6 +102,8 @@ std::shared_ptr<toolkit::CanvasText> App::BigNumber(const std::string& text) {
     auto t = toolkit::NewText(text, Pal().BigNumber);
     t->SetStyle({.Bold = true});
     t->SetTextSize(2 * themeTextSize());
+    // A figure wider than its card goes on over more lines.
+    t->SetWrapping(toolkit::Wrapping::Word);
     return t;
 }
 
@@ -112,6 +114,8 @@ std::shared_ptr<toolkit::Box> App::NutrientTable(const std::vector<amountRow>& r
         auto v = toolkit::NewLabel(value);
         v->SetAlignment(toolkit::Align::Trailing);
         v->SetMinWidth(110);
+        // A value wider than the table's room wraps, its unit beside it.
+        v->SetWrapping(toolkit::Wrapping::Word);
         auto u = toolkit::NewLabel(unit);
         for (auto* l : {n.get(), v.get(), u.get()}) l->SetBold(bold);
         return toolkit::NewHBox({n, v, u});
@@ -129,6 +133,7 @@ toolkit::WidgetPtr padTab(toolkit::WidgetPtr content) {
 std::shared_ptr<toolkit::CanvasText> App::ErrorLine() {
     auto t = toolkit::NewText("", Pal().ErrorFg);
     t->SetTextSize(themeTextSize());
+    t->SetWrapping(toolkit::Wrapping::Word);
     return t;
 }
 

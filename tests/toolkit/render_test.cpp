@@ -343,6 +343,92 @@ TEST(Select, WidthFollowsNewOptionsAndANewTextSize) {
     EXPECT_GT(at(s).drawnSize.Width, before * 1.2f);
 }
 
+// --- Clipping ------------------------------------------------------------------
+
+// Where triangles of this colour show in the last frame: each triangle's
+// bounds cut by its draw command's clip rectangle (empty ones left out).
+std::vector<ImVec4> shownAreas(RGBA colour) {
+    ImU32 want = IM_COL32(colour.R, colour.G, colour.B, colour.A);
+    std::vector<ImVec4> out;
+    const ImDrawData* dd = ImGui::GetDrawData();
+    for (int l = 0; dd && l < dd->CmdListsCount; ++l) {
+        const ImDrawList* list = dd->CmdLists[l];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
+                ImVec4 b(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+                bool match = false;
+                for (unsigned k = 0; k < 3; ++k) {
+                    const ImDrawVert& v = list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + i + k] + cmd.VtxOffset];
+                    match = match || v.col == want;
+                    b = ImVec4(std::min(b.x, v.pos.x), std::min(b.y, v.pos.y), std::max(b.z, v.pos.x), std::max(b.w, v.pos.y));
+                }
+                ImVec4 c(std::max(b.x, cmd.ClipRect.x), std::max(b.y, cmd.ClipRect.y), std::min(b.z, cmd.ClipRect.z),
+                         std::min(b.w, cmd.ClipRect.w));
+                if (match && c.x < c.z && c.y < c.w) out.push_back(c);
+            }
+        }
+    }
+    return out;
+}
+
+// A page taller than its area and not scrolled: its text stops at the tab
+// row, and the line under the selected tab stays in the row.
+TEST(Clipping, APageNeverShowsOverTheTabRowNorTheSelectedTabLineOverThePage) {
+    const RGBA ink{1, 2, 3, 255};
+    auto page = NewVBox();
+    for (int i = 0; i < 60; ++i) page->Add(NewText("Row " + std::to_string(i) + " of a long page", ink));
+    auto tabs = NewTabs({{"Nutrients", page}, {"About", NewLabel("about")}});
+    tabs->SetLocation(TabLocation::Bottom);
+    Driver d({600, 400});
+    d.Win()->SetContent(tabs);
+    d.Frame(2);
+    const float barTop = at(page).drawnAt.Y + at(page).drawnSize.Height;  // the content area ends there
+    auto text = shownAreas(ink);
+    ASSERT_FALSE(text.empty());
+    for (const auto& a : text) EXPECT_LE(a.w, barTop + 0.01f);
+    auto line = shownAreas(DefaultTheme()->Color(colors::Primary, Variant::Light));
+    ASSERT_FALSE(line.empty());
+    for (const auto& a : line) EXPECT_GE(a.y, barTop - 0.01f);
+}
+
+// Widgets given less room than they need are cut at their own edges: a row
+// of fixed texts wider than the window, and a long one-line label in a
+// narrow grid cell.
+TEST(Clipping, WhatDoesNotFitIsCutAtTheWidgetsOwnArea) {
+    const RGBA rowInk{4, 5, 6, 255}, cellInk{7, 8, 9, 255};
+    auto row = NewHBox();
+    for (int i = 0; i < 12; ++i) row->Add(NewText("Potassium nitrate", rowInk));
+    auto cell = NewText("A one-line note far too long for its narrow grid cell", cellInk);
+    auto grid = NewUniformGrid(3, {NewLabel("a"), cell, NewLabel("c")});
+    Driver d({300, 200});
+    d.Win()->SetContent(NewVBox({row, grid}));
+    d.Frame(2);
+    auto inside = [](const ImVec4& a, const detail::LayoutCache& w) {
+        return a.x >= w.drawnAt.X - 0.01f && a.z <= w.drawnAt.X + w.drawnSize.Width + 0.01f &&
+               a.y >= w.drawnAt.Y - 0.01f && a.w <= w.drawnAt.Y + w.drawnSize.Height + 0.01f;
+    };
+    auto rowText = shownAreas(rowInk);
+    ASSERT_FALSE(rowText.empty());
+    for (const auto& a : rowText) EXPECT_TRUE(inside(a, at(row)));
+    auto cellText = shownAreas(cellInk);
+    ASSERT_FALSE(cellText.empty());
+    for (const auto& a : cellText) EXPECT_TRUE(inside(a, at(cell)));
+}
+
+// A wrapping text breaks a word longer than its line between characters and
+// keeps every line inside its area.
+TEST(Clipping, AWrappingTextBreaksAWordLongerThanItsLine) {
+    const RGBA ink{10, 11, 12, 255};
+    auto figure = NewText(std::string(200, '9') + " g", ink);
+    figure->SetWrapping(Wrapping::Word);
+    Driver d({400, 300});
+    d.Win()->SetContent(NewVBox({figure}));
+    d.Frame(2);
+    EXPECT_LE(at(figure).drawnSize.Width, 400);
+    EXPECT_GT(at(figure).drawnSize.Height, 3 * d.App().MinSizeOf(*NewText("9", ink)).Height);
+    for (const auto& a : shownAreas(ink)) EXPECT_LE(a.z, 400.01f);
+}
+
 // --- Input through ImGui -------------------------------------------------------
 
 struct EntryPage {

@@ -1,7 +1,8 @@
 // Opens the program's real window and saves, as PNG files in the build tree,
 // what the keyboard and narrow windows show: the focus mark by day and by
-// night, a dialog opened over another, and the ten Croatian page tabs in a
-// window 800 units wide with the selected tab scrolled into view. Fails when
+// night, a dialog opened over another, the ten Croatian page tabs in a
+// window 800 units wide with the selected tab scrolled into view, and
+// 200-digit figures wrapped in their cards. Fails when
 // the window cannot open or a picture is blank.
 #include <string>
 
@@ -58,6 +59,20 @@ bool stackedShot(const std::string& path) {
     return save(*window->fa, path);
 }
 
+// A 200-digit mass: the result cards wrap their figures inside them.
+bool wideFigureShot(const std::string& path) {
+    auto window = ui::testing::OpenRealWindow(settings::Defaults("en-GB"));
+    if (!window) return false;
+    auto& app = window->app;
+    int page = ui::tabIndex(app->tabList, "tab.nutrients");
+    app->tabs->SelectIndex(page);
+    auto content = app->tabs->Items().at(static_cast<std::size_t>(page)).Content;
+    auto entries = Driver::FindAll<toolkit::Entry>(content);
+    if (entries.empty()) return false;
+    entries[0]->SetText("1" + std::string(199, '0'));
+    return save(*window->fa, path);
+}
+
 // Ten Croatian tab titles in a window 800 units wide, the settings page chosen.
 bool tabRowShot(const std::string& path) {
     toolkit::SetMetadata(ui::AppMetadata());
@@ -88,5 +103,6 @@ int main(int argc, char** argv) {
                    dir + "/keyboard-focus-hr-night.png") && ok;
     ok = stackedShot(dir + "/dialogs-stacked-hr-night.png") && ok;
     ok = tabRowShot(dir + "/tabs-hr-800.png") && ok;
+    ok = wideFigureShot(dir + "/figures-wrapped-en-day.png") && ok;
     return ok ? 0 : 1;
 }

@@ -161,21 +161,8 @@ std::shared_ptr<toolkit::Label> Muted(const std::string& text) {
     return l;
 }
 
-std::optional<std::size_t> lastSep(std::string_view text) {
-    auto at = text.find_last_of(".,");
-    if (at == std::string_view::npos) return std::nullopt;
-    return at;
-}
-
 std::string formatPlain(std::string_view lang, double value) {
-    std::string s = i18n::FormatNumber(value, 4, lang);
-    auto sep = lastSep(s);
-    if (!sep) return s;
-    std::size_t end = s.size();
-    while (end > *sep + 1 && s[end - 1] == '0') --end;
-    if (end == *sep + 1) end = *sep;
-    s.resize(end);
-    return s;
+    return i18n::DropTrailingZeros(i18n::FormatNumber(value, 4, lang));
 }
 
 std::shared_ptr<toolkit::Image> newLinkImage(std::shared_ptr<toolkit::Image> img, std::function<void()> onTap) {

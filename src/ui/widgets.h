@@ -63,9 +63,6 @@ std::shared_ptr<toolkit::Label> ErrorLabel(const std::string& text);
 // removed: 12.5, 100, 0.6667; "12,5" in Croatian.
 std::string formatPlain(std::string_view lang, double value);
 
-// Position of the last "." or "," in the text.
-std::optional<std::size_t> lastSep(std::string_view text);
-
 // The image reacting to a tap with onTap; without onTap taps are ignored.
 std::shared_ptr<toolkit::Image> newLinkImage(std::shared_ptr<toolkit::Image> img, std::function<void()> onTap);
 

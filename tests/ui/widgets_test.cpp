@@ -116,12 +116,6 @@ TEST(FormatPlain, DropsTrailingZerosAndABareSeparator) {
     }
 }
 
-TEST(LastSep, FindsTheLastPointOrComma) {
-    EXPECT_EQ(lastSep("1.234,5"), 5u);
-    EXPECT_EQ(lastSep("12.5"), 2u);
-    EXPECT_FALSE(lastSep("100").has_value());
-}
-
 TEST_F(AppTest, TableHasAHeaderASeparatorAndOneRowPerAmount) {
     Start();
     auto empty = app->NutrientTable({});

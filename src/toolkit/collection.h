@@ -25,8 +25,8 @@ public:
           UpdateItem(std::move(updateItem)) {}
 
     // Selects a row (runs OnSelected when it was not selected).
-    void Select(int row);
-    void Unselect(int row);
+    void SelectRow(int row);
+    void UnselectRow(int row);
     void UnselectAll();
     // The selected row, -1 when none.
     int Selected() const { return selected_; }
@@ -79,7 +79,7 @@ public:
         : Widget(WidgetKind::Table), Length(std::move(length)), CreateCell(std::move(createCell)),
           UpdateCell(std::move(updateCell)) {}
 
-    void Select(TableCellID cell);
+    void SelectCell(TableCellID cell);
     void UnselectAll();
     bool HasSelection() const { return hasSelection_; }
     TableCellID Selected() const { return selected_; }

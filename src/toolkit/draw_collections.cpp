@@ -121,7 +121,7 @@ void Painter::drawList(List& l, Rect r) {
         if (hoveredWindow && ImGui::IsMouseClicked(0) && !ImGui::IsAnyItemHovered()) {
             int row = static_cast<int>((mouse.y - origin.y) / rowH);
             if (row >= 0 && row < n)
-                defer([w = std::static_pointer_cast<List>(l.shared_from_this()), row] { w->Select(row); });
+                defer([w = std::static_pointer_cast<List>(l.shared_from_this()), row] { w->SelectRow(row); });
         }
         ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + static_cast<float>(n) * rowH));
         ImGui::Dummy(ImVec2(0, 0));
@@ -210,7 +210,7 @@ void Painter::drawTable(Table& t, Rect r) {
             int col = static_cast<int>(std::upper_bound(xs.begin(), xs.end(), lx) - xs.begin()) - 1;
             if (ly >= 0 && row < n.Rows && col >= 0 && col < n.Cols)
                 defer([w = std::static_pointer_cast<Table>(t.shared_from_this()), row, col] {
-                    w->Select(TableCellID{row, col});
+                    w->SelectCell(TableCellID{row, col});
                 });
         }
         ImGui::SetCursorScreenPos(ImVec2(origin.x + xs[n.Cols], origin.y + static_cast<float>(n.Rows) * rowH));

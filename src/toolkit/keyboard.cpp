@@ -187,7 +187,7 @@ bool actOn(Window& window, Widget& w, Key key) {
             int n = l.Length ? l.Length() : 0;
             if (n > 0) {
                 int target = stepped(l.Selected(), n, key);
-                l.Select(target);
+                l.SelectRow(target);
                 l.ScrollTo(target);
             }
             return true;
@@ -202,7 +202,7 @@ bool actOn(Window& window, Widget& w, Key key) {
                     cell.Col = stepped(cell.Col, n.Cols, key), cell.Row = std::max(cell.Row, 0);
                 else
                     cell.Row = stepped(cell.Row, n.Rows, key), cell.Col = std::max(cell.Col, 0);
-                t.Select(cell);
+                t.SelectCell(cell);
                 t.ScrollTo(cell);
             }
             return true;

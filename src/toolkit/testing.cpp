@@ -163,8 +163,8 @@ void Driver::Toggle(Check& check) {
 }
 
 void Driver::SelectTab(Tabs& tabs, int index) { tabs.SelectIndex(index); }
-void Driver::SelectRow(List& list, int row) { list.Select(row); }
-void Driver::SelectCell(Table& table, TableCellID cell) { table.Select(cell); }
+void Driver::SelectRow(List& list, int row) { list.SelectRow(row); }
+void Driver::SelectCell(Table& table, TableCellID cell) { table.SelectCell(cell); }
 
 void Driver::runSteps() {
     auto& nb = nullBackend(*app_);

@@ -279,7 +279,7 @@ TEST(List, MakesOnlyTheVisibleRows) {
     d.Frame(3);
     EXPECT_TRUE(filled.count(500));
     EXPECT_FALSE(filled.count(300));
-    list->Select(500);
+    list->SelectRow(500);
     list->UnselectAll();
     EXPECT_EQ(chosen, (std::vector<int>{500}));
     EXPECT_EQ(list->Selected(), -1);

@@ -262,9 +262,16 @@ void Painter::drawEntry(Entry& e, Rect r) {
         refocusEntry = std::static_pointer_cast<Entry>(e.shared_from_this());
     }
     if (ImGui::IsItemActivated()) {
-        // A click, or the focus given from code or by a key.
+        // A click, or the focus given from code or by a key. A request for
+        // the focus that ImGui carries out late, after a key moved the focus
+        // on, is let go of.
         Access::SelectAllOnFocus(e) = false;
-        pointed(e);
+        if (focusTarget == &e || ImGui::GetIO().MouseClicked[0]) {
+            pointed(e);
+        } else if (layer == topLayer) {
+            ImGui::ClearActiveID();
+            active = false;
+        }
     } else if (active && layer == topLayer && focusTarget != &e) {
         // The focus went elsewhere (Tab, a click on another control).
         ImGui::ClearActiveID();

@@ -23,8 +23,10 @@ void Painter::dispatchKeys(Window& win) {
                               Key::Escape, Key::Enter,     Key::Tab,   Key::Backspace, Key::Delete, Key::Insert,
                               Key::Up,     Key::Down,      Key::Left,  Key::Right,  Key::Home,  Key::End,
                               Key::PageUp, Key::PageDown,  Key::Space};
+    // The entry edited in the last frame, unless a key since moved the focus
+    // away from it (its editing then ends in this frame).
     auto entry = activeEntry.lock();
-    if (entry && !entry->Focused()) entry.reset();
+    if (entry && (!entry->Focused() || win.Focused() != entry)) entry.reset();
     auto list = openList.lock();
     listKeys.clear();
     bool shift = ImGui::GetIO().KeyShift;

@@ -1,7 +1,7 @@
 // Opens the real window (GLFW + OpenGL 3.3), draws the demonstration tree,
-// types into it with keys that arrive faster than frames, reads the
-// framebuffer back and saves it as a PNG in the build tree. Fails when the
-// window cannot open, a key is lost or the picture is blank.
+// types into it and moves through it with keys that arrive faster than
+// frames, reads the framebuffer back and saves it as a PNG in the build tree.
+// Fails when the window cannot open, a key is lost or the picture is blank.
 #include <stb_image_write.h>
 
 #include <chrono>
@@ -83,6 +83,25 @@ bool fastKeysReachTheEntry(Application& app, Window& win, const std::shared_ptr<
     return true;
 }
 
+// From the mass entry, two Tabs reach the solution / dry choice and the
+// right arrow chooses dry salt, all delivered between two frames.
+bool keysMoveTheFocusAndChoose(Application& app, Window& win, const demo::Tree& tree) {
+    GLFWwindow* w = glfwGetCurrentContext();
+    GLFWkeyfun key = glfwSetKeyCallback(w, nullptr);
+    glfwSetKeyCallback(w, key);
+    for (int k : {GLFW_KEY_TAB, GLFW_KEY_TAB, GLFW_KEY_RIGHT}) {
+        key(w, k, 0, GLFW_PRESS, 0);
+        key(w, k, 0, GLFW_RELEASE, 0);
+    }
+    for (int i = 0; i < 30; ++i) app.RenderFrame();
+    if (win.Focused() != tree.mode || tree.mode->Selected() != "Dry salt straight into the aquarium") {
+        std::fprintf(stderr, "Tab, Tab, Right did not choose dry salt (chosen: %s)\n", tree.mode->Selected().c_str());
+        return false;
+    }
+    std::printf("keyboard: the focus is on the choice, \"%s\" chosen\n", tree.mode->Selected().c_str());
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--idle") return idle(std::atoi(argv[2]));
     std::string out = argc > 1 ? argv[1] : std::string(TIDEWELL_BINARY_DIR) + "/toolkit-window.png";
@@ -98,6 +117,7 @@ int main(int argc, char** argv) {
     tree->mass->SetText("33");
     // Optional: the page to show and a dialog over it (for looking at them).
     if (argc <= 2 && !fastKeysReachTheEntry(*app, *win, tree->mass)) return 1;
+    if (argc <= 2 && !keysMoveTheFocusAndChoose(*app, *win, *tree)) return 1;
     if (argc > 2) tree->tabs->SelectIndex(std::atoi(argv[2]));
     if (argc > 3) {
         auto form = NewEntry();

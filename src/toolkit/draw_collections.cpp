@@ -75,11 +75,7 @@ float Painter::listRowHeight(List& l) {
 void Painter::drawList(List& l, Rect r) {
     int n = l.Length ? std::max(0, l.Length()) : 0;
     float rowH = listRowHeight(l);
-    ImGui::SetCursorScreenPos(r.min());
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    bool open = ImGui::BeginChild(ImGui::GetID(&l), ImVec2(std::max(r.w, 1.0f), std::max(r.h, 1.0f)), false, 0);
-    ImGui::PopStyleVar();
-    if (open) {
+    if (beginScrollArea(l, r, 0)) {
         int& scrollTo = Access::ScrollTo(l);
         if (scrollTo >= 0) {
             float top = static_cast<float>(scrollTo) * rowH;
@@ -153,17 +149,9 @@ void Painter::drawTable(Table& t, Rect r) {
         xs[col + 1] = xs[col] + (it != widths.end() ? u(it->second) : cell.Width);
     }
     float rowH = cell.Height;
-    ImGui::SetCursorScreenPos(r.min());
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    bool open = ImGui::BeginChild(ImGui::GetID(&t), ImVec2(std::max(r.w, 1.0f), std::max(r.h, 1.0f)), false,
-                                  ImGuiWindowFlags_HorizontalScrollbar);
-    ImGui::PopStyleVar();
-    if (open) {
+    if (beginScrollArea(t, r, ImGuiWindowFlags_HorizontalScrollbar)) {
         Position off;
-        if (Access::TakeOffset(t, off)) {
-            ImGui::SetScrollX(u(off.X));
-            ImGui::SetScrollY(u(off.Y));
-        }
+        if (Access::TakeOffset(t, off)) scrollTo(off);
         TableCellID target;
         if (Access::TakeScrollTo(t, target) && target.Col < n.Cols && target.Row < n.Rows && target.Col >= 0 &&
             target.Row >= 0) {

@@ -183,20 +183,26 @@ void Painter::drawBorder(Border& b, Rect r) {
     if (right > 0) draw(*b.Right(), {r.x + r.w - right, midY, right, midH});
 }
 
+bool Painter::beginScrollArea(const Widget& w, Rect r, int flags) {
+    ImGui::SetCursorScreenPos(r.min());
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    bool open = ImGui::BeginChild(ImGui::GetID(&w), ImVec2(std::max(r.w, 1.0f), std::max(r.h, 1.0f)), false, flags);
+    ImGui::PopStyleVar();
+    return open;
+}
+
+void Painter::scrollTo(Position offset) {
+    ImGui::SetScrollX(u(offset.X));
+    ImGui::SetScrollY(u(offset.Y));
+}
+
 void Painter::drawScroll(Scroll& s, Rect r) {
     if (!s.Content()) return;
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoBackground;
     if (s.Direction() != ScrollDirection::Vertical) flags |= ImGuiWindowFlags_HorizontalScrollbar;
-    ImGui::SetCursorScreenPos(r.min());
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    bool open = ImGui::BeginChild(ImGui::GetID(&s), ImVec2(std::max(r.w, 1.0f), std::max(r.h, 1.0f)), false, flags);
-    ImGui::PopStyleVar();
-    if (open) {
+    if (beginScrollArea(s, r, flags)) {
         Position off;
-        if (Access::TakeOffset(s, off)) {
-            ImGui::SetScrollX(u(off.X));
-            ImGui::SetScrollY(u(off.Y));
-        }
+        if (Access::TakeOffset(s, off)) scrollTo(off);
         float sb = ImGui::GetStyle().ScrollbarSize;
         float cw = r.w, ch = r.h;
         if (s.Direction() == ScrollDirection::Vertical) {

@@ -192,6 +192,11 @@ struct Painter {
     void drawForm(Form& f, Rect r);
     void drawBorder(Border& b, Rect r);
     void drawScroll(Scroll& s, Rect r);
+    // An ImGui child area at r, without padding, that scrolls what is drawn
+    // in it (end it with ImGui::EndChild whatever it gives); true when shown.
+    bool beginScrollArea(const Widget& w, Rect r, int flags);
+    // Scrolls the current area to an offset in units.
+    void scrollTo(Position offset);
     void drawTabs(Tabs& t, Rect r);
 
     // --- The virtual list and table (draw_collections.cpp)

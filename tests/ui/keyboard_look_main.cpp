@@ -4,6 +4,7 @@
 // window 800 units wide with the selected tab scrolled into view, and
 // 200-digit figures wrapped in their cards. Fails when
 // the window cannot open or a picture is blank.
+#include <optional>
 #include <string>
 
 #include "i18n/i18n.h"
@@ -23,17 +24,26 @@ namespace {
 
 bool save(toolkit::Application& fa, const std::string& path) { return ui::testing::SaveWindow(fa, path); }
 
-// The nutrient page with the focus on a control, marked as after a key.
-bool focusShot(const std::string& lang, const std::string& theme, const std::string& control,
-               const std::string& path) {
+// The real window on the nutrient page, and the page's content.
+std::optional<ui::testing::RealWindow> openOnNutrients(const std::string& lang, const std::string& theme,
+                                                       toolkit::WidgetPtr& content) {
     auto s = settings::Defaults(lang);
     s.Theme = theme;
     auto window = ui::testing::OpenRealWindow(s);
+    if (!window) return std::nullopt;
+    int page = ui::tabIndex(window->app->tabList, "tab.nutrients");
+    window->app->tabs->SelectIndex(page);
+    content = window->app->tabs->Items().at(static_cast<std::size_t>(page)).Content;
+    return window;
+}
+
+// The nutrient page with the focus on a control, marked as after a key.
+bool focusShot(const std::string& lang, const std::string& theme, const std::string& control,
+               const std::string& path) {
+    toolkit::WidgetPtr content;
+    auto window = openOnNutrients(lang, theme, content);
     if (!window) return false;
     auto& app = window->app;
-    int page = ui::tabIndex(app->tabList, "tab.nutrients");
-    app->tabs->SelectIndex(page);
-    auto content = app->tabs->Items().at(static_cast<std::size_t>(page)).Content;
     toolkit::WidgetPtr target = Driver::Find<toolkit::Button>(content, control);
     if (!target) target = Driver::Find<toolkit::Check>(content, "[ ] " + control);
     if (!target) return false;
@@ -43,14 +53,10 @@ bool focusShot(const std::string& lang, const std::string& theme, const std::str
 
 // The save dialog with an error dialog over it.
 bool stackedShot(const std::string& path) {
-    auto s = settings::Defaults("hr-HR");
-    s.Theme = "night";
-    auto window = ui::testing::OpenRealWindow(s);
+    toolkit::WidgetPtr content;
+    auto window = openOnNutrients("hr-HR", "night", content);
     if (!window) return false;
     auto& app = window->app;
-    int page = ui::tabIndex(app->tabList, "tab.nutrients");
-    app->tabs->SelectIndex(page);
-    auto content = app->tabs->Items().at(static_cast<std::size_t>(page)).Content;
     Driver::Find<toolkit::Button>(content, app->Cat().T("mix.save"))->OnTapped();
     window->fa->RenderFrame();
     if (auto d = app->win->CurrentDialog())
@@ -61,12 +67,9 @@ bool stackedShot(const std::string& path) {
 
 // A 200-digit mass: the result cards wrap their figures inside them.
 bool wideFigureShot(const std::string& path) {
-    auto window = ui::testing::OpenRealWindow(settings::Defaults("en-GB"));
+    toolkit::WidgetPtr content;
+    auto window = openOnNutrients("en-GB", "day", content);
     if (!window) return false;
-    auto& app = window->app;
-    int page = ui::tabIndex(app->tabList, "tab.nutrients");
-    app->tabs->SelectIndex(page);
-    auto content = app->tabs->Items().at(static_cast<std::size_t>(page)).Content;
     auto entries = Driver::FindAll<toolkit::Entry>(content);
     if (entries.empty()) return false;
     entries[0]->SetText("1" + std::string(199, '0'));

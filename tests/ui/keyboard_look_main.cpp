@@ -1,6 +1,6 @@
 // Opens the program's real window and saves, as PNG files in the build tree,
 // what the keyboard and narrow windows show: the focus mark by day and by
-// night, a dialog opened over another, the ten Croatian page tabs in a
+// night (on a button, a check box and an entry), a dialog opened over another, the ten Croatian page tabs in a
 // window 800 units wide with the selected tab scrolled into view, and
 // 200-digit figures wrapped in their cards. Fails when
 // the window cannot open or a picture is blank.
@@ -46,6 +46,7 @@ bool focusShot(const std::string& lang, const std::string& theme, const std::str
     auto& app = window->app;
     toolkit::WidgetPtr target = Driver::Find<toolkit::Button>(content, control);
     if (!target) target = Driver::Find<toolkit::Check>(content, "[ ] " + control);
+    if (!target) target = Driver::Find<toolkit::Entry>(app->win->Content(), control);
     if (!target) return false;
     app->win->Focus(target);
     return save(*window->fa, path);
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     bool ok = focusShot("en-GB", "day", "Save mix", dir + "/keyboard-focus-en-day.png");
     ok = focusShot("hr-HR", "night", "Izračunaj dozu potrebnu za željeni dodatak hranjiva",
                    dir + "/keyboard-focus-hr-night.png") && ok;
+    ok = focusShot("en-GB", "night", "100", dir + "/keyboard-focus-entry-en-night.png") && ok;
     ok = stackedShot(dir + "/dialogs-stacked-hr-night.png") && ok;
     ok = tabRowShot(dir + "/tabs-hr-800.png") && ok;
     ok = wideFigureShot(dir + "/figures-wrapped-en-day.png") && ok;

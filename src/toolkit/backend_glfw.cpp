@@ -175,8 +175,11 @@ public:
     void NewFrame() override {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();  // display size, time, pointer, cursor
-        queue_.ApplyFrame(ImGui::GetIO());
+        queue_.ApplyFrame(ImGui::GetIO(), hold_);
+        hold_ = false;
     }
+
+    void HoldInput() override { hold_ = true; }
 
     void Present() override {
         render();
@@ -269,6 +272,7 @@ private:
     bool imgui_ = false;
     std::atomic<bool> input_{false};
     detail::InputQueue queue_;
+    bool hold_ = false;
 };
 
 }  // namespace

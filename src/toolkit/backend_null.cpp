@@ -82,7 +82,8 @@ void NullBackend::NewFrame() {
     double dt = std::chrono::duration<double>(now - last_).count();
     last_ = now;
     io.DeltaTime = static_cast<float>(std::clamp(dt, 1e-4, 0.25));
-    input_.ApplyFrame(io);
+    input_.ApplyFrame(io, hold_);
+    hold_ = false;
 }
 
 }  // namespace detail

@@ -201,6 +201,10 @@ int Painter::entryCallback(ImGuiInputTextCallbackData* d) {
         buf.resize(static_cast<std::size_t>(d->BufTextLen));
         d->Buf = buf.data();
     } else if (d->EventFlag == ImGuiInputTextFlags_CallbackAlways) {
+        if (cb->caretToEnd) {
+            cb->caretToEnd = false;
+            d->CursorPos = d->SelectionStart = d->SelectionEnd = d->BufTextLen;
+        }
         if (Access::ReloadBuffer(*cb->entry)) {
             // Code replaced the text while the user edits: the edit
             // buffer takes it, the caret goes to the end.
@@ -221,16 +225,27 @@ void Painter::drawEntry(Entry& e, Rect r) {
     ImGui::SetCursorScreenPos(er.min());
     ImGui::SetNextItemWidth(std::max(er.w, 1.0f));
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways | ImGuiInputTextFlags_EnterReturnsTrue;
-    if (Access::WantFocus(e) && !e.Disabled()) {
-        ImGui::SetKeyboardFocusHere();
-        Access::WantFocus(e) = false;
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiID id = ImGui::GetID("##e");
+    EntryCallback cb{&e};
+    // The focus given to the entry starts its editing in this very frame (as
+    // ImGui's keyboard navigation would, a frame or two later): characters
+    // typed right after a Tab or after a dialog opened are not lost. Focused
+    // by a key, the text is selected, to be typed over; focused otherwise
+    // (a dialog opened or closed), the caret goes after it.
+    if (focusTarget != &e || layer != topLayer) Access::WantFocus(e) = false;  // the focus moved on
+    const bool start = Access::WantFocus(e) && !e.Disabled() && g.ActiveId != id;
+    const ImGuiID savedInputId = g.NavActivateInputId;
+    const ImGuiActivateFlags savedFlags = g.NavActivateFlags;
+    if (start) {
+        g.NavActivateInputId = id;
+        g.NavActivateFlags = ImGuiActivateFlags_PreferInput;
+        cb.caretToEnd = !Access::SelectAllOnFocus(e);
     }
-    // Focused from the keyboard: the text is selected, to be typed over.
-    if (Access::SelectAllOnFocus(e)) flags |= ImGuiInputTextFlags_AutoSelectAll;
+    if (g.ActiveId == id) Access::WantFocus(e) = false;
     ImGui::BeginDisabled(e.Disabled());
     std::string& buf = Access::Buffer(e);
     std::string before = buf;
-    EntryCallback cb{&e};
     bool enter;
     if (e.MaxLength() > 0 && Access::ReloadBuffer(e) && buf.size() > e.MaxLength() &&
         ImGui::GetActiveID() == ImGui::GetID("##e")) {
@@ -253,6 +268,12 @@ void Painter::drawEntry(Entry& e, Rect r) {
     } else {
         enter = ImGui::InputTextWithHint("##e", e.Placeholder().c_str(), buf.data(), buf.capacity() + 1,
                                          flags | ImGuiInputTextFlags_CallbackResize, entryCallback, &cb);
+    }
+    if (start) {
+        g.NavActivateInputId = savedInputId;
+        g.NavActivateFlags = savedFlags;
+        // Not drawn in this frame (a dialog's first): tried again.
+        if (ImGui::IsItemActive()) Access::WantFocus(e) = false;
     }
     bool active = ImGui::IsItemActive();
     if (!active && Access::Focused(e) && layer == topLayer && focusTarget == &e && ImGui::GetIO().MouseClicked[0]) {

@@ -44,7 +44,7 @@ void Painter::dispatchKeys(Window& win) {
         if (repeated && k != Key::Tab && k != Key::Up && k != Key::Down && k != Key::Left && k != Key::Right &&
             k != Key::PageUp && k != Key::PageDown)
             continue;
-        defer([k, shift, entry, w = win.weak_from_this()] {
+        keyHandlers.push_back([k, shift, entry, w = win.weak_from_this()] {
             if (auto window = w.lock()) HandleKey(*window, k, shift, entry.get());
         });
     }
@@ -150,6 +150,16 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     }
     applyStyle();
 
+    // An entry about to start editing (focused by a key, a dialog opened or
+    // closed) starts in this frame with the typing held back for the next,
+    // so that nothing typed meanwhile is lost; twice at the most, for an
+    // entry that is not drawn.
+    {
+        auto e = std::dynamic_pointer_cast<Entry>(Access::Focus(win).widget.lock());
+        bool starting = e && Access::WantFocus(*e) && !e->Focused();
+        heldFrames = starting ? heldFrames + 1 : 0;
+        if (starting && heldFrames <= 2) backend.HoldInput();
+    }
     backend.NewFrame();
     ImGui::NewFrame();
     ImGui::PushFont(fonts->fonts[0][0]);
@@ -192,6 +202,10 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     drawDialogs(win, display);
     if (auto e = refocusEntry.lock(); e && win.Focused() == e) Access::WantFocus(*e) = true;
     refocusEntry.reset();
+    // Keys act after what was typed in the same frame: ImGui takes a frame's
+    // characters before its keys, so Enter confirms the text as typed.
+    for (auto& fn : keyHandlers) defer(std::move(fn));
+    keyHandlers.clear();
     window = nullptr;
 
     ImGui::PopFont();

@@ -14,12 +14,15 @@ bool isModifier(int code) { return code >= kKeyLeftShift && code <= kKeyRightSup
 // with one of them held.
 bool blocksTyping(int code) { return isModifier(code) && code != kKeyLeftShift && code != kKeyRightShift; }
 
-// Keys that edit or move in a text, or act on the window: a character typed
-// after one of them must reach ImGui in a later frame, or ImGui (which reads
-// the characters of a frame before its keys) would reorder them.
+// Keys that edit or move in a text, or act on the window or the focused
+// control: a character typed after one of them must reach ImGui in a later
+// frame, or ImGui (which reads the characters of a frame before its keys)
+// would reorder them, or they would miss the entry the key focuses.
 bool isEditingKey(int code, const ImGuiIO& io) {
     if (io.KeyCtrl || io.KeySuper || io.KeyAlt) return true;  // shortcuts
-    return code >= 256 && code <= 348;  // Escape .. F25, keypad, modifiers excluded below
+    // Space may press a button that opens a dialog the next characters are
+    // meant for.
+    return code == 32 || (code >= 256 && code <= 348);  // Escape .. F25, keypad
 }
 
 }  // namespace
@@ -55,10 +58,15 @@ void InputQueue::Wheel(float dx, float dy) {
     events_.push_back(e);
 }
 
-bool InputQueue::ApplyFrame(ImGuiIO& io) {
+bool InputQueue::ApplyFrame(ImGuiIO& io, bool hold) {
     // The pointer of queued button events holds while they are handed over;
     // once the queue is empty the window system's pointer counts again.
     if (events_.empty()) hasPointer_ = false;
+    if (hold) {
+        for (int b = 0; b < 5; ++b) io.MouseDown[b] = buttons_[b];
+        if (hasPointer_) io.MousePos = ImVec2(pointerX_, pointerY_);
+        return !events_.empty();
+    }
     bool keyChanged[512] = {};
     bool buttonChanged[5] = {};
     bool editingKeyPressed = false;

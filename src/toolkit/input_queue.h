@@ -35,7 +35,9 @@ public:
     // after a character (ImGui reads a frame's characters before its keys
     // and drops them while Ctrl is held). Sets the modifier flags from the
     // keys held. Gives true when events are left for the next frames.
-    bool ApplyFrame(ImGuiIO& io);
+    // With `hold` nothing is taken from the queue this frame (the buttons and
+    // the pointer stay as they were).
+    bool ApplyFrame(ImGuiIO& io, bool hold = false);
 
 private:
     enum class Kind : std::uint8_t { Key, Char, Button, Move, Wheel };

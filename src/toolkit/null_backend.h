@@ -33,6 +33,7 @@ public:
     void InitImGui() override;
     void ShutdownImGui() override {}
     void NewFrame() override;
+    void HoldInput() override { hold_ = true; }
     void Present() override {}
     void FontsChanged() override {}
     std::uintptr_t CreateTexture(const ImageData&) override { return nextTexture_++; }
@@ -68,6 +69,7 @@ private:
     bool woken_ = false;
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
     InputQueue input_;
+    bool hold_ = false;
 };
 
 }  // namespace tidewell::toolkit::detail

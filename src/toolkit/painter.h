@@ -91,8 +91,10 @@ struct Painter {
     int listHighlight = -1;
     bool listMoved = false;
     std::vector<Key> listKeys;
+    std::vector<std::function<void()>> keyHandlers;  // this frame's keys, run after its other handlers
     std::vector<char> limitedBuffer;
-    std::weak_ptr<Entry> refocusEntry;  // let go of by a click that focused nothing else  // edit buffer of an entry with a length limit
+    std::weak_ptr<Entry> refocusEntry;
+    int heldFrames = 0;  // frames in a row whose input waited for an entry to start editing  // let go of by a click that focused nothing else  // edit buffer of an entry with a length limit
     struct Texture {
         std::weak_ptr<const ImageData> image;
         std::uintptr_t id = 0;
@@ -129,6 +131,7 @@ struct Painter {
 
     struct EntryCallback {
         Entry* entry;
+        bool caretToEnd = false;  // editing starts with the caret after the text
     };
 
     // --- Measuring (measure.cpp)

@@ -126,6 +126,38 @@ TEST(Keyboard, TabsAndArrowsArrivingTogetherAreAllHandled) {
     EXPECT_FALSE(p.mass->Focused());
 }
 
+// Typing that follows at once the key that moves the focus to an entry, or
+// that opens a dialog with an entry, lands in that entry: nothing is lost
+// while the entry starts editing.
+TEST(Keyboard, TypingRightAfterTheKeyThatFocusesAnEntryLandsInIt) {
+    Driver d({600, 400});
+    auto first = NewEntry(), second = NewEntry(), name = NewEntry();
+    std::string saved;
+    auto open = NewButton("Save mix", [&] {
+        ShowFormDialog("Save mix", "Save mix", "Cancel", {{"Name", name}},
+                       [&](bool ok) { saved = ok ? name->Text() : "-"; }, d.Win());
+    });
+    d.Win()->SetContent(NewVBox({first, second, open}));
+    d.Frame(2);
+    d.Click(first);
+    auto& in = static_cast<detail::NullBackend&>(d.App().GetBackend()).Input();
+    auto burst = [&](std::initializer_list<Key> keys, const char* text) {
+        for (Key k : keys) {
+            in.Key(detail::KeyCode(k), true);
+            in.Key(detail::KeyCode(k), false);
+        }
+        for (const char* c = text; *c; ++c) in.Char(static_cast<unsigned char>(*c));
+    };
+    burst({}, "12");
+    burst({Key::Tab}, "45");
+    burst({Key::Tab, Key::Space}, "Nano");
+    burst({Key::Enter}, "");
+    for (int i = 0; i < 40; ++i) d.Frame();
+    EXPECT_EQ(first->Text(), "12");
+    EXPECT_EQ(second->Text(), "45");
+    EXPECT_EQ(saved, "Nano");
+}
+
 TEST(Keyboard, TheFocusIsMarkedOnlyAfterAKey) {
     Page p;
     p.d.Click(p.save);

@@ -102,6 +102,67 @@ bool keysMoveTheFocusAndChoose(Application& app, Window& win, const demo::Tree& 
     return true;
 }
 
+// A form dialog opens a second dialog over itself from its button. Keys in
+// three bursts, each delivered between two frames: type a name, Tab to the
+// button and press it with Space; Escape answers the dialog on top; back in
+// the form, Shift+Tab, End and more text, and Enter saves the whole name.
+bool stackedDialogsTakeAndGiveBackTheKeys(Application& app, Window& win) {
+    GLFWwindow* w = glfwGetCurrentContext();
+    GLFWkeyfun key = glfwSetKeyCallback(w, nullptr);
+    glfwSetKeyCallback(w, key);
+    GLFWcharfun chr = glfwSetCharCallback(w, nullptr);
+    glfwSetCharCallback(w, chr);
+    auto tap = [&](int k) {
+        key(w, k, 0, GLFW_PRESS, 0);
+        key(w, k, 0, GLFW_RELEASE, 0);
+    };
+    auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c) chr(w, static_cast<unsigned char>(*c));
+    };
+    auto frames = [&] {
+        for (int i = 0; i < 30; ++i) app.RenderFrame();
+    };
+    auto self = win.shared_from_this();
+    auto name = NewEntry();
+    std::shared_ptr<Dialog> ask;
+    std::string saved;
+    auto more = NewButton("More", [&] {
+        ask = NewConfirm("On top", "Shown over the form.", "Yes", "No", {}, self);
+        ask->Show();
+    });
+    auto form = NewFormDialog("Save mix", "Save mix", "Cancel", {{"Name", name}, {"", more}},
+                              [&](bool ok) { saved = ok ? name->Text() : "-"; }, self);
+    form->Show();
+    frames();
+    type("PPS");
+    tap(GLFW_KEY_TAB);
+    tap(GLFW_KEY_SPACE);
+    frames();
+    if (win.Dialogs().size() != 2 || win.CurrentDialog() != ask || name->Text() != "PPS") {
+        std::fprintf(stderr, "the second dialog is not on top of the form (name \"%s\")\n", name->Text().c_str());
+        return false;
+    }
+    tap(GLFW_KEY_ESCAPE);
+    frames();
+    if (win.CurrentDialog() != form || win.Focused() != more || name->Text() != "PPS") {
+        std::fprintf(stderr, "the form did not get the keys back\n");
+        return false;
+    }
+    key(w, GLFW_KEY_LEFT_SHIFT, 0, GLFW_PRESS, 0);
+    tap(GLFW_KEY_TAB);
+    key(w, GLFW_KEY_LEFT_SHIFT, 0, GLFW_RELEASE, 0);
+    tap(GLFW_KEY_END);
+    type(" Pro");
+    tap(GLFW_KEY_ENTER);
+    frames();
+    if (saved != "PPS Pro" || win.CurrentDialog()) {
+        std::fprintf(stderr, "the form saved \"%s\" instead of \"PPS Pro\"\n", saved.c_str());
+        return false;
+    }
+    std::printf("stacked dialogs: the form saved \"%s\"\n", saved.c_str());
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--idle") return idle(std::atoi(argv[2]));
     std::string out = argc > 1 ? argv[1] : std::string(TIDEWELL_BINARY_DIR) + "/toolkit-window.png";
@@ -118,6 +179,7 @@ int main(int argc, char** argv) {
     // Optional: the page to show and a dialog over it (for looking at them).
     if (argc <= 2 && !fastKeysReachTheEntry(*app, *win, tree->mass)) return 1;
     if (argc <= 2 && !keysMoveTheFocusAndChoose(*app, *win, *tree)) return 1;
+    if (argc <= 2 && !stackedDialogsTakeAndGiveBackTheKeys(*app, *win)) return 1;
     if (argc > 2) tree->tabs->SelectIndex(std::atoi(argv[2]));
     if (argc > 3) {
         auto form = NewEntry();

@@ -129,7 +129,11 @@ Size Painter::tableCellSize(Table& t) {
     Size& cs = Access::CellSize(t);
     if (cs.Width <= 0 || Access::CellEpoch(t) != epoch) {
         Access::CellEpoch(t) = epoch;
-        WidgetPtr sample = sampleCell(Access::Pool(t), Access::Shown(t), t.CreateCell);
+        // The table's own template, never filled: cells that were filled
+        // show their own texts, which may be shorter than the template
+        // that sizes the columns.
+        WidgetPtr& sample = Access::Template(t);
+        if (!sample && t.CreateCell) sample = t.CreateCell();
         Size s = sample ? measure(*sample, FLT_MAX) : Size{textPx * 3, textPx};
         cs = {s.Width + 2 * ipad, s.Height + ipad};
     }

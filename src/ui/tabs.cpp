@@ -1,7 +1,12 @@
 // The page list of the main window.
 #include "ui/tabs.h"
 
+#include "ui/tab_co2calc.h"
+#include "ui/tab_co2table.h"
+#include "ui/tab_liquid.h"
 #include "ui/tab_nutrients.h"
+#include "ui/tab_remin.h"
+#include "ui/tab_water.h"
 
 namespace tidewell::ui {
 
@@ -11,6 +16,11 @@ std::vector<std::unique_ptr<Tab>> makeTabs(App& app) {
     // remineralisation, CO2 calculator, CO2 table, settings, then the three
     // information pages. Each page is one line here, at its position.
     tabs.push_back(newNutrientsTab(app.Settings()));
+    tabs.push_back(std::make_unique<liquidTab>());
+    tabs.push_back(newWaterTab());
+    tabs.push_back(newReminTab());
+    tabs.push_back(newCO2CalcTab());
+    tabs.push_back(std::make_unique<co2TableTab>());
     tabs.push_back(std::make_unique<aboutTab>());
     tabs.push_back(std::make_unique<linksTab>());
     tabs.push_back(std::make_unique<helpTab>());

@@ -161,6 +161,10 @@ std::shared_ptr<toolkit::Label> Muted(const std::string& text) {
     return l;
 }
 
+std::string knownText(const domain::Known& value, int decimals, std::string_view lang) {
+    return value.OK ? i18n::FormatNumber(value.V, decimals, lang) : "-";
+}
+
 std::string formatPlain(std::string_view lang, double value) {
     return i18n::DropTrailingZeros(i18n::FormatNumber(value, 4, lang));
 }

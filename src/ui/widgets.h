@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "domain/known.h"
 #include "toolkit/toolkit.h"
 
 namespace tidewell::ui {
@@ -62,6 +63,10 @@ std::shared_ptr<toolkit::Label> ErrorLabel(const std::string& text);
 // The value with up to four decimals, trailing zeros (and a bare separator)
 // removed: 12.5, 100, 0.6667; "12,5" in Croatian.
 std::string formatPlain(std::string_view lang, double value);
+
+// A figure that may be unknown: the value with `decimals` decimals in the
+// language, or "-" when it is unknown (never 0).
+std::string knownText(const domain::Known& value, int decimals, std::string_view lang);
 
 // The image reacting to a tap with onTap; without onTap taps are ignored.
 std::shared_ptr<toolkit::Image> newLinkImage(std::shared_ptr<toolkit::Image> img, std::function<void()> onTap);

@@ -1,29 +1,38 @@
-# The program's real window under a display (Xvfb when there is none): the
-# About page and the other pages saved as PNG files in the build tree.
-add_executable(ui_screenshots "${CMAKE_CURRENT_SOURCE_DIR}/ui/screenshots_main.cpp")
-target_link_libraries(ui_screenshots PRIVATE tidewell_ui)
-target_compile_definitions(ui_screenshots PRIVATE TIDEWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-add_test(NAME ui_screenshots
-  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
-          "$<TARGET_FILE:ui_screenshots>" "${CMAKE_BINARY_DIR}")
-set_tests_properties(ui_screenshots PROPERTIES TIMEOUT 120)
+# The update check against the feed client's local HTTPS test server.
+if(TARGET tests_ui)
+  find_package(OpenSSL 3 REQUIRED)
+  target_sources(tests_ui PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/update/tls_server.cpp")
+  target_link_libraries(tests_ui PRIVATE OpenSSL::SSL OpenSSL::Crypto)
+endif()
 
-# The nutrient calculator in the real window: recipe, backward dose, dialogs
-# and a row error, saved as nutrients-*.png in the build tree.
-add_executable(ui_nutrients_look "${CMAKE_CURRENT_SOURCE_DIR}/ui/nutrients_look_main.cpp")
-target_link_libraries(ui_nutrients_look PRIVATE tidewell_ui)
-target_compile_definitions(ui_nutrients_look PRIVATE TIDEWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-add_test(NAME ui_nutrients_look
-  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
-          "$<TARGET_FILE:ui_nutrients_look>" "${CMAKE_BINARY_DIR}")
-set_tests_properties(ui_nutrients_look PROPERTIES TIMEOUT 120)
+# The program's real window under a display (Xvfb when there is none): each
+# program opens pages, drives them and saves PNG files in the build tree.
+function(tidewell_window_test name)
+  add_executable(ui_${name} "${CMAKE_CURRENT_SOURCE_DIR}/ui/${name}_main.cpp")
+  target_link_libraries(ui_${name} PRIVATE tidewell_ui)
+  target_compile_definitions(ui_${name} PRIVATE TIDEWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ui_${name}
+    COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
+            "$<TARGET_FILE:ui_${name}>" "${CMAKE_BINARY_DIR}")
+  set_tests_properties(ui_${name} PROPERTIES TIMEOUT 120)
+endfunction()
 
-# The keyboard's focus mark by day and by night, a dialog over a dialog and
-# the Croatian tab row in a narrow window, saved as PNG files in the build tree.
-add_executable(ui_keyboard_look "${CMAKE_CURRENT_SOURCE_DIR}/ui/keyboard_look_main.cpp")
-target_link_libraries(ui_keyboard_look PRIVATE tidewell_ui)
-target_compile_definitions(ui_keyboard_look PRIVATE TIDEWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-add_test(NAME ui_keyboard_look
-  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
-          "$<TARGET_FILE:ui_keyboard_look>" "${CMAKE_BINARY_DIR}")
-set_tests_properties(ui_keyboard_look PROPERTIES TIMEOUT 120)
+# About, links and help: about-*.png, links-*.png, help-*.png.
+tidewell_window_test(screenshots)
+# The nutrient calculator: recipe, backward dose, dialogs and a row error
+# (nutrients-*.png).
+tidewell_window_test(nutrients_look)
+# The water change, mixing and remineralisation pages, by day in English and
+# by night in Croatian with an error (water-*.png, remin-*.png).
+tidewell_window_test(water_look)
+# The liquid fertiliser page: a loaded product with a partial result by day,
+# an error and the delete question in Croatian by night (liquid-*.png).
+tidewell_window_test(liquid_look)
+# The CO2 calculator and the CO2 table, by day and by night, in "three" mode
+# and with a range that gives no table (co2calc-*.png, co2table-*.png).
+tidewell_window_test(co2_look)
+
+# The keyboard's focus mark by day and by night, a dialog over a dialog, the
+# Croatian tab row in a narrow window and figures wrapped in their cards
+# (keyboard-*.png, dialogs-stacked-*.png, tabs-hr-800.png, figures-*.png).
+tidewell_window_test(keyboard_look)

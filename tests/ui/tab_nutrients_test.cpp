@@ -343,12 +343,16 @@ TEST_F(NutrientsPage, TypedInputSurvivesARebuildAndHooksAreNotDoubled) {
     KNO3Stock();
     Tap("+ Add salt");
     driver->Type(Mass(1), "7,25");
+    // Other pages register hooks too; each page's hook is there once per build.
+    const auto tankHooks = app->onTank.size(), settingsHooks = app->onSettings.size();
+    ASSERT_GE(tankHooks, 1u);
+    ASSERT_GE(settingsHooks, 1u);
     app->SetLanguage("hr-HR");
     EXPECT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.nutrients"));
     EXPECT_EQ(Mass(0).Text(), "33");
     EXPECT_EQ(Mass(1).Text(), "7,25");
-    EXPECT_EQ(app->onTank.size(), 1u);
-    EXPECT_EQ(app->onSettings.size(), 1u);
+    EXPECT_EQ(app->onTank.size(), tankHooks);
+    EXPECT_EQ(app->onSettings.size(), settingsHooks);
     EXPECT_THAT(CardOf("Svaki mL ove otopine dodaje"), Not(IsEmpty()));
 }
 

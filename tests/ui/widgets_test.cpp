@@ -116,6 +116,17 @@ TEST(FormatPlain, DropsTrailingZerosAndABareSeparator) {
     }
 }
 
+// Unknown is "-", never 0; a known 0 is a figure like any other.
+TEST(KnownText, ShowsTheValueWithItsDecimalsOrADashWhenUnknown) {
+    struct Case { domain::Known v; int decimals; const char* lang; const char* want; };
+    for (const Case& c : {Case{domain::Known::Of(10), 2, "en-GB", "10.00"}, Case{domain::Known::Of(2.5), 2, "hr-HR", "2,50"},
+                          Case{domain::Known::Of(0), 2, "en-GB", "0.00"}, Case{domain::Known::Unknown(), 2, "en-GB", "-"},
+                          Case{domain::Known::Unknown(), 1, "hr-HR", "-"}, Case{domain::Known::Of(45.63), 1, "en-GB", "45.6"},
+                          Case{domain::Known::Of(-0.001), 2, "en-GB", "0.00"}}) {
+        EXPECT_EQ(knownText(c.v, c.decimals, c.lang), c.want) << c.v.V << " " << c.v.OK << " " << c.lang;
+    }
+}
+
 TEST_F(AppTest, TableHasAHeaderASeparatorAndOneRowPerAmount) {
     Start();
     auto empty = app->NutrientTable({});

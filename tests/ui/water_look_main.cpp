@@ -1,0 +1,67 @@
+// Opens the program's real window (GLFW + OpenGL) on the water page and the
+// remineralisation page and saves what a user sees as PNG files in the build
+// tree: English by day with results, Croatian by night with an error. Fails
+// when the window cannot open or a picture is blank.
+#include <string>
+#include <vector>
+
+#include "settings/settings.h"
+#include "toolkit/testing.h"
+#include "toolkit/toolkit.h"
+#include "ui/app.h"
+#include "ui/tabs.h"
+#include "window_shot.h"
+
+using namespace tidewell;
+using toolkit::Driver;
+
+namespace {
+
+// Fills the page's entries in page order; null leaves an entry as it is.
+void fill(const toolkit::WidgetPtr& page, const std::vector<const char*>& texts) {
+    auto entries = Driver::FindAll<toolkit::Entry>(page);
+    for (std::size_t i = 0; i < entries.size() && i < texts.size(); ++i)
+        if (texts[i]) entries[i]->SetText(texts[i]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
+    auto defaults = settings::Defaults("en-GB");
+    defaults.Theme = "day";
+    auto window = ui::testing::OpenRealWindow(defaults);
+    if (!window) return 1;
+    auto& fa = window->fa;
+    auto& app = window->app;
+
+    const int water = ui::tabIndex(app->tabList, "tab.water");
+    const int remin = ui::tabIndex(app->tabList, "tab.remin");
+    auto content = [&](int page) { return app->tabs->Items().at(static_cast<std::size_t>(page)).Content; };
+    auto save = [&](const std::string& name) { return ui::testing::SaveWindow(*fa, dir + "/" + name); };
+
+    // English by day: a 30 % change over four rows, and tap water mixed with
+    // RO water to a target GH in 60 L.
+    app->tabs->SelectIndex(water);
+    fill(content(water), {"30", "25", "0", "1,2", "0,1", "15", "", "8", "3", "5", "2", "14", "0", "6", "60"});
+    bool ok = save("water-en-day.png");
+
+    // 10 L of RO water to 10 mg/L calcium and 5 mg/L magnesium.
+    app->tabs->SelectIndex(remin);
+    fill(content(remin), {nullptr, "0", "10", "0", "5"});
+    ok = save("remin-en-day.png") && ok;
+
+    // Croatian by night: a row error in the water change beside a valid mix,
+    // and a calcium target without its current value.
+    app->Settings().Theme = "night";
+    app->SetLanguage("hr-HR");
+    app->tabs->SelectIndex(water);
+    fill(content(water), {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "5,5",
+                          "-2"});
+    ok = save("water-hr-night.png") && ok;
+
+    app->tabs->SelectIndex(remin);
+    fill(content(remin), {nullptr, ""});
+    ok = save("remin-hr-night.png") && ok;
+    return ok ? 0 : 1;
+}

@@ -31,3 +31,8 @@ tidewell_window_test(liquid_look)
 # The CO2 calculator and the CO2 table, by day and by night, in "three" mode
 # and with a range that gives no table (co2calc-*.png, co2table-*.png).
 tidewell_window_test(co2_look)
+
+# The keyboard's focus mark by day and by night, a dialog over a dialog, the
+# Croatian tab row in a narrow window and figures wrapped in their cards
+# (keyboard-*.png, dialogs-stacked-*.png, tabs-hr-800.png, figures-*.png).
+tidewell_window_test(keyboard_look)

@@ -142,20 +142,22 @@ void App::ShowConfirm(const std::string& title, const std::string& message, cons
 }
 
 void App::reportLoad(const domain::Err& err) {
-    if (err) {
-        showError(*err);
-    } else if (!report.BackupPath.empty()) {
-        ShowInfo(cat.T("app.title"), cat.Tp("settings.load_backup", {{"path", report.BackupPath}}));
-    } else if (report.ReadOnly) {
-        ShowInfo(cat.T("app.title"), cat.T("settings.load_readonly"));
-    }
-    // The diary's own report, in the same words for the same cases.
+    // A dialog shown later goes on top: the diary's report is shown first so
+    // that the settings' is read first and the diary's comes up after it.
+    // The diary's report says the same as the settings' for the same cases.
     if (diaryErr) {
         ShowInfo(cat.T("dialog.error_title"), cat.T("diary.load_unavailable"));
     } else if (!diaryReport.BackupPath.empty()) {
         ShowInfo(cat.T("app.title"), cat.Tp("diary.load_backup", {{"path", diaryReport.BackupPath}}));
     } else if (diaryReport.ReadOnly) {
         ShowInfo(cat.T("app.title"), cat.T("diary.load_readonly"));
+    }
+    if (err) {
+        showError(*err);
+    } else if (!report.BackupPath.empty()) {
+        ShowInfo(cat.T("app.title"), cat.Tp("settings.load_backup", {{"path", report.BackupPath}}));
+    } else if (report.ReadOnly) {
+        ShowInfo(cat.T("app.title"), cat.T("settings.load_readonly"));
     }
 }
 

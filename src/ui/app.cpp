@@ -179,6 +179,11 @@ void App::tankChanged() {
     for (auto& fn : hooks) fn();
 }
 
+void App::diaryChanged() {
+    auto hooks = onDiary;
+    for (auto& fn : hooks) fn();
+}
+
 void App::settingsChanged() {
     SaveSettings();
     auto hooks = onSettings;
@@ -212,6 +217,7 @@ void App::Rebuild() {
 
     onTank.clear();
     onSettings.clear();
+    onDiary.clear();
 
     std::vector<toolkit::TabItem> items;
     items.reserve(tabList.size());

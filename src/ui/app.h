@@ -128,6 +128,7 @@ public:
     domain::Err diaryErr;
     std::vector<std::function<void()>> onTank;
     std::vector<std::function<void()>> onSettings;
+    std::vector<std::function<void()>> onDiary;
 
     // --- services for pages ---------------------------------------------------
     const i18n::Catalog& Cat() const { return cat; }
@@ -161,6 +162,10 @@ public:
     void tankChanged();
     void OnSettingsChanged(std::function<void()> fn) { onSettings.push_back(std::move(fn)); }
     void settingsChanged();
+    // After an event was recorded, changed or removed in the diary; emptied
+    // with the other hooks on every rebuild.
+    void OnDiaryChanged(std::function<void()> fn) { onDiary.push_back(std::move(fn)); }
+    void diaryChanged();
 
     // Opens the address in the browser; failed runs when it cannot, at once
     // or (on the event thread) once the launcher has given up.

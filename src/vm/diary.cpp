@@ -61,18 +61,6 @@ std::string knownValue(Known k, const std::string& param, const i18n::Catalog& c
     return k.OK ? ValueText(k.V, param, cat.Lang()) : cat.T("state.unknown");
 }
 
-// "NO3 12 mg/L, PO4 0.8 mg/L" in the order of the parameters.
-std::string valuesText(const diary::Values& values, const i18n::Lang& lang, bool signed_) {
-    std::string out;
-    for (const auto& p : diary::Params()) {
-        const auto it = values.find(p);
-        if (it == values.end()) continue;
-        if (!out.empty()) out += ", ";
-        out += p + " " + ValueText(it->second, p, lang, signed_);
-    }
-    return out;
-}
-
 // As typed: "50", "33,5".
 std::string percentText(double percent, const i18n::Lang& lang) { return textOf(percent, lang); }
 
@@ -107,6 +95,17 @@ std::string ValueText(double v, const std::string& param, const i18n::Lang& lang
     std::string text = t.text;
     if (signed_ && v > 0 && !t.bound) text = "+" + text;
     return text + " " + diary::ParamUnit(param);
+}
+
+std::string ValuesText(const diary::Values& values, const i18n::Lang& lang, bool signed_) {
+    std::string out;
+    for (const auto& p : diary::Params()) {
+        const auto it = values.find(p);
+        if (it == values.end()) continue;
+        if (!out.empty()) out += ", ";
+        out += p + " " + ValueText(it->second, p, lang, signed_);
+    }
+    return out;
 }
 
 std::string ParamLabel(const std::string& param) { return param + " (" + diary::ParamUnit(param) + ")"; }
@@ -329,17 +328,17 @@ DiaryRow DiaryVM::Row(const DiaryView& view, std::size_t i, const i18n::Catalog&
     r.What = kindText(e.Kind, cat);
     switch (e.Kind) {
         case Kind::Dose:
-            r.Detail = valuesText(e.Values, lang, true);
+            r.Detail = ValuesText(e.Values, lang, true);
             if (!e.Note.empty()) r.Detail = e.Note + " · " + r.Detail;
             break;
         case Kind::WaterChange:
             r.Detail = cat.Tp("diary.water_detail", {{"percent", percentText(e.Percent, lang)}});
             r.Detail += " · ";
             r.Detail += e.Values.empty() ? cat.T("diary.new_water_unknown")
-                                         : cat.Tp("diary.new_water", {{"values", valuesText(e.Values, lang, false)}});
+                                         : cat.Tp("diary.new_water", {{"values", ValuesText(e.Values, lang, false)}});
             break;
         case Kind::Measurement: {
-            r.Detail = valuesText(e.Values, lang, false);
+            r.Detail = ValuesText(e.Values, lang, false);
             const auto gap = view.Gaps.find(e.ID);
             if (gap != view.Gaps.end() && gap->second.OK) {
                 r.Detail += " · " + cat.Tp("diary.gap", {{"param", Param},

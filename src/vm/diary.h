@@ -49,6 +49,8 @@ std::string MonthTick(const i18n::Catalog& cat, diary::Stamp t);
 // A parameter's value with its unit: "12.5 mg/L", "4.25 dKH"; signed adds a
 // "+" before a positive value.
 std::string ValueText(double v, const std::string& param, const i18n::Lang& lang, bool signed_ = false);
+// "NO3 12 mg/L, PO4 0.8 mg/L": the values in the order of the parameters.
+std::string ValuesText(const diary::Values& values, const i18n::Lang& lang, bool signed_ = false);
 // "NO3 (mg/L)", as the parameter select offers it.
 std::string ParamLabel(const std::string& param);
 

@@ -36,3 +36,8 @@ tidewell_window_test(co2_look)
 # Croatian tab row in a narrow window and figures wrapped in their cards
 # (keyboard-*.png, dialogs-stacked-*.png, tabs-hr-800.png, figures-*.png).
 tidewell_window_test(keyboard_look)
+
+# The diary page with a month of events, English by day and Croatian by
+# night with the chart's readout, and the dialogs that record into it
+# (diary-*.png).
+tidewell_window_test(diary_look)

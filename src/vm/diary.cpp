@@ -305,7 +305,9 @@ DiaryView DiaryVM::Compute(const i18n::Catalog& cat, Stamp now) const {
         if (st.Kind == Kind::Measurement) v.Gaps[Events[st.Event].ID] = st.Gap();
     }
 
-    const Known atNow = diary::Estimate(Events, Param, now, now, uptake).Start;
+    // The end of the empty span at now, so that an event recorded this very
+    // minute (the forms' default time) already counts.
+    const Known atNow = diary::Estimate(Events, Param, now, now, uptake).End;
     if (atNow.OK) {
         v.Now = cat.Tp("diary.now", {{"value", ValueText(atNow.V, Param, cat.Lang())}});
     } else {

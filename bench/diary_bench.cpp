@@ -8,35 +8,14 @@
 
 #include "diary/estimate.h"
 #include "diary/store.h"
+#include "ten_years.h"
 
 namespace {
 
 using namespace tidewell::diary;
 
-constexpr int kYears = 10;
-
-// A dose every morning, a 40 % water change every Sunday, a test on the
-// first of every month: about 4,300 events.
-std::vector<Event> tenYears() {
-    std::vector<Event> events;
-    const Stamp start = *StampOf({2016, 1, 1});
-    const Stamp end = *StampOf({2016 + kYears, 1, 1});
-    int64_t id = 0;
-    for (Stamp day = start; day < end; day += kDay) {
-        if (CivilOf(day).day == 1) {
-            events.push_back({++id, "t", Kind::Measurement, day + 8 * kHour, "", 0, {{"NO3", 12}, {"PO4", 1}}});
-        }
-        events.push_back({++id, "t", Kind::Dose, day + 9 * kHour, "KNO3, KH2PO4", 0,
-                          {{"NO3", 2.1}, {"PO4", 0.2}, {"K", 1.1}}});
-        if (Weekday(day) == 6) {
-            events.push_back({++id, "t", Kind::WaterChange, day + 18 * kHour, "", 40, {{"NO3", 2}}});
-        }
-    }
-    return events;
-}
-
 const std::vector<Event>& history() {
-    static const std::vector<Event> events = tenYears();
+    static const std::vector<Event> events = tidewell::bench::TenYears();
     return events;
 }
 

@@ -1,0 +1,1 @@
+# Programs of the Windows tests under Wine (filled in below as they come).

@@ -27,3 +27,19 @@ if(TARGET tests_platform)
   set_tests_properties(tests_platform_locale_en PROPERTIES
     ENVIRONMENT "LC_ALL=en_GB.UTF-8;TIDEWELL_EXPECT_LOCALE=en-GB" LABELS wine TIMEOUT 120)
 endif()
+
+# The real program under Wine on Xvfb: the nutrient calculator saved as
+# nutrients-wine.png in the build tree, the window closed with Alt+F4. Given
+# the Linux program of the same sources (TIDEWELL_LINUX_PROGRAM, which
+# scripts/test.sh sets), the same page of it must look the same.
+set(TIDEWELL_LINUX_PROGRAM "" CACHE FILEPATH "The Linux tidewell of the same sources, to compare the window with")
+add_test(NAME windows_window
+  COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/window_shot.sh" "${CMAKE_BINARY_DIR}/nutrients-wine.png"
+          wine "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}" "$<TARGET_FILE:tidewell>")
+set_tests_properties(windows_window PROPERTIES TIMEOUT 240 LABELS wine FIXTURES_SETUP wine_window_shot)
+if(TIDEWELL_LINUX_PROGRAM)
+  add_test(NAME windows_window_like_linux
+    COMMAND sh -c "sh \"$0/window_shot.sh\" \"$1/nutrients-linux.png\" linux \"$2\" && sh \"$0/same_picture.sh\" \"$1/nutrients-linux.png\" \"$1/nutrients-wine.png\" \"$1/nutrients-wine-linux-difference.png\""
+            "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_BINARY_DIR}" "${TIDEWELL_LINUX_PROGRAM}")
+  set_tests_properties(windows_window_like_linux PROPERTIES TIMEOUT 120 LABELS wine FIXTURES_REQUIRED wine_window_shot)
+endif()

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Starts the program with a prepared settings file on a private X display,
 # waits for its window, opens the nutrient calculator (the first tab, at the
-# bottom left), saves the window as a PNG, then closes it the way a user does
-# (Alt+F4) and checks that the program ends by itself.
+# bottom left) and saves the window as a PNG. Under Wine it then closes the
+# window the way a user does (Alt+F4, which Windows handles itself) and checks
+# that the program ends by itself; on Linux, where closing is the window
+# manager's work and Xvfb has none, the program is ended.
 # Usage: window_shot.sh <out.png> wine <wine64> <wine prefix> <tidewell.exe>
 #        window_shot.sh <out.png> linux <tidewell>
 # Needs xvfb-run, xdotool, xwd and convert (scripts/install-deps.sh).
@@ -73,6 +75,12 @@ xdotool mousemove --window "$window" $((WIDTH - 2)) $((HEIGHT / 2))
 sleep 2
 xwd -silent -id "$window" | convert xwd:- "$out"
 echo "saved $out"
+
+if [ "$kind" = linux ]; then
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  exit 0
+fi
 
 # Alt+F4 to the focused window; the program must end by itself.
 xdotool windowfocus --sync "$window" 2>/dev/null || true

@@ -44,3 +44,28 @@ function(tidewell_windows_program target)
     OBJECT_DEPENDS "${TIDEWELL_ICON};${TIDEWELL_MANIFEST}")
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE TRUE)
 endfunction()
+
+# tidewell_windows_installer(TARGET): the NSIS installer of the program,
+# tidewell-<version>-setup.exe in the build tree, built by the target
+# "installer" (and with everything else when makensis is found).
+function(tidewell_windows_installer target)
+  find_program(TIDEWELL_MAKENSIS makensis)
+  if(NOT TIDEWELL_MAKENSIS)
+    message(STATUS "makensis not found (Debian: nsis): no installer")
+    return()
+  endif()
+  set(script "${CMAKE_SOURCE_DIR}/packaging/windows/installer.nsi")
+  set(stripped "${CMAKE_BINARY_DIR}/installer/tidewell.exe")
+  set(setup "${CMAKE_BINARY_DIR}/tidewell-${PROJECT_VERSION}-setup.exe")
+  add_custom_command(
+    OUTPUT "${setup}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/installer"
+    COMMAND "${CMAKE_STRIP}" -o "${stripped}" "$<TARGET_FILE:${target}>"
+    COMMAND "${TIDEWELL_MAKENSIS}" -V2 -NOCD -INPUTCHARSET UTF8 "-DVERSION=${PROJECT_VERSION}" "-DPROGRAM=${stripped}"
+            "-DICON=${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico" "-DOUTFILE=${setup}" "${script}"
+    DEPENDS ${target} "${script}" "${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico"
+    COMMENT "Building the installer tidewell-${PROJECT_VERSION}-setup.exe"
+    VERBATIM)
+  add_custom_target(installer ALL DEPENDS "${setup}")
+  set(TIDEWELL_SETUP "${setup}" PARENT_SCOPE)
+endfunction()

@@ -43,3 +43,13 @@ if(TIDEWELL_LINUX_PROGRAM)
             "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_BINARY_DIR}" "${TIDEWELL_LINUX_PROGRAM}")
   set_tests_properties(windows_window_like_linux PROPERTIES TIMEOUT 120 LABELS wine FIXTURES_REQUIRED wine_window_shot)
 endif()
+
+# The installer, silently, per user and for all users; the uninstaller keeps
+# the settings. The window test and this one both use the prefix's settings.
+if(TIDEWELL_SETUP)
+  add_test(NAME windows_installer
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/installer_test.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
+            "${TIDEWELL_SETUP}" "${CMAKE_BINARY_DIR}/installer/tidewell.exe")
+  set_tests_properties(windows_installer PROPERTIES TIMEOUT 300 LABELS wine RESOURCE_LOCK wine_profile)
+endif()
+set_tests_properties(windows_window PROPERTIES RESOURCE_LOCK wine_profile)

@@ -12,11 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <regex>
@@ -25,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/appearance_log.h"
 #include "platform/platform.h"
 
 namespace tidewell::platform {
@@ -185,26 +184,15 @@ TEST(DesktopAppearanceWindows, ReadsAndWatchesAppsUseLightTheme) {
     setLightTheme(1);
     EXPECT_EQ(DesktopAppearance(), Appearance::Light);
 
-    std::mutex mu;
-    std::condition_variable cv;
-    std::vector<Appearance> seen;
-    ASSERT_TRUE(WatchAppearance([&](Appearance a) {
-        std::lock_guard lock(mu);
-        seen.push_back(a);
-        cv.notify_all();
-    }));
-    const auto waitFor = [&](std::size_t count) {
-        std::unique_lock lock(mu);
-        return cv.wait_for(lock, 10s, [&] { return seen.size() >= count; });
-    };
+    static testing::AppearanceLog log;
+    ASSERT_TRUE(log.Watch());
     std::this_thread::sleep_for(300ms);  // the watcher is waiting on the key
     setLightTheme(0);
-    ASSERT_TRUE(waitFor(1)) << "no change was reported";
+    ASSERT_TRUE(log.WaitFor(1, 10s)) << "no change was reported";
     std::this_thread::sleep_for(300ms);  // the watcher waits on the key again
     setLightTheme(1);
-    ASSERT_TRUE(waitFor(2)) << "the second change was not reported";
-    std::lock_guard lock(mu);
-    EXPECT_EQ(seen, (std::vector<Appearance>{Appearance::Dark, Appearance::Light}));
+    ASSERT_TRUE(log.WaitFor(2, 10s)) << "the second change was not reported";
+    EXPECT_EQ(log.Seen(), (std::vector<Appearance>{Appearance::Dark, Appearance::Light}));
 }
 
 }  // namespace

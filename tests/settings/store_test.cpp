@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "settings/codec.h"
+#include "settings/killed_writer.h"
 #include "settings/save_loop_versions.h"
 #include "settings_test_util.h"
 
@@ -430,10 +431,9 @@ TEST(JSONStoreSave, WriterKilledMidSaveLeavesOneCompleteVersion) {
     std::uniform_int_distribution<int> delayUS(0, 40000);
 
     constexpr int kills = 300;
-    long last = 0;
-    int seen = 0;
+    testutil::KilledWriterLog log;
     for (int i = 0; i < kills; ++i) {
-        const std::string first = std::to_string(last + 1);
+        const std::string first = std::to_string(log.last + 1);
         const std::string pathArg = file.string();
         char* argv[] = {const_cast<char*>(TIDEWELL_SAVE_LOOP), const_cast<char*>(pathArg.c_str()),
                         const_cast<char*>(first.c_str()), nullptr};
@@ -445,22 +445,11 @@ TEST(JSONStoreSave, WriterKilledMidSaveLeavesOneCompleteVersion) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
 
-        if (!fs::exists(file)) {
-            ASSERT_EQ(last, 0) << "the file vanished after kill " << i;
-            continue;
-        }
-        const std::string bytes = ReadFile(file);
-        Settings s = Defaults("en-GB");
-        ASSERT_TRUE(DecodeOver(bytes, s)) << "kill " << i << " left a file that does not parse";
-        const long n = testutil::LoopVersionOf(s);
-        ASSERT_GE(n, last) << "an older version came back after kill " << i;
-        ASSERT_EQ(bytes, *Encode(testutil::LoopVersion(n))) << "kill " << i << " left a mixture";
-        last = n;
-        ++seen;
+        ASSERT_TRUE(log.After(i, fs::exists(file) ? std::optional(ReadFile(file)) : std::nullopt));
     }
     // Most kills found a file, and the writer got further across the kills.
-    EXPECT_GT(seen, kills / 2);
-    EXPECT_GT(last, 1);
+    EXPECT_GT(log.seen, kills / 2);
+    EXPECT_GT(log.last, 1);
 
     // What a kill leaves besides the file is only the writer's own temporary
     // files, owner-only.

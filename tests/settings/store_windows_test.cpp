@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -24,7 +25,7 @@
 
 #include "platform/platform.h"
 #include "settings/codec.h"
-#include "settings/save_loop_versions.h"
+#include "settings/killed_writer.h"
 #include "settings/store.h"
 
 namespace tidewell::settings {
@@ -262,10 +263,9 @@ TEST(JSONStoreWindows, WriterKilledMidSaveLeavesOneCompleteVersion) {
     std::uniform_int_distribution<int> delayMS(0, 250);
 
     constexpr int kills = 40;
-    long last = 0;
-    int seen = 0;
+    testutil::KilledWriterLog log;
     for (int i = 0; i < kills; ++i) {
-        std::wstring cmd = L"\"" + writer + L"\" \"" + file.wstring() + L"\" " + std::to_wstring(last + 1);
+        std::wstring cmd = L"\"" + writer + L"\" \"" + file.wstring() + L"\" " + std::to_wstring(log.last + 1);
         STARTUPINFOW si{};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
@@ -280,21 +280,10 @@ TEST(JSONStoreWindows, WriterKilledMidSaveLeavesOneCompleteVersion) {
         ASSERT_TRUE(killed);
         ASSERT_EQ(code, 9u) << "the writer stopped by itself";
 
-        if (!fs::exists(file)) {
-            ASSERT_EQ(last, 0) << "the file vanished after kill " << i;
-            continue;
-        }
-        const std::string bytes = readFile(file);
-        Settings s = Defaults("en-GB");
-        ASSERT_TRUE(DecodeOver(bytes, s)) << "kill " << i << " left a file that does not parse";
-        const long n = testutil::LoopVersionOf(s);
-        ASSERT_GE(n, last) << "an older version came back after kill " << i;
-        ASSERT_EQ(bytes, *Encode(testutil::LoopVersion(n))) << "kill " << i << " left a mixture";
-        last = n;
-        ++seen;
+        ASSERT_TRUE(log.After(i, fs::exists(file) ? std::optional(readFile(file)) : std::nullopt));
     }
-    EXPECT_GT(seen, kills / 2);
-    EXPECT_GT(last, 1);
+    EXPECT_GT(log.seen, kills / 2);
+    EXPECT_GT(log.last, 1);
 
     // Besides the file, a kill leaves at most the writer's own temporary files.
     const std::regex tmpName(R"(settings-[0-9A-Za-z]+\.tmp)");

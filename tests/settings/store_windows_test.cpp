@@ -308,5 +308,28 @@ TEST(DefaultPathWindows, IsTidewellSettingsInTheRoamingAppDataFolder) {
     EXPECT_EQ(u8path(path.path), u8path(config.path) / L"Tidewell" / L"settings.json");
 }
 
+// The first start of the program on a fresh profile: %APPDATA%\Tidewell does
+// not exist, the store made as the program makes it starts from defaults and
+// its first save creates the folder and the file. Only in the test runner's
+// scratch profile, where the folder may be removed.
+TEST(DefaultPathWindows, FirstStartOnAFreshProfileSaves) {
+    if (!std::getenv("TIDEWELL_SCRATCH_PROFILE")) GTEST_SKIP() << "would remove the user's settings";
+    const platform::PathResult path = DefaultPath();
+    ASSERT_FALSE(path.error);
+    const fs::path file = u8path(path.path);
+    fs::remove_all(file.parent_path());
+
+    const auto store = NewJSONStore(path.path, "en-GB");
+    const LoadResult r = store->Load();
+    EXPECT_FALSE(r.err) << r.err->Code;
+    EXPECT_EQ(r.report, LoadReport{});
+    Settings changed = r.settings;
+    changed.Theme = "night";
+    const domain::Err saved = store->Save(changed);
+    ASSERT_FALSE(saved) << "the first save failed: " << saved->Code;
+    EXPECT_EQ(JSONStore(path.path, "en-GB").Load().settings, changed);
+    fs::remove_all(file.parent_path());
+}
+
 }  // namespace
 }  // namespace tidewell::settings

@@ -13,8 +13,9 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libglib2.0-dev
   # a private session bus for the desktop-appearance test
   dbus-daemon
-  # the test HTTPS server of the update client
-  libssl-dev
+  # the test HTTPS servers of the update client (in the tests, and openssl
+  # s_server for the Windows client under Wine)
+  libssl-dev openssl
   # headless runs of the real window, and screenshots of it
   xvfb xauth libgl1-mesa-dri x11-apps imagemagick
   # the Windows program: cross-compiler, the source packages' unpacking and

@@ -16,6 +16,10 @@ if(TARGET tests_settings)
   add_dependencies(tests_settings settings_save_loop)
 endif()
 
+add_executable(tests_update "${CMAKE_CURRENT_SOURCE_DIR}/update/fetch_windows_test.cpp")
+target_link_libraries(tests_update PRIVATE tidewell_update GTest::gtest_main)
+target_include_directories(tests_update PRIVATE "${CMAKE_SOURCE_DIR}/src")
+
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   return()
 endif()
@@ -55,4 +59,14 @@ endif()
 set_tests_properties(windows_window PROPERTIES RESOURCE_LOCK wine_profile)
 if(TARGET tests_settings)
   set_tests_properties(tests_settings PROPERTIES RESOURCE_LOCK wine_profile)
+endif()
+
+# The feed client over Schannel against a local HTTPS server of the host
+# (openssl s_server), so not through tidewell_test_folder.
+find_program(TIDEWELL_OPENSSL openssl)
+if(TIDEWELL_OPENSSL)
+  add_test(NAME tests_update
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/with_tls_server.sh" ${CMAKE_CROSSCOMPILING_EMULATOR}
+            "$<TARGET_FILE:tests_update>" --gtest_brief=1)
+  set_tests_properties(tests_update PROPERTIES TIMEOUT 120 LABELS wine)
 endif()

@@ -48,7 +48,8 @@ set(TIDEWELL_LINUX_PROGRAM "" CACHE FILEPATH "The Linux tidewell of the same sou
 add_test(NAME windows_window
   COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/window_shot.sh" "${CMAKE_BINARY_DIR}/nutrients-wine.png"
           wine "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}" "$<TARGET_FILE:tidewell>")
-set_tests_properties(windows_window PROPERTIES TIMEOUT 240 LABELS wine FIXTURES_SETUP wine_window_shot)
+# Alone: Wine's desktop must be started by this test, on its display.
+set_tests_properties(windows_window PROPERTIES TIMEOUT 240 LABELS wine FIXTURES_SETUP wine_window_shot RUN_SERIAL TRUE)
 if(TIDEWELL_LINUX_PROGRAM)
   add_test(NAME windows_window_like_linux
     COMMAND sh -c "sh \"$0/window_shot.sh\" \"$1/nutrients-linux.png\" linux \"$2\" && sh \"$0/same_picture.sh\" \"$1/nutrients-linux.png\" \"$1/nutrients-wine.png\" \"$1/nutrients-wine-linux-difference.png\""

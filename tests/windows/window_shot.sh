@@ -36,6 +36,11 @@ case "$kind" in
     config="$(run winepath -u "$appdata" | tr -d '\r')"
     mkdir -p "$config/Tidewell"
     printf '%s' "$settings" >"$config/Tidewell/settings.json"
+    # Wine's desktop belongs to the prefix's server: one that tests without a
+    # display started cannot show windows, and ours must not outlive Xvfb.
+    wineserver="$(dirname "$wine")/wineserver"
+    WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
+    trap 'WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
     WINEDEBUG=-all WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" "$exe" &
     ;;
   linux)

@@ -46,6 +46,15 @@ std::string base36(uint64_t v) {
     return out;
 }
 
+// One line of a box: the label in the first column, shared by the box's
+// lines, then the widgets side by side at their own widths.
+void addLine(toolkit::Form& form, toolkit::WidgetPtr label, std::vector<toolkit::WidgetPtr> widgets) {
+    form.Add(std::move(label));
+    form.Add(toolkit::NewHBox(std::move(widgets)));
+}
+
+void addNum(toolkit::Form& form, const numRow& row) { addLine(form, row.label, {row.field, row.err}); }
+
 // Getters and setters of the number rows over one field of the settings.
 std::function<double()> valueOf(const double& field) {
     return [&field] { return field; };
@@ -162,20 +171,13 @@ toolkit::WidgetPtr settingsTab::nutrientsBox() {
         app_->setGallonKind(kind);
     };
 
-    // Labels, entries and error lines in columns, so that the entries line up.
-    auto grid = toolkit::NewGrid(3);
-    auto add = [&grid](const numRow& r) {
-        grid->Add(r.label);
-        grid->Add(r.field);
-        grid->Add(r.err);
-    };
-    add(numSetting(app, cat.T("settings.solution_ml"), valueOf(s.SolutionML), storePositive(s.SolutionML)));
-    grid->Add(toolkit::NewLabel(cat.T("settings.gallon")));
-    grid->Add(gallon);
-    grid->Add(toolkit::NewLabel(""));
-    add(numSetting(app, cat.T("settings.mass_step"), valueOf(s.MassStepG), storePositive(s.MassStepG)));
-    add(numSetting(app, cat.T("settings.volume_step"), valueOf(s.VolumeStepML), storePositive(s.VolumeStepML)));
-    return app.Fieldset(cat.T("settings.nutrients"), grid);
+    auto form = toolkit::NewForm();
+    addNum(*form, numSetting(app, cat.T("settings.solution_ml"), valueOf(s.SolutionML), storePositive(s.SolutionML)));
+    addLine(*form, toolkit::NewLabel(cat.T("settings.gallon")), {gallon});
+    addNum(*form, numSetting(app, cat.T("settings.mass_step"), valueOf(s.MassStepG), storePositive(s.MassStepG)));
+    addNum(*form,
+           numSetting(app, cat.T("settings.volume_step"), valueOf(s.VolumeStepML), storePositive(s.VolumeStepML)));
+    return app.Fieldset(cat.T("settings.nutrients"), form);
 }
 
 toolkit::WidgetPtr settingsTab::co2Box() {
@@ -184,18 +186,17 @@ toolkit::WidgetPtr settingsTab::co2Box() {
     auto& co2 = app.Settings().CO2;
 
     // One line per axis: its name, then from, to and step, each with its
-    // label, entry and error line, in columns shared by both axes.
-    auto axes = toolkit::NewGrid(10);
+    // label, entry and error line; the lines below share the first column.
+    auto form = toolkit::NewForm();
     auto axis = [&](const std::string& name, domain::Range& range) {
-        axes->Add(toolkit::NewLabel(name));
+        std::vector<toolkit::WidgetPtr> line;
         for (auto [key, field, accepts] : {std::tuple{"settings.from", &range.From, false},
                                            std::tuple{"settings.to", &range.To, false},
                                            std::tuple{"settings.step", &range.Step, true}}) {
             auto r = numSetting(app, cat.T(key), valueOf(*field), accepts ? storePositive(*field) : storeAny(*field));
-            axes->Add(r.label);
-            axes->Add(r.field);
-            axes->Add(r.err);
+            line.insert(line.end(), {r.label, r.field, r.err});
         }
+        addLine(*form, toolkit::NewLabel(name), std::move(line));
     };
     axis("pH", co2.PH);
     axis("KH (dKH)", co2.KH);
@@ -212,8 +213,7 @@ toolkit::WidgetPtr settingsTab::co2Box() {
         co2.GoodMax = v;
         return true;
     });
-    auto band = toolkit::NewHBox({low.label, low.field, low.err, high.label, high.field, high.err,
-                                  toolkit::NewLabel("mg/L")});
+    addLine(*form, low.label, {low.field, low.err, high.label, high.field, high.err, toolkit::NewLabel("mg/L")});
 
     const std::string gradient = cat.T("settings.colors_gradient"), three = cat.T("settings.colors_three");
     auto colors = toolkit::NewSelect({gradient, three}, nullptr);
@@ -226,10 +226,8 @@ toolkit::WidgetPtr settingsTab::co2Box() {
         app_->settingsChanged();
     };
 
-    return app.Fieldset(cat.T("settings.co2table"),
-                        toolkit::NewVBox({axes, band,
-                                          toolkit::NewHBox({toolkit::NewLabel(cat.T("settings.colors")), colors}),
-                                          Muted(cat.T("settings.co2_note"))}));
+    addLine(*form, toolkit::NewLabel(cat.T("settings.colors")), {colors});
+    return app.Fieldset(cat.T("settings.co2table"), toolkit::NewVBox({form, Muted(cat.T("settings.co2_note"))}));
 }
 
 toolkit::WidgetPtr settingsTab::lookBox() {
@@ -263,9 +261,10 @@ toolkit::WidgetPtr settingsTab::lookBox() {
         app_->eventPost()->Do([mode = it->second](App& a) { a.SetThemeMode(mode); });
     };
 
-    auto grid = toolkit::NewGrid(2, {toolkit::NewLabel(cat.T("field.language")), language,
-                                     toolkit::NewLabel(cat.T("settings.theme")), theme});
-    return app.Fieldset(cat.T("settings.look"), grid);
+    auto form = toolkit::NewForm();
+    addLine(*form, toolkit::NewLabel(cat.T("field.language")), {language});
+    addLine(*form, toolkit::NewLabel(cat.T("settings.theme")), {theme});
+    return app.Fieldset(cat.T("settings.look"), form);
 }
 
 // --- tank actions -----------------------------------------------------------------

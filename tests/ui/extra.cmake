@@ -28,3 +28,13 @@ add_test(NAME ui_water_look
   COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
           "$<TARGET_FILE:ui_water_look>" "${CMAKE_BINARY_DIR}")
 set_tests_properties(ui_water_look PROPERTIES TIMEOUT 120)
+
+# Every page of the window in English by day and in Croatian by night, and the
+# tank form, saved as tour-*.png in the build tree.
+add_executable(ui_tour "${CMAKE_CURRENT_SOURCE_DIR}/ui/tour_main.cpp")
+target_link_libraries(ui_tour PRIVATE tidewell_ui)
+target_compile_definitions(ui_tour PRIVATE TIDEWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_test(NAME ui_tour
+  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
+          "$<TARGET_FILE:ui_tour>" "${CMAKE_BINARY_DIR}")
+set_tests_properties(ui_tour PROPERTIES TIMEOUT 180)

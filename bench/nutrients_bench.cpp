@@ -8,11 +8,8 @@
 #include <string>
 
 #include "domain/catalog.h"
-#include "settings/store.h"
-#include "toolkit/testing.h"
-#include "ui/app.h"
+#include "page_session.h"
 #include "ui/tab_nutrients.h"
-#include "ui/tabs.h"
 
 namespace {
 
@@ -21,17 +18,12 @@ using toolkit::Driver;
 
 // The App on the nutrient page: one row per catalogue compound (15) with
 // typed masses and purities, a solution and the backward dose by target.
-struct page {
-    settings::MemStore store{settings::Defaults("en-GB")};
-    std::unique_ptr<Driver> driver = std::make_unique<Driver>();
-    std::unique_ptr<ui::App> app;
+struct page : bench::PageSession {
     ui::nutrientsTab* tab = nullptr;
     std::shared_ptr<toolkit::Entry> mass;  // of the last row
 
-    explicit page(bool solution) {
-        app = ui::newApp(driver->App(), store, "", false, settings::Defaults("en-GB"));
-        int at = ui::tabIndex(app->tabList, "tab.nutrients");
-        tab = dynamic_cast<ui::nutrientsTab*>(app->tabList.at(static_cast<std::size_t>(at)).get());
+    explicit page(bool solution) : PageSession(settings::Defaults("en-GB"), "tab.nutrients") {
+        tab = &Tab<ui::nutrientsTab>();
         tab->m.Rows.clear();
         int i = 0;
         for (const auto& c : domain::Compounds()) {
@@ -40,20 +32,12 @@ struct page {
         }
         tab->m.Solution = solution;
         tab->m.Reverse = {true, "NO3", true, "5", "15", ""};
-        app->Rebuild();
-        driver->SelectTab(*app->tabs, at);
+        Show();
         auto entries = Driver::FindAll<toolkit::Entry>(tab->root);
         mass = entries.at(2 * (tab->m.Rows.size() - 1));
-        driver->Frame(3);
     }
 
-    // Types a digit, or takes it back, so that the text stays short.
-    void keystroke(std::int64_t n) {
-        if (n % 2 == 0)
-            driver->Type(*mass, "5");
-        else
-            driver->Backspace(*mass);
-    }
+    void keystroke(std::int64_t n) { Keystroke(*mass, n); }
 };
 
 void BM_NutrientsKeystroke15RowsBackward(benchmark::State& state) {

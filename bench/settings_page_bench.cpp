@@ -5,85 +5,68 @@
 // in a number row (saved and announced to every page).
 #include <benchmark/benchmark.h>
 
-#include "settings/settings.h"
-#include "settings/store.h"
-#include "toolkit/testing.h"
-#include "ui/app.h"
-#include "ui/tab_settings.h"
-#include "ui/tabs.h"
+#include "page_session.h"
 
 namespace {
 
 using namespace tidewell;
 using toolkit::Driver;
 
-struct Fixture {
-    Fixture() {
-        toolkit::SetMetadata(ui::AppMetadata());
-        auto s = settings::Defaults("en-GB");
-        for (int i = 0; i < 7; ++i) s.Tanks.push_back({"t" + std::to_string(i), "Tank " + std::to_string(i), 50.0 + i});
-        for (int i = 0; i < 5; ++i)
-            s.Mixes.push_back({"Mix " + std::to_string(i), true, "500", {{"KNO3", "33", "100"}, {"KH2PO4", "3", "99"}}});
-        store = std::make_unique<settings::MemStore>(s);
-        app = ui::newApp(driver.App(), *store, "", false, store->Load().settings);
-        app->Rebuild();
-        page = ui::tabIndex(app->tabList, "tab.settings");
-        driver.SelectTab(*app->tabs, page);
-        driver.Frame(2);
-    }
-    toolkit::WidgetPtr Page() { return app->tabs->Items().at(static_cast<std::size_t>(page)).Content; }
-    // The language select: the one after the "Language" label of either catalogue.
-    std::shared_ptr<toolkit::Select> language() {
-        auto selects = Driver::FindAll<toolkit::Select>(Page());
-        return selects.at(selects.size() - 2);
-    }
+settings::Settings busySettings() {
+    auto s = settings::Defaults("en-GB");
+    for (int i = 0; i < 7; ++i) s.Tanks.push_back({"t" + std::to_string(i), "Tank " + std::to_string(i), 50.0 + i});
+    for (int i = 0; i < 5; ++i)
+        s.Mixes.push_back({"Mix " + std::to_string(i), true, "500", {{"KNO3", "33", "100"}, {"KH2PO4", "3", "99"}}});
+    return s;
+}
+
+struct SettingsSession : bench::PageSession {
+    SettingsSession() : PageSession(busySettings(), "tab.settings") { Show(); }
+
+    toolkit::WidgetPtr page() { return app->tabs->Items().at(static_cast<std::size_t>(at)).Content; }
+    // Chooses the other language in the page's language select (the one
+    // before the theme select) and runs the rebuild that follows the event.
     void switchLanguage(bool croatian) {
-        driver.Choose(*language(), app->Cat().T(croatian ? "locale.hr-HR" : "locale.en-GB"));
-        driver.DrainTasks();
+        auto selects = Driver::FindAll<toolkit::Select>(page());
+        driver->Choose(*selects.at(selects.size() - 2), app->Cat().T(croatian ? "locale.hr-HR" : "locale.en-GB"));
+        driver->DrainTasks();
     }
     bool switched(bool croatian) const { return app->Cat().Lang() == (croatian ? "hr-HR" : "en-GB"); }
-
-    Driver driver;
-    std::unique_ptr<settings::MemStore> store;
-    std::unique_ptr<ui::App> app;
-    int page = -1;
 };
 
 void BM_LanguageFromSettingsPage(benchmark::State& state) {
-    Fixture f;
+    SettingsSession s;
     bool croatian = false;
     for (auto _ : state) {
         croatian = !croatian;
-        f.switchLanguage(croatian);
-        if (!f.switched(croatian)) state.SkipWithError("the language did not change");
+        s.switchLanguage(croatian);
+        if (!s.switched(croatian)) state.SkipWithError("the language did not change");
     }
-    if (f.app->tabs->SelectedIndex() != f.page) state.SkipWithError("the settings page was not kept");
+    if (s.app->tabs->SelectedIndex() != s.at) state.SkipWithError("the settings page was not kept");
 }
 BENCHMARK(BM_LanguageFromSettingsPage)->Unit(benchmark::kMillisecond);
 
 void BM_LanguageFromSettingsPageAndFrame(benchmark::State& state) {
-    Fixture f;
+    SettingsSession s;
     bool croatian = false;
     for (auto _ : state) {
         croatian = !croatian;
-        f.switchLanguage(croatian);
-        f.driver.Frame();
-        if (!f.switched(croatian)) state.SkipWithError("the language did not change");
+        s.switchLanguage(croatian);
+        s.driver->Frame();
+        if (!s.switched(croatian)) state.SkipWithError("the language did not change");
     }
 }
 BENCHMARK(BM_LanguageFromSettingsPageAndFrame)->Unit(benchmark::kMillisecond);
 
-// One accepted keystroke in the volume step: saved (in memory) and every
-// settings hook run, then the frame.
+// One keystroke in the volume step ("0.1" and "0.15" in turn, each a valid
+// step that is saved and announced to every page), then the frame.
 void BM_StepKeystrokeAndFrame(benchmark::State& state) {
-    Fixture f;
-    auto entries = Driver::FindAll<toolkit::Entry>(f.Page());
-    auto& step = *entries.at(2);
-    bool coarse = false;
+    SettingsSession s;
+    auto& step = *Driver::FindAll<toolkit::Entry>(s.page()).at(2);
+    std::int64_t n = 0;
     for (auto _ : state) {
-        coarse = !coarse;
-        step.SetText(coarse ? "1" : "0.1");
-        f.driver.Frame();
+        s.Keystroke(step, n++);
+        s.driver->Frame();
     }
 }
 BENCHMARK(BM_StepKeystrokeAndFrame)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The page list of the main window.
 #include "ui/tabs.h"
 
+#include "ui/tab_liquid.h"
 #include "ui/tab_nutrients.h"
 #include "ui/tab_remin.h"
 #include "ui/tab_settings.h"
@@ -14,6 +15,7 @@ std::vector<std::unique_ptr<Tab>> makeTabs(App& app) {
     // remineralisation, CO2 calculator, CO2 table, settings, then the three
     // information pages. Each page is one line here, at its position.
     tabs.push_back(newNutrientsTab(app.Settings()));
+    tabs.push_back(std::make_unique<liquidTab>());
     tabs.push_back(newWaterTab());
     tabs.push_back(newReminTab());
     tabs.push_back(newSettingsTab());

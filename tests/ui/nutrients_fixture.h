@@ -5,127 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "toolkit/testing.h"
+#include "dosing_fixture.h"
 #include "ui/tab_nutrients.h"
-#include "ui/tabs.h"
-#include "ui_fixture.h"
 
 namespace tidewell::ui::testing {
 
-using toolkit::Driver;
-
-// The visible lines of a widget tree as a reader takes them in: a row of
-// labels (a table row) is one line with its texts joined by single spaces;
-// any other label or text is a line of its own. Empty texts are skipped.
-inline void collectLines(const toolkit::WidgetPtr& w, std::vector<std::string>& out) {
-    if (!w || !w->Visible()) return;
-    if (auto box = std::dynamic_pointer_cast<toolkit::Box>(w); box && !box->Vertical()) {
-        std::string line;
-        bool allLabels = !box->Objects().empty();
-        for (const auto& c : box->Objects()) {
-            auto l = std::dynamic_pointer_cast<toolkit::Label>(c);
-            if (!l) {
-                allLabels = false;
-                break;
-            }
-            if (!l->Visible() || l->Text().empty()) continue;
-            if (!line.empty()) line += ' ';
-            line += l->Text();
-        }
-        if (allLabels) {
-            if (!line.empty()) out.push_back(line);
-            return;
-        }
-    }
-    if (auto l = std::dynamic_pointer_cast<toolkit::Label>(w)) {
-        if (!l->Text().empty()) out.push_back(l->Text());
-        return;
-    }
-    if (auto t = std::dynamic_pointer_cast<toolkit::CanvasText>(w)) {
-        if (!t->Text().empty()) out.push_back(t->Text());
-        return;
-    }
-    for (const auto& c : w->Children()) collectLines(c, out);
-}
-
-inline std::vector<std::string> Lines(const toolkit::WidgetPtr& w) {
-    std::vector<std::string> out;
-    collectLines(w, out);
-    return out;
-}
-
-// The visible box (field set or result card) whose coloured title is `title`,
-// or null.
-inline toolkit::WidgetPtr Card(const toolkit::WidgetPtr& root, const std::string& title) {
-    for (const auto& stack : Driver::FindAll<toolkit::Stack>(root)) {
-        if (stack->Objects().size() != 2) continue;
-        auto padded = std::dynamic_pointer_cast<toolkit::Padded>(stack->Objects()[1]);
-        if (!padded) continue;
-        auto box = std::dynamic_pointer_cast<toolkit::Box>(padded->Content());
-        if (!box || box->Objects().empty()) continue;
-        auto legend = std::dynamic_pointer_cast<toolkit::CanvasText>(box->Objects()[0]);
-        if (legend && legend->Text() == title) return stack;
-    }
-    return nullptr;
-}
-
-// A card's lines without its title.
-inline std::vector<std::string> CardLines(const toolkit::WidgetPtr& root, const std::string& title) {
-    auto card = Card(root, title);
-    if (!card) return {};
-    auto lines = Lines(card);
-    if (!lines.empty()) lines.erase(lines.begin());
-    return lines;
-}
-
-class NutrientsPage : public AppTest {
+class NutrientsPage : public DosingPage {
 protected:
-    // The App in the language and theme, with the settings adjusted by
-    // `adjust`, on the nutrient page.
-    void Open(const std::string& lang = "en-GB", const std::string& theme = "day",
-              const std::function<void(settings::Settings&)>& adjust = {}) {
-        auto s = settings::Defaults(lang);
-        s.Theme = theme;
-        if (adjust) adjust(s);
-        OpenWith(store, s);
-    }
+    std::string PageKey() const override { return "tab.nutrients"; }
 
-    // The App over another store (a settings file) with these settings.
-    void OpenWith(settings::Store& st, const settings::Settings& s) {
-        toolkit::Metadata meta;
-        meta.ID = "example.tidewell.test";
-        meta.Name = "Tidewell";
-        meta.Version = "1.0.0";
-        toolkit::SetMetadata(meta);
-        app.reset();
-        driver = std::make_unique<toolkit::Driver>();
-        app = newApp(driver->App(), st, "", false, s);
-        app->fetchUpdate = feed.func();
-        app->Rebuild();
-        SelectTab("tab.nutrients");
-    }
-
-    nutrientsTab& Tab() {
-        return dynamic_cast<nutrientsTab&>(*app->tabList.at(static_cast<std::size_t>(tabIndex(app->tabList, "tab.nutrients"))));
-    }
-
-    // --- the tank bar -----------------------------------------------------
-    toolkit::Entry& Liters() { return *app->tankEntries.at(0); }
-    toolkit::Entry& Gallons() { return *app->tankEntries.at(1); }
-    // The tank select: the first select of the area above the tabs.
-    std::shared_ptr<toolkit::Select> TankSelect() { return Driver::Find<toolkit::Select>(app->top); }
-    // The bar's error line: the only canvas text in the bar in the error colour.
-    std::string TankError() {
-        for (const auto& t : Driver::FindAll<toolkit::CanvasText>(app->top))
-            if (t->Color() == app->Pal().ErrorFg) return t->Text();
-        return "";  // hidden while empty
-    }
-    void SetTankLiters(const std::string& text) { driver->Retype(Liters(), text); }
+    nutrientsTab& Tab() { return PageRecord<nutrientsTab>(); }
+    std::shared_ptr<toolkit::Label> ErrLine() override { return Tab().errLine; }
+    toolkit::WidgetPtr ResultBox() override { return Tab().results; }
 
     // --- the page --------------------------------------------------------
     // Salt rows, in order: each has a compound select and the mass and
@@ -144,30 +39,6 @@ protected:
             if (b->Icon() == "contentRemove") out.push_back(b);
         return out;
     }
-    toolkit::Button& ButtonText(const std::string& text) {
-        auto b = Driver::Find<toolkit::Button>(Page(), text);
-        if (!b) throw std::runtime_error("no button " + text);
-        return *b;
-    }
-    void Tap(const std::string& buttonText) { driver->Tap(ButtonText(buttonText)); }
-    toolkit::Entry& EntryAfterLabel(const std::string& label) {
-        // The entry that follows the label in its line.
-        bool seen = false;
-        for (const auto& w : Driver::All(Page())) {
-            if (!w->Visible()) continue;
-            if (auto l = std::dynamic_pointer_cast<toolkit::Label>(w); l && l->Text() == label) seen = true;
-            if (auto e = std::dynamic_pointer_cast<toolkit::Entry>(w); e && seen) return *e;
-        }
-        throw std::runtime_error("no entry after " + label);
-    }
-
-    std::string ErrorLine() {
-        auto& l = *Tab().errLine;
-        return l.Visible() ? l.Text() : std::string();
-    }
-    std::vector<std::string> Results() { return Lines(Tab().results); }
-    std::vector<std::string> CardOf(const std::string& title) { return CardLines(Tab().results, title); }
-    bool HasCard(const std::string& title) { return Card(Tab().results, title) != nullptr; }
 
     // Loads "33 g KNO3 in 500 mL" into the first row for a tank of `liters`.
     void KNO3Stock(const std::string& liters = "40") {

@@ -22,21 +22,6 @@ namespace {
 
 bool save(toolkit::Application& fa, const std::string& path) { return ui::testing::SaveWindow(fa, path); }
 
-// The entry that follows the label with this text on the page.
-std::shared_ptr<toolkit::Entry> entryAfter(const toolkit::WidgetPtr& page, const std::string& label) {
-    bool seen = false;
-    for (const auto& w : Driver::All(page)) {
-        if (!w->Visible()) continue;
-        if (auto l = std::dynamic_pointer_cast<toolkit::Label>(w); l && l->Text() == label) seen = true;
-        if (auto e = std::dynamic_pointer_cast<toolkit::Entry>(w); e && seen) return e;
-    }
-    return nullptr;
-}
-
-void scrollToEnd(const toolkit::WidgetPtr& root) {
-    if (auto s = std::dynamic_pointer_cast<toolkit::Scroll>(root)) s->SetOffset({0, 1e6f});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,9 +44,9 @@ int main(int argc, char** argv) {
     Driver::Find<toolkit::Select>(content())->SetSelected("PPS-Pro macro (bottle 1)");
     Driver::Find<toolkit::Check>(content())->SetChecked(true);
     Driver::Find<toolkit::RadioGroup>(content(), "current – target")->SetSelected("desired addition");
-    entryAfter(content(), "Addition:")->SetText("10");
+    ui::testing::EntryAfter(content(), "Addition:")->SetText("10");
     bool ok = save(*fa, dir + "/nutrients-en-day.png");
-    scrollToEnd(tab.root);
+    ui::testing::ScrollToEnd(tab.root);
     ok = save(*fa, dir + "/nutrients-en-day-results.png") && ok;
 
     // The two dialogs of the page.
@@ -86,7 +71,7 @@ int main(int argc, char** argv) {
     Driver::FindAll<toolkit::Entry>(content()).at(2)->SetText("1,2,3");
     ok = save(*fa, dir + "/nutrients-hr-night.png") && ok;
     Driver::FindAll<toolkit::Entry>(content()).at(2)->SetText("2,5");
-    scrollToEnd(tab.root);
+    ui::testing::ScrollToEnd(tab.root);
     ok = save(*fa, dir + "/nutrients-hr-night-results.png") && ok;
     return ok ? 0 : 1;
 }

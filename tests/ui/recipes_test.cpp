@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <random>
 
 #include "nutrients_fixture.h"
 #include "settings/store.h"
@@ -215,11 +213,8 @@ TEST_F(RecipeBar, LoadingAMixLeavesTheBackwardInputsAlone) {
 }
 
 TEST_F(RecipeBar, ASavedMixSurvivesARestartOnTheSameSettingsFile) {
-    namespace fs = std::filesystem;
-    std::mt19937_64 rng(std::random_device{}());
-    fs::path dir = fs::temp_directory_path() / ("tidewell-mix-" + std::to_string(rng()));
-    fs::create_directories(dir);
-    const std::string path = (dir / "settings.json").string();
+    testing::TempFolder dir("tidewell-mix-");
+    const std::string path = dir.File("settings.json");
     {
         settings::JSONStore file(path, "en-GB");
         auto loaded = file.Load();
@@ -241,7 +236,6 @@ TEST_F(RecipeBar, ASavedMixSurvivesARestartOnTheSameSettingsFile) {
     EXPECT_THAT(RowTexts(), ElementsAre("KNO3 - Potassium nitrate | 0,75 | 100"));
     EXPECT_EQ(FinalVolume().Text(), "500");
     TearDown();
-    fs::remove_all(dir);
 }
 
 TEST_F(RecipeBar, CroatianNamesTheRecipesAndMixesInItsOwnWords) {

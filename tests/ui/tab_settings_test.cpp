@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -559,18 +558,10 @@ TEST_F(SettingsPage, TheNutrientPageRoundsToAStepTypedHere) {
 
 // --- stores -------------------------------------------------------------------------
 
-// A settings file in a fresh folder of the system's temporary folder.
+// A settings file in a fresh folder.
 struct ScratchFile {
-    ScratchFile() {
-        auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        dir = std::filesystem::temp_directory_path() / ("tidewell-settings-page-" + std::to_string(stamp));
-        std::filesystem::create_directories(dir);
-    }
-    ~ScratchFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string path() const { return (dir / "settings.json").string(); }
+    testing::TempFolder folder{"tidewell-settings-page-"};
+    std::string path() const { return folder.File("settings.json"); }
     std::string read() const {
         std::ifstream in(path(), std::ios::binary);
         std::ostringstream ss;
@@ -578,7 +569,12 @@ struct ScratchFile {
         return ss.str();
     }
     void write(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
-    std::filesystem::path dir;
+    // Everything in the folder: the settings file, and whatever else a save left.
+    std::size_t files() const {
+        auto dir = std::filesystem::path(path()).parent_path();
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+    }
 };
 
 TEST_F(SettingsPage, TheSettingsFileHoldsEachAcceptedChangeAtOnce) {
@@ -639,7 +635,7 @@ TEST_F(SettingsPage, AReadOnlySettingsFileIsNeverWritten) {
     ASSERT_TRUE(driver->Choose(SelectAfter("Language"), "Croatian"));
     Drain();
     EXPECT_EQ(file.read(), bytes);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.dir), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(file.files(), 1u);
     // The program goes on with the changes in memory, and says nothing more.
     EXPECT_EQ(app->Settings().MassStepG, 0.05);
     EXPECT_EQ(app->Settings().Gallon, "Imperial");

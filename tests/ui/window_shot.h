@@ -15,6 +15,7 @@
 #include "settings/settings.h"
 #include "settings/store.h"
 #include "toolkit/backend.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 #include "ui/app.h"
 
@@ -65,6 +66,22 @@ inline bool SaveWindow(toolkit::Application& fa, const std::string& path, int fr
         return false;
     }
     return true;
+}
+
+// The entry that follows the visible label with this text on the page.
+inline std::shared_ptr<toolkit::Entry> EntryAfter(const toolkit::WidgetPtr& page, const std::string& label) {
+    bool seen = false;
+    for (const auto& w : toolkit::Driver::All(page)) {
+        if (!w->Visible()) continue;
+        if (auto l = std::dynamic_pointer_cast<toolkit::Label>(w); l && l->Text() == label) seen = true;
+        if (auto e = std::dynamic_pointer_cast<toolkit::Entry>(w); e && seen) return e;
+    }
+    return nullptr;
+}
+
+// Scrolls a page frame to its end.
+inline void ScrollToEnd(const toolkit::WidgetPtr& root) {
+    if (auto s = std::dynamic_pointer_cast<toolkit::Scroll>(root)) s->SetOffset({0, 1e6f});
 }
 
 }  // namespace tidewell::ui::testing

@@ -1,0 +1,336 @@
+// The liquid fertiliser page: layout and handlers, the computation on every
+// edit and tank change, the result cards, and saving, loading and deleting
+// the user's products in the settings.
+//
+// Sections: tables · layout · saved products · computation and results.
+#include "ui/tab_liquid.h"
+
+#include <array>
+
+#include "domain/declaration.h"
+#include "domain/parse.h"
+#include "i18n/format.h"
+#include "ui/recommend.h"
+
+namespace tidewell::ui {
+
+// --- tables ---------------------------------------------------------------------
+
+namespace {
+
+// The basis select's options, in order, with the unit shown beside every
+// declaration entry. The last unit is a catalogue text.
+struct BasisOption {
+    const char* key;
+    const domain::Basis& basis;
+    const char* unit;
+    bool unitIsKey;
+};
+const std::array<BasisOption, 4>& basisOptions() {
+    static const std::array<BasisOption, 4> options{{
+        {"liq.basis_wv", domain::bases::PERCENT_WV, "% w/v", false},
+        {"liq.basis_ww", domain::bases::PERCENT_WW, "% w/w", false},
+        {"liq.basis_mgml", domain::bases::MG_ML, "mg/mL", false},
+        {"liq.basis_mgl", domain::bases::MG_L_PRODUCT, "liq.unit_mgl", true},
+    }};
+    return options;
+}
+
+// Position of the basis in the select, -1 for one it does not offer (only an
+// edited settings file holds such a basis).
+int basisIndex(const domain::Basis& basis) {
+    const auto& options = basisOptions();
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (options[i].basis == basis) return static_cast<int>(i);
+    return -1;
+}
+
+// The declaration entries in display order, each bound to one model text.
+struct DeclField {
+    const char* key;
+    std::string vm::LiquidVM::*text;
+};
+constexpr std::array<DeclField, 6> kDeclFields{{
+    {"liq.n_no3", &vm::LiquidVM::NNO3},
+    {"liq.n_total", &vm::LiquidVM::NTotal},
+    {"liq.p2o5", &vm::LiquidVM::P2O5},
+    {"liq.k2o", &vm::LiquidVM::K2O},
+    {"liq.mg", &vm::LiquidVM::Mg},
+    {"liq.fe", &vm::LiquidVM::Fe},
+}};
+
+// The result rows, in order; PO4 eq. is named by the catalogue.
+constexpr std::array<const char*, 6> kShown{"NO3", "P", "PO4_eq", "K", "Mg", "Fe"};
+
+std::string displayName(const i18n::Catalog& cat, const std::string& nutrient) {
+    return nutrient == "PO4_eq" ? cat.T("liq.po4_eq") : nutrient;
+}
+
+// What the recommended-values card calls the page's nutrients.
+struct RecName {
+    const char* nutrient;
+    const char* rec;
+};
+constexpr std::array<RecName, 6> kRecNames{{
+    {"NO3", "NO3"},
+    {"PO4_eq", "PO4"},
+    {"K", "K"},
+    {"Mg", "Mg"},
+    {"Fe", "Fe"},
+    {"NO3_eq_total_N", "N_total"},
+}};
+
+// The value when it is known, else null.
+const domain::Known* known(const domain::KnownAmounts& amounts, const std::string& nutrient) {
+    auto it = amounts.find(nutrient);
+    return it != amounts.end() && it->second.OK ? &it->second : nullptr;
+}
+
+}  // namespace
+
+// --- layout ---------------------------------------------------------------------
+
+toolkit::WidgetPtr liquidTab::Build(App& app) {
+    app_ = &app;
+    const auto& cat = app.Cat();
+    // Widgets of an earlier build must not receive this build's updates.
+    results.reset();
+
+    // Product: the saved products, Save and Delete, the name.
+    productSel_ = toolkit::NewSelect(productOptions(), nullptr);
+    productSel_->SetMinWidth(260);
+    productSel_->SetSelectedIndexSilently(0);
+    const auto& products = app.Settings().LiquidProducts;
+    for (std::size_t i = 0; i < products.size(); ++i)
+        if (products[i].Name == m.Name) productSel_->SetSelectedIndexSilently(static_cast<int>(i + 1));
+    std::weak_ptr<toolkit::Select> weakProduct = productSel_;
+    productSel_->OnChanged = [this, weakProduct](const std::string&) {
+        // By position: two saved products may share a name in an edited file.
+        if (auto s = weakProduct.lock()) chooseProduct(s->SelectedIndex());
+    };
+    auto save = toolkit::NewButton(cat.T("liq.save"), [this] { saveProduct(); });
+    auto remove = toolkit::NewButton(cat.T("settings.tank_delete"), [this] { deleteProduct(); });
+
+    nameEntry_ = app.NewEntry(nullptr);
+    nameEntry_->SetText(m.Name);
+    nameEntry_->OnChanged = [this](const std::string& text) { m.Name = text; };
+
+    // Forms keep the labels of a box in one column; the name entry fills the rest.
+    auto productForm = toolkit::NewForm();
+    productForm->Append(cat.T("liq.saved"), toolkit::NewHBox({productSel_, save, remove}));
+    productForm->Append(cat.T("liq.name"), nameEntry_);
+    auto product = app.Fieldset(cat.T("liq.product"), toolkit::NewVBox({productForm, Muted(cat.T("liq.no_catalog"))}));
+
+    // Declaration: the basis, the density for % w/w, the six declared values.
+    std::vector<std::string> basisTexts;
+    for (const auto& o : basisOptions()) basisTexts.push_back(cat.T(o.key));
+    basisSel_ = toolkit::NewSelect(std::move(basisTexts), nullptr);
+    basisSel_->SetMinWidth(240);
+    basisSel_->SetSelectedIndexSilently(basisIndex(m.Basis));
+    std::weak_ptr<toolkit::Select> weakBasis = basisSel_;
+    basisSel_->OnChanged = [this, weakBasis](const std::string&) {
+        auto s = weakBasis.lock();
+        int at = s ? s->SelectedIndex() : -1;
+        if (at < 0) return;
+        m.Basis = basisOptions().at(static_cast<std::size_t>(at)).basis;
+        showBasis();
+        relayout();
+        recompute();
+    };
+
+    densityEntry_ = app.NumEntry(m.DensityText, [this](const std::string& text) {
+        m.DensityText = text;
+        recompute();
+    });
+    densityEntry_->SetPlaceholder("1,00");
+
+    // The basis and the density share the declared values' label column.
+    auto form = toolkit::NewForm();
+    form->Append(cat.T("liq.basis"), toolkit::NewHBox({basisSel_}));
+    form->Append(cat.T("liq.density"),
+                 toolkit::NewHBox({sized(densityEntry_, 90), toolkit::NewLabel("g/mL")}));
+    densityLine_ = {form->Objects().end()[-2], form->Objects().end()[-1]};
+    for (std::size_t i = 0; i < kDeclFields.size(); ++i) {
+        auto field = kDeclFields[i].text;
+        declEntries_[i] = app.NumEntry(m.*field, [this, field](const std::string& text) {
+            m.*field = text;
+            recompute();
+        });
+        declEntries_[i]->SetPlaceholder(cat.T("liq.unknown_ph"));
+        unitLabels_[i] = toolkit::NewLabel("");
+        form->Append(cat.T(kDeclFields[i].key), toolkit::NewHBox({sized(declEntries_[i], 120), unitLabels_[i]}));
+    }
+    showBasis();
+    auto declaration =
+        app.Fieldset(cat.T("liq.declaration"), toolkit::NewVBox({form, Muted(cat.T("liq.blank_unknown"))}));
+
+    // Dose.
+    auto doseEntry = app.NumEntry(m.DoseText, [this](const std::string& text) {
+        m.DoseText = text;
+        recompute();
+    });
+    auto doseForm = toolkit::NewForm();
+    doseForm->Append(cat.T("liq.dose_label"), toolkit::NewHBox({sized(doseEntry, 90), toolkit::NewLabel("mL")}));
+    auto dose = app.Fieldset(cat.T("liq.dose"), doseForm);
+
+    // The error line takes no room while empty.
+    errLine = ErrorLabel("");
+    errLine->Hide();
+    results = toolkit::NewVBox();
+    root = padTab(toolkit::NewVBox({product, declaration, dose, errLine, results}));
+
+    app.OnTankChanged([this] { recompute(); });
+    recompute();
+    return root;
+}
+
+void liquidTab::showBasis() {
+    int at = basisIndex(m.Basis);
+    // A basis the select does not offer shows as % w/v without the density.
+    const BasisOption& o = basisOptions().at(at < 0 ? 0 : static_cast<std::size_t>(at));
+    std::string unit = o.unitIsKey ? app_->Cat().T(o.unit) : o.unit;
+    for (const auto& label : unitLabels_) label->SetText(unit);
+    for (const auto& w : densityLine_) w->SetVisible(m.Basis == domain::bases::PERCENT_WW);
+}
+
+void liquidTab::relayout() {
+    if (root) root->Refresh();
+}
+
+// --- saved products -------------------------------------------------------------
+
+std::vector<std::string> liquidTab::productOptions() const {
+    std::vector<std::string> options{app_->Cat().T("liq.new_product")};
+    for (const auto& p : app_->Settings().LiquidProducts) options.push_back(p.Name);
+    return options;
+}
+
+void liquidTab::chooseProduct(int option) {
+    const auto& products = app_->Settings().LiquidProducts;
+    if (option < 1 || static_cast<std::size_t>(option) > products.size()) return;
+    m.Load(products[static_cast<std::size_t>(option - 1)], app_->Cat().Lang());
+    // Each changed text goes through its entry's handler, so the model and
+    // the form stay one.
+    nameEntry_->SetText(m.Name);
+    densityEntry_->SetText(m.DensityText);
+    for (std::size_t i = 0; i < kDeclFields.size(); ++i) declEntries_[i]->SetText(m.*kDeclFields[i].text);
+    int at = basisIndex(m.Basis);
+    if (at >= 0) {
+        basisSel_->SetSelectedIndex(at);  // runs the basis handler
+    } else {
+        basisSel_->ClearSelected();
+        showBasis();
+        relayout();
+    }
+    recompute();
+}
+
+void liquidTab::saveProduct() {
+    App& app = *app_;
+    const auto& cat = app.Cat();
+    if (domain::TrimBlanks(m.Name).empty()) {
+        app.ShowInfo(cat.T("liq.save"), cat.T("settings.name_required"));
+        return;
+    }
+    vm::ProductResult made = m.ToProduct();
+    if (made.err) {
+        app.showError(*made.err);
+        return;
+    }
+    auto& products = app.Settings().LiquidProducts;
+    int option = -1;
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        if (products[i].Name != made.product.Name) continue;
+        products[i] = made.product;
+        if (option < 0) option = static_cast<int>(i + 1);
+    }
+    if (option < 0) {
+        products.push_back(made.product);
+        option = static_cast<int>(products.size());
+    }
+    app.SaveSettings();
+    productSel_->SetOptions(productOptions());
+    productSel_->Refresh();
+    // Loads the stored product back, so the form shows the numbers as saved.
+    productSel_->SetSelectedIndex(option);
+}
+
+void liquidTab::deleteProduct() {
+    int option = productSel_->SelectedIndex();
+    auto& products = app_->Settings().LiquidProducts;
+    if (option < 1 || static_cast<std::size_t>(option) > products.size()) return;
+    const settings::LiquidProduct chosen = products[static_cast<std::size_t>(option - 1)];
+    const auto& cat = app_->Cat();
+    app_->ShowConfirm(cat.T("settings.tank_delete"), cat.Tp("liq.delete_q", {{"name", chosen.Name}}),
+                      cat.T("settings.tank_delete"), [this, option, chosen](bool yes) {
+                          if (!yes) return;
+                          auto& list = app_->Settings().LiquidProducts;
+                          auto at = static_cast<std::size_t>(option - 1);
+                          // The list cannot change under a modal question; if it
+                          // did, remove nothing rather than another product.
+                          if (at >= list.size() || !(list[at] == chosen)) return;
+                          list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+                          app_->SaveSettings();
+                          productSel_->SetOptions(productOptions());
+                          productSel_->SetSelectedIndex(0);  // the form keeps its values
+                          productSel_->Refresh();
+                      });
+}
+
+// --- computation and results ----------------------------------------------------
+
+void liquidTab::recompute() {
+    if (!results || !app_) return;
+    auto liters = app_->Tank.Liters();
+    if (liters.err) {
+        view = vm::LiquidView{};
+        view.Err = liters.err;
+    } else {
+        view = m.Compute(liters.value);
+    }
+    render();
+}
+
+void liquidTab::render() {
+    App& app = *app_;
+    const auto& cat = app.Cat();
+    const auto& lang = cat.Lang();
+    results->RemoveAll();
+
+    if (view.Err) {
+        errLine->SetText(cat.ErrorText(*view.Err));
+        errLine->Show();
+        relayout();
+        return;
+    }
+    errLine->SetText("");
+    errLine->Hide();
+
+    auto box = toolkit::NewVBox();
+    std::vector<amountRow> rows;
+    for (const char* n : kShown) {
+        if (const auto* v = known(view.MgL, n))
+            rows.push_back({displayName(cat, n), i18n::FormatAuto(lang, v->V).text, "mg/L"});
+    }
+    box->Add(app.NutrientTable(rows));
+    if (const auto* totalN = known(view.MgL, "NO3_eq_total_N"))
+        box->Add(Wrapped(cat.Tp("liq.total_n_eq", {{"value", i18n::FormatAuto(lang, totalN->V).text}})));
+    if (view.Partial) {
+        std::string names;
+        for (const auto& n : view.Unknown) {
+            if (!names.empty()) names += ", ";
+            names += displayName(cat, n);
+        }
+        box->Add(WarningLabel(cat.T("state.partial") + " - " + cat.T("state.unknown") + ": " + names));
+    }
+    box->Add(Muted(cat.T("liq.po4_note")));
+    results->Add(app.ResultCard(cat.T("liq.adds"), box));
+
+    std::vector<std::string> recNames;
+    for (const auto& r : kRecNames)
+        if (known(view.MgL, r.nutrient)) recNames.push_back(r.rec);
+    if (auto card = recCard(app, recNames)) results->Add(card);
+    relayout();
+}
+
+}  // namespace tidewell::ui

@@ -1,0 +1,60 @@
+// The liquid fertiliser page: a label's declaration as typed, what one dose
+// adds to the selected tank, and the user's own saved products.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/toolkit.h"
+#include "ui/app.h"
+#include "vm/liquid.h"
+
+namespace tidewell::ui {
+
+// The page record: lives for the whole run, so the model (every typed text)
+// survives each rebuild; the widget references belong to the current build.
+struct liquidTab : Tab {
+    vm::LiquidVM m = vm::NewLiquidVM();
+    vm::LiquidView view;  // of the last computation
+
+    std::shared_ptr<toolkit::Box> results;  // null before the first Build
+    std::shared_ptr<toolkit::Label> errLine;
+    toolkit::WidgetPtr root;
+
+    toolkit::WidgetPtr Build(App& app) override;
+    std::string TitleKey() const override { return "tab.liquid"; }
+
+    // Reads the tank, computes the model and redraws the results.
+    void recompute();
+    void render();
+    // Lays the page out again after what it shows changed.
+    void relayout();
+
+    // --- saved products -------------------------------------------------------
+    // Loads product k−1 into the form for option k of the product select;
+    // option 0 ("(new product)") keeps the form as it is.
+    void chooseProduct(int option);
+    // Stores the form under its name (replacing a product of that name in
+    // place, or appending) and loads it back.
+    void saveProduct();
+    // Asks, then removes the chosen product; the form keeps its values.
+    void deleteProduct();
+
+private:
+    App* app_ = nullptr;  // of the current build
+    std::shared_ptr<toolkit::Select> productSel_;
+    std::shared_ptr<toolkit::Select> basisSel_;
+    std::shared_ptr<Entry> nameEntry_;
+    std::shared_ptr<Entry> densityEntry_;
+    std::array<toolkit::WidgetPtr, 2> densityLine_;  // label and field of the form
+    std::array<std::shared_ptr<Entry>, 6> declEntries_;
+    std::array<std::shared_ptr<toolkit::Label>, 6> unitLabels_;
+
+    std::vector<std::string> productOptions() const;
+    // Shows the density row and the unit labels of the model's basis.
+    void showBasis();
+};
+
+}  // namespace tidewell::ui

@@ -23,8 +23,11 @@ PathResult ConfigDir();
 std::string SystemLocale();
 
 // Opens an http or https address in the default browser without a shell;
-// gives the reason when it cannot.
-std::optional<std::string> OpenURL(const std::string& url);
+// gives the reason when it cannot. Never waits for the browser: a launcher
+// that gives up only after the call has returned (no browser found) calls
+// onLateFailure once with its reason, from another thread.
+std::optional<std::string> OpenURL(const std::string& url,
+                                   std::function<void(const std::string& reason)> onLateFailure = {});
 
 // Operating-system name ("Linux", "Windows") and version text.
 std::string OSName();

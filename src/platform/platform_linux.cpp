@@ -8,12 +8,12 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -37,7 +37,8 @@ std::string SystemLocale() {
     return LocaleTag(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
-std::optional<std::string> OpenURL(const std::string& url) {
+std::optional<std::string> OpenURL(const std::string& url,
+                                   std::function<void(const std::string& reason)> onLateFailure) {
     if (auto bad = CheckWebURL(url)) return bad;
     // An argument vector, no shell: the address cannot become a command.
     std::string program = "xdg-open";
@@ -46,27 +47,27 @@ std::optional<std::string> OpenURL(const std::string& url) {
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
     if (rc != 0) return "cannot start xdg-open: " + std::string(std::strerror(rc));
 
-    // xdg-open normally hands over to the browser and exits at once; a
-    // launcher that stays longer counts as started and is reaped later.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (true) {
+    // xdg-open may stay as long as the browser it started: it is waited for
+    // on a thread of its own, never on the caller's.
+    auto reap = [pid, onLateFailure = std::move(onLateFailure)] {
         int status = 0;
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
-            if (WIFEXITED(status)) return "xdg-open failed with status " + std::to_string(WEXITSTATUS(status));
-            return "xdg-open ended abnormally";
-        }
-        if (done < 0 && errno != EINTR) return "cannot wait for xdg-open: " + std::string(std::strerror(errno));
-        if (std::chrono::steady_clock::now() >= deadline) {
-            std::thread([pid] {
-                int status = 0;
-                waitpid(pid, &status, 0);
-            }).detach();
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pid_t done = 0;
+        do {
+            done = waitpid(pid, &status, 0);
+        } while (done < 0 && errno == EINTR);
+        if (done != pid || !onLateFailure) return;
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            onLateFailure("xdg-open failed with status " + std::to_string(WEXITSTATUS(status)));
+        else if (!WIFEXITED(status))
+            onLateFailure("xdg-open ended abnormally");
+    };
+    try {
+        std::thread(std::move(reap)).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the launcher is started all the same and stays
+        // a zombie until the program ends.
     }
+    return std::nullopt;
 }
 
 std::string OSName() { return "Linux"; }

@@ -103,7 +103,9 @@ std::string SystemLocale() {
     return tag.empty() ? "en-GB" : tag;
 }
 
-std::optional<std::string> OpenURL(const std::string& url) {
+// ShellExecuteW hands the address over and reports at once; nothing fails
+// later, so onLateFailure is never called.
+std::optional<std::string> OpenURL(const std::string& url, std::function<void(const std::string& reason)>) {
     if (auto bad = CheckWebURL(url)) return bad;
     std::wstring w = toWide(url);
     if (w.empty()) return "the address is not valid UTF-8";

@@ -3,9 +3,11 @@
 // kept aside or left untouched, never overwritten.
 #include "settings/store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
 #include "settings/codec.h"
 #include "settings/sys.h"
@@ -18,10 +20,45 @@ namespace codes = domain::codes;
 
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr std::string_view kTempPrefix = "settings-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+fs::path fromUTF8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
+
+std::string toUTF8(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
 std::string folderOf(const std::string& path) {
-    const std::filesystem::path p(std::u8string(path.begin(), path.end()));
-    const std::u8string dir = p.parent_path().u8string();
-    return dir.empty() ? std::string(".") : std::string(dir.begin(), dir.end());
+    const std::string dir = toUTF8(fromUTF8(path).parent_path());
+    return dir.empty() ? std::string(".") : dir;
+}
+
+// "settings-<random>.tmp" as createTemp names them: 6 to 16 letters and digits.
+bool isTempName(std::string_view name) {
+    if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return false;
+    const std::string_view random = name.substr(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
+    if (random.size() < 6 || random.size() > 16) return false;
+    return std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+// Saves that never finished (the program was killed, the power went) leave
+// their temporary files behind; they go once no running copy can still be
+// writing them. With the folder held no save is under way, so every one of
+// them goes at once; otherwise only those old enough and not held open.
+void removeAbandonedTemps(const std::string& dir) {
+    const sys::FolderLock noSaves = sys::FolderLock::TryExclusive(dir);
+    const std::chrono::seconds minAge = noSaves.Held() ? std::chrono::seconds(0) : kAbandonedTempAge;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(fromUTF8(dir), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = toUTF8(it->path().filename());
+        if (isTempName(name)) sys::removeAbandoned(toUTF8(it->path()), minAge);
+    }
 }
 
 // "<path>.corrupt-YYYYMMDD-HHMMSS" in local time.
@@ -42,6 +79,7 @@ std::unique_ptr<JSONStore> NewJSONStore(std::string path, std::string systemLang
 }
 
 LoadResult JSONStore::Load() {
+    removeAbandonedTemps(folderOf(path));
     const Settings d = Defaults(systemLang);
     const auto unavailable = [&] {
         readOnly = codes::STORAGE_UNAVAILABLE;
@@ -86,7 +124,9 @@ Err JSONStore::Save(const Settings& s) {
     const std::string dir = folderOf(path);
     if (!sys::makeDirs(dir)) return NewError(codes::STORAGE_UNAVAILABLE, "");
 
-    auto tmp = sys::createTemp(dir, "settings-", ".tmp");
+    // Held until the temporary file is renamed or removed (see Load).
+    const sys::FolderLock saving = sys::FolderLock::Shared(dir);
+    auto tmp = sys::createTemp(dir, kTempPrefix, kTempSuffix);
     if (!tmp) return NewError(codes::STORAGE_UNAVAILABLE, "");
     if (!sys::writeSyncClose(*tmp, *text) || !sys::replaceFile(tmp->path, path)) {
         sys::removeFile(tmp->path);

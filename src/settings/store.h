@@ -2,6 +2,7 @@
 // overwrites what it cannot read, and the in-memory fallback store.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,15 @@ public:
     virtual domain::Err Save(const Settings& s) = 0;
 };
 
+// A save's temporary files ("settings-*.tmp" beside the settings file) are
+// removed by Load when no save of any running copy is under way in the
+// folder. Where that cannot be told (the folder cannot be locked, or a save is
+// running), a file goes only when no process holds it open and it has not
+// been written to for this long: a save takes milliseconds from its last write
+// to its rename, and a minute also covers a file server whose clock runs
+// somewhat ahead.
+inline constexpr std::chrono::seconds kAbandonedTempAge{60};
+
 // The settings file. Writable from creation; Load can make it read-only for
 // the rest of its life (a newer file, or one that can be neither read nor
 // moved aside).
@@ -40,6 +50,7 @@ class JSONStore : public Store {
 public:
     JSONStore(std::string path, std::string systemLang);
 
+    // Also removes abandoned temporary files of earlier saves.
     LoadResult Load() override;
     domain::Err Save(const Settings& s) override;
 

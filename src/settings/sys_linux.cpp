@@ -1,10 +1,12 @@
 // POSIX file and clock calls of the settings store.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -23,9 +25,23 @@ bool isDir(const std::string& path) {
 
 ReadResult readFile(const std::string& path) {
     ReadResult r;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Looked at before it is opened: opening a FIFO waits for a writer, and a
+    // device may answer forever.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        r.status = errno == ENOENT ? ReadStatus::NotFound : ReadStatus::Failed;
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) return r;
+    // O_NONBLOCK in case the name was changed into a FIFO since; it does not
+    // change how a regular file reads.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         r.status = errno == ENOENT ? ReadStatus::NotFound : ReadStatus::Failed;
+        return r;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return r;
     }
     char buf[65536];
@@ -71,6 +87,9 @@ std::optional<TempFile> createTemp(const std::string& dir, std::string_view pref
     // mkstemps creates the file with mode 0600 and opens it exclusively.
     const int fd = ::mkostemps(buf.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    // Held until the file is closed (or the writer dies): the mark of a file
+    // still being written. Where locks are not supported the age alone tells.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     return TempFile{std::string(buf.data()), fd};
 }
 
@@ -92,6 +111,10 @@ bool writeSyncClose(TempFile& f, std::string_view bytes) {
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
+    // A rename would put the file in the place of a FIFO or a device node;
+    // whatever stands there is not ours to replace.
+    struct stat st {};
+    if (::stat(to.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     if (std::rename(from.c_str(), to.c_str()) != 0) return false;
     // The new directory entry survives a power cut only once the folder is
     // flushed too. The file is already in place, so a failure here is not one
@@ -107,7 +130,12 @@ bool replaceFile(const std::string& from, const std::string& to) {
 }
 
 bool moveNoReplace(const std::string& from, const std::string& to) {
-    // A hard link fails on an existing name; the old name is then dropped.
+    // One step that refuses an existing name, where the kernel and the file
+    // system offer it (network and some FUSE file systems do not).
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    // Otherwise a hard link, which fails on an existing name; the old name is
+    // then dropped.
     if (::link(from.c_str(), to.c_str()) != 0) return false;
     if (::unlink(from.c_str()) != 0) {
         ::unlink(to.c_str());
@@ -116,7 +144,69 @@ bool moveNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
+namespace {
+
+int openFolder(const std::string& dir) {
+    return ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
+FolderLock FolderLock::Shared(const std::string& dir) {
+    const int fd = openFolder(dir);
+    if (fd < 0) return {};
+    // A Load holds the folder only while it clears leftovers (milliseconds).
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return FolderLock(fd);
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        ::usleep(10'000);
+    }
+    ::close(fd);
+    return {};
+}
+
+FolderLock FolderLock::TryExclusive(const std::string& dir) {
+    const int fd = openFolder(dir);
+    if (fd < 0) return {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FolderLock(fd);
+    ::close(fd);
+    return {};
+}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != -1) ::close(static_cast<int>(handle_));
+        handle_ = other.handle_;
+        other.handle_ = -1;
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (handle_ != -1) ::close(static_cast<int>(handle_));
+}
+
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool removeAbandoned(const std::string& path, std::chrono::seconds minAge) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Young, or written "later than now" before the clock was set back.
+    if (st.st_mtime > std::time(nullptr) - minAge.count()) return false;
+    // Read-write: over NFS the lock is a write lock, refused on a read-only descriptor.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    struct stat opened {};
+    // The name must still lead to the file that was looked at.
+    if (!inUse && ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &st) == 0 && opened.st_dev == st.st_dev &&
+        opened.st_ino == st.st_ino) {
+        removed = ::unlink(path.c_str()) == 0;
+    }
+    ::close(fd);
+    return removed;
+}
 
 LocalTime localTime(std::time_t t) {
     LocalTime lt;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -25,6 +26,26 @@ std::string narrow(const std::filesystem::path& p) {
     return std::string(s.begin(), s.end());
 }
 
+// Why a file could not be opened, in the terms of ReadStatus. A missing file,
+// or a missing folder on its way, is NotFound: the first save creates both.
+// A file where a folder should be is Failed, as on other systems.
+ReadStatus openFailure(const std::string& path, DWORD error) {
+    if (error == ERROR_FILE_NOT_FOUND) return ReadStatus::NotFound;
+    if (error != ERROR_PATH_NOT_FOUND) return ReadStatus::Failed;
+    std::filesystem::path p = widen(path).parent_path();
+    for (;;) {
+        const DWORD attrs = GetFileAttributesW(p.c_str());
+        if (attrs != INVALID_FILE_ATTRIBUTES) {
+            return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? ReadStatus::NotFound : ReadStatus::Failed;
+        }
+        const DWORD e = GetLastError();
+        if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) return ReadStatus::Failed;
+        const std::filesystem::path up = p.parent_path();
+        if (up.empty() || up == p) return ReadStatus::NotFound;  // nothing of the path exists yet
+        p = up;
+    }
+}
+
 }  // namespace
 
 ReadResult readFile(const std::string& path) {
@@ -32,7 +53,13 @@ ReadResult readFile(const std::string& path) {
     HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        r.status = GetLastError() == ERROR_FILE_NOT_FOUND ? ReadStatus::NotFound : ReadStatus::Failed;
+        r.status = openFailure(path, GetLastError());
+        return r;
+    }
+    // Only a file on a disk is read; anything else is not a settings file and
+    // might never end.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
         return r;
     }
     char buf[65536];
@@ -100,6 +127,9 @@ bool writeSyncClose(TempFile& f, std::string_view bytes) {
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
+    // Only a file is ever replaced.
+    const DWORD attrs = GetFileAttributesW(widen(to).c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return false;
     return MoveFileExW(widen(from).c_str(), widen(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
@@ -109,7 +139,37 @@ bool moveNoReplace(const std::string& from, const std::string& to) {
     return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// Folders are not locked here: a temporary file that a save still holds open
+// cannot be deleted, and the age covers the moment between its closing and
+// its rename.
+FolderLock FolderLock::Shared(const std::string&) { return {}; }
+FolderLock FolderLock::TryExclusive(const std::string&) { return {}; }
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    handle_ = other.handle_;
+    other.handle_ = -1;
+    return *this;
+}
+FolderLock::~FolderLock() = default;
+
 bool removeFile(const std::string& path) { return DeleteFileW(widen(path).c_str()) != 0; }
+
+bool removeAbandoned(const std::string& path, std::chrono::seconds minAge) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &data)) return false;
+    if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    FILETIME nowTime{};
+    GetSystemTimeAsFileTime(&nowTime);
+    const auto ticks = [](const FILETIME& t) {  // 100-nanosecond units
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    const unsigned long long now = ticks(nowTime), written = ticks(data.ftLastWriteTime);
+    const unsigned long long age = static_cast<unsigned long long>(minAge.count()) * 10'000'000ULL;
+    // Young, or written "later than now" before the clock was set back.
+    if (written > now || now - written < age) return false;
+    // A writer holds its file open without sharing until it closes it, so the
+    // removal fails while one is still at work.
+    return DeleteFileW(widen(path).c_str()) != 0;
+}
 
 LocalTime localTime(std::time_t t) {
     LocalTime lt;

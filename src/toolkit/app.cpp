@@ -55,13 +55,15 @@ struct Application::Impl {
     std::atomic<bool> quit{false};
     int pendingFrames = 1;
     double wakeAfter = -1;  // the caret's next blink, seconds; < 0 none
-    std::function<std::optional<std::string>(const std::string&)> urlOpener;
+    URLOpener urlOpener;
 };
 
 Application::Application(std::string id, std::unique_ptr<Backend> backend) : impl_(std::make_unique<Impl>()) {
     impl_->id = std::move(id);
     impl_->backend = std::move(backend);
-    impl_->urlOpener = [](const std::string& url) { return platform::OpenURL(url); };
+    impl_->urlOpener = [](const std::string& url, LateFailure onLateFailure) {
+        return platform::OpenURL(url, std::move(onLateFailure));
+    };
 }
 
 Application::~Application() {
@@ -214,9 +216,11 @@ bool Application::OnEventThread() const { return std::this_thread::get_id() == i
 std::string Application::Clipboard() const { return impl_->backend->Clipboard(); }
 void Application::SetClipboard(const std::string& text) { impl_->backend->SetClipboard(text); }
 
-std::optional<std::string> Application::OpenURL(const std::string& url) { return impl_->urlOpener(url); }
+std::optional<std::string> Application::OpenURL(const std::string& url, LateFailure onLateFailure) {
+    return impl_->urlOpener(url, std::move(onLateFailure));
+}
 
-void Application::SetURLOpener(std::function<std::optional<std::string>(const std::string&)> opener) {
+void Application::SetURLOpener(URLOpener opener) {
     if (opener) impl_->urlOpener = std::move(opener);
 }
 

@@ -82,10 +82,14 @@ public:
     void SetClipboard(const std::string& text);
 
     // Opens an http or https address in the default browser; gives the
-    // reason when it cannot.
-    std::optional<std::string> OpenURL(const std::string& url);
+    // reason when it cannot. Never waits for the browser: a launcher that
+    // gives up later calls onLateFailure once, from another thread (hand it
+    // to the event thread with Do).
+    using LateFailure = std::function<void(const std::string& reason)>;
+    std::optional<std::string> OpenURL(const std::string& url, LateFailure onLateFailure = {});
     // Replaces the way addresses are opened (tests record them instead).
-    void SetURLOpener(std::function<std::optional<std::string>(const std::string&)> opener);
+    using URLOpener = std::function<std::optional<std::string>(const std::string& url, LateFailure onLateFailure)>;
+    void SetURLOpener(URLOpener opener);
 
     // The system locale as a language tag ("hr-HR"; "en-GB" when unknown).
     std::string SystemLocale() const;

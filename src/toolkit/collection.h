@@ -99,6 +99,7 @@ private:
     bool hasScrollTo_ = false;
     bool dirty_ = true;
     Size cellSize_;  // measured from the template
+    WidgetPtr template_;  // made once for measuring; never filled or drawn
     unsigned cellEpoch_ = 0;
     std::vector<WidgetPtr> pool_;
     std::unordered_map<long long, WidgetPtr> shown_;  // row * 2^32 + col -> cell

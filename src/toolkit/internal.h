@@ -71,6 +71,7 @@ struct Access {
     static bool& Dirty(Table& t) { return t.dirty_; }
     static Size& CellSize(Table& t) { return t.cellSize_; }
     static std::vector<WidgetPtr>& Pool(Table& t) { return t.pool_; }
+    static WidgetPtr& Template(Table& t) { return t.template_; }
     static std::unordered_map<long long, WidgetPtr>& Shown(Table& t) { return t.shown_; }
     static std::unordered_map<int, float>& Widths(Table& t) { return t.widths_; }
     static bool TakeOffset(Table& t, Position& out) {

@@ -1341,15 +1341,11 @@ struct Renderer::Impl {
         Size& cs = Access::CellSize(t);
         if (cs.Width <= 0 || Access::CellEpoch(t) != epoch) {
             Access::CellEpoch(t) = epoch;
-            auto& pool = Access::Pool(t);
-            auto& shown = Access::Shown(t);
-            WidgetPtr sample;
-            if (!pool.empty())
-                sample = pool.back();
-            else if (!shown.empty())
-                sample = shown.begin()->second;
-            else if (t.CreateCell)
-                pool.push_back(sample = t.CreateCell());
+            // The table's own template, never filled: cells that were filled
+            // show their own texts, which may be shorter than the template
+            // that sizes the columns.
+            WidgetPtr& sample = Access::Template(t);
+            if (!sample && t.CreateCell) sample = t.CreateCell();
             Size s = sample ? measure(*sample, FLT_MAX) : Size{textPx * 3, textPx};
             cs = {s.Width + 2 * ipad, s.Height + ipad};
         }

@@ -2,6 +2,8 @@
 // from code, dialogs answered from code, tree dumps and the render check.
 #include "toolkit/testing.h"
 
+#include <thread>
+
 #include "toolkit/imgui_setup.h"
 
 #include "toolkit/internal.h"
@@ -73,9 +75,12 @@ Driver::Driver(Size windowSize) {
     app_ = Application::NewWithBackend("test.tidewell.toolkit", NewNullBackend(windowSize));
     window_ = app_->NewWindow("Tidewell");
     window_->Resize(windowSize);
-    app_->SetURLOpener([this](const std::string& url) -> std::optional<std::string> {
+    app_->SetURLOpener([this](const std::string& url, Application::LateFailure late) -> std::optional<std::string> {
         urls_.push_back(url);
         if (!urlFailure_.empty()) return urlFailure_;
+        // As a launcher that starts and gives up a moment later: the reason
+        // arrives from another thread.
+        if (!urlLateFailure_.empty() && late) std::thread([&late, reason = urlLateFailure_] { late(reason); }).join();
         return std::nullopt;
     });
 }

@@ -89,6 +89,9 @@ public:
     const std::vector<std::string>& OpenedURLs() const { return urls_; }
     // Makes OpenURL fail with this reason (empty: succeed again).
     void FailOpenURL(std::string reason) { urlFailure_ = std::move(reason); }
+    // Makes OpenURL succeed and then report this reason as a launcher that
+    // gives up after starting does (empty: no such failure).
+    void FailOpenURLLater(std::string reason) { urlLateFailure_ = std::move(reason); }
     void SetVariant(Variant variant);
     // Pixels per unit, as a HiDPI screen reports it.
     void SetContentScale(float scale);
@@ -126,6 +129,7 @@ private:
     std::shared_ptr<Window> window_;
     std::vector<std::string> urls_;
     std::string urlFailure_;
+    std::string urlLateFailure_;
 };
 
 // What one render check drew in its last frame.

@@ -73,7 +73,8 @@ App::App(toolkit::Application& application, settings::Store& st, settings::LoadR
       set(std::move(s)),
       report(std::move(rep)),
       Tank(vm::NewTankVM(vm::GallonUnit(set.Gallon))),
-      post_(std::make_shared<detail::EventPost>()) {
+      post_(std::make_shared<detail::EventPost>()),
+      checks_(std::make_shared<detail::UpdateChecks>()) {
     post_->app = this;
     post_->fa = fa;
 }
@@ -86,7 +87,15 @@ std::unique_ptr<App> newApp(toolkit::Application& fa, settings::Store& store, co
     auto app = std::make_unique<App>(fa, store, report, std::move(set));
     App* a = app.get();
     a->tankBar = [a] { return buildTankBar(*a); };
-    a->openURL = [a](const std::string& url) { return a->fa->OpenURL(url); };
+    a->openURL = [a](const std::string& url, std::function<void()> lateFailure) {
+        toolkit::Application::LateFailure late;
+        if (lateFailure) {
+            late = [post = a->eventPost(), lateFailure](const std::string&) {
+                post->Do([lateFailure](App&) { lateFailure(); });
+            };
+        }
+        return a->fa->OpenURL(url, std::move(late));
+    };
     a->fetchUpdate = defaultFetchUpdate;
     a->win = fa.NewWindow("");
     a->win->Resize({1220, 760});
@@ -246,6 +255,7 @@ Started startApp(settings::Store& store) {
     s.fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
     auto loaded = store.Load();
     s.app = newApp(*s.fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);
+    s.checks = s.app->updateChecks();
     s.app->Rebuild();
     s.app->win->Show();
     // A window that could not open has no size; the toolkit has said why.
@@ -263,6 +273,8 @@ int Run(settings::Store& store) {
     if (!s.app) return 1;
     s.app->checkForUpdate(false);
     s.fa->Run();
+    // The window goes first; a check still out is then stopped and waited
+    // for (Started's order), so the process never ends under it.
     return 0;
 }
 

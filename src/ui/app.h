@@ -13,7 +13,9 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,10 +48,13 @@ public:
     virtual std::string TitleKey() const = 0;
 };
 
-// Performs one request of the version feed with the user agent text.
-using FetchUpdateFunc = std::function<update::FetchResult(const std::string& userAgent)>;
-// Opens an address in the browser; gives the reason when it cannot.
-using OpenURLFunc = std::function<std::optional<std::string>(const std::string& url)>;
+// Performs one request of the version feed with the user agent text; gives
+// up soon once stop is requested (the program is closing).
+using FetchUpdateFunc = std::function<update::FetchResult(const std::string& userAgent, std::stop_token stop)>;
+// Opens an address in the browser; gives the reason when it cannot. A
+// browser that gives up only after the call returned runs lateFailure on the
+// event thread instead.
+using OpenURLFunc = std::function<std::optional<std::string>(const std::string& url, std::function<void()> lateFailure)>;
 
 namespace detail {
 // Lets a background task hand work to the event thread for as long as the
@@ -62,6 +67,28 @@ struct EventPost : std::enable_shared_from_this<EventPost> {
     std::mutex m;
     App* app = nullptr;
     toolkit::Application* fa = nullptr;
+};
+
+// The update checks of the run, each on a thread of its own. Whoever lets go
+// of the last owner (after the window is gone) stops the requests still out
+// and waits for their threads, so that the program never ends while one is
+// inside the HTTP library.
+class UpdateChecks {
+public:
+    UpdateChecks() = default;
+    ~UpdateChecks();
+    UpdateChecks(const UpdateChecks&) = delete;
+    UpdateChecks& operator=(const UpdateChecks&) = delete;
+
+    // Runs task on a new thread (event thread only).
+    void Start(std::function<void(std::stop_token)> task);
+
+private:
+    struct Running {
+        std::shared_ptr<std::atomic<bool>> done;
+        std::jthread thread;
+    };
+    std::vector<Running> running;
 };
 }  // namespace detail
 
@@ -131,6 +158,9 @@ public:
     void OnSettingsChanged(std::function<void()> fn) { onSettings.push_back(std::move(fn)); }
     void settingsChanged();
 
+    // Opens the address in the browser; failed runs when it cannot, at once
+    // or (on the event thread) once the launcher has given up.
+    void OpenURLOr(const std::string& url, std::function<void()> failed);
     // Opens the web user guide of the catalogue's language.
     void OpenHelp();
     // Opens the maker's home page (a tap on the header logo).
@@ -169,9 +199,13 @@ public:
 
     // Hands work from background tasks to the event thread while the App lives.
     const std::shared_ptr<detail::EventPost>& eventPost() const { return post_; }
+    // The update checks started by this App; shared with whoever must wait
+    // for them beyond the App's end.
+    const std::shared_ptr<detail::UpdateChecks>& updateChecks() const { return checks_; }
 
 private:
     std::shared_ptr<detail::EventPost> post_;
+    std::shared_ptr<detail::UpdateChecks> checks_;
 };
 
 // The application metadata registered before anything else runs.
@@ -183,7 +217,7 @@ std::unique_ptr<App> newApp(toolkit::Application& fa, settings::Store& store, co
                             bool readOnly, settings::Settings set);
 
 // One request of the version feed with the program's limits (5 seconds).
-update::FetchResult defaultFetchUpdate(const std::string& userAgent);
+update::FetchResult defaultFetchUpdate(const std::string& userAgent, std::stop_token stop);
 
 // The settings store of the run: the file in the user's configuration folder,
 // or memory seeded with the defaults of the locale when there is no such folder.
@@ -193,6 +227,7 @@ std::unique_ptr<settings::Store> OpenStore(const std::string& locale);
 // settings, the App with its first build, the window open and the load
 // report on it. `app` is null when no window could open.
 struct Started {
+    std::shared_ptr<detail::UpdateChecks> checks;  // waited for last, once the window is gone
     std::shared_ptr<toolkit::Application> fa;
     std::unique_ptr<App> app;  // destroyed before fa
 };

@@ -16,16 +16,18 @@ std::string siteURL(std::string_view path) {
 
 std::string HelpURL(std::string_view lang) { return siteURL(lang == "hr-HR" ? "/tidecalc" : "/tidecalc_eng"); }
 
+void App::OpenURLOr(const std::string& url, std::function<void()> failed) {
+    if (openURL(url, failed)) failed();
+}
+
 void App::OpenHelp() {
     std::string url = HelpURL(cat.Lang());
-    if (openURL(url)) {
-        ShowInfo(cat.T("help.title"), cat.T("help.open_failed") + "\n" + url);
-    }
+    OpenURLOr(url, [this, url] { ShowInfo(cat.T("help.title"), cat.T("help.open_failed") + "\n" + url); });
 }
 
 void App::openSite() {
     std::string url = siteURL("/");
-    if (openURL(url)) ShowInfo("Tidewell", url);
+    OpenURLOr(url, [this, url] { ShowInfo("Tidewell", url); });
 }
 
 }  // namespace tidewell::ui

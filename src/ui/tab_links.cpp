@@ -29,9 +29,9 @@ toolkit::WidgetPtr linksTab::Build(App& app) {
         hyperlink->SetStyle({.Bold = true});
         // Opened through the App, so a browser that fails leaves the address on screen.
         hyperlink->OnTapped = [&app, url] {
-            if (app.openURL(url)) {
+            app.OpenURLOr(url, [&app, url] {
                 app.ShowInfo(app.Cat().T("tab.links"), app.Cat().T("help.open_failed") + "\n" + url);
-            }
+            });
         };
         auto desc = Wrapped(cat.T(link.descKey));
         column->Add(toolkit::NewVBoxWithoutPadding({hyperlink, desc}));

@@ -1,6 +1,8 @@
 // The page list of the main window.
 #include "ui/tabs.h"
 
+#include "ui/tab_co2calc.h"
+#include "ui/tab_co2table.h"
 #include "ui/tab_liquid.h"
 #include "ui/tab_nutrients.h"
 #include "ui/tab_remin.h"
@@ -18,6 +20,8 @@ std::vector<std::unique_ptr<Tab>> makeTabs(App& app) {
     tabs.push_back(std::make_unique<liquidTab>());
     tabs.push_back(newWaterTab());
     tabs.push_back(newReminTab());
+    tabs.push_back(newCO2CalcTab());
+    tabs.push_back(std::make_unique<co2TableTab>());
     tabs.push_back(newSettingsTab());
     tabs.push_back(std::make_unique<aboutTab>());
     tabs.push_back(std::make_unique<linksTab>());

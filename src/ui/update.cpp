@@ -1,17 +1,43 @@
 // The update check seen by the user: the daily schedule, the request in the
 // background, and the banner (or, for a check by hand, a dialog) it leads to.
 #include <thread>
+#include <vector>
 
 #include "ui/app.h"
 
 namespace tidewell::ui {
 
-update::FetchResult defaultFetchUpdate(const std::string& userAgent) {
+update::FetchResult defaultFetchUpdate(const std::string& userAgent, std::stop_token stop) {
     auto deadline = std::chrono::steady_clock::now() + update::kFetchTimeout;
     update::HTTPClient client;
     client.Timeout = update::kFetchTimeout;
-    return update::Fetch(deadline, client, update::FeedEndpoint(), userAgent);
+    return update::Fetch(deadline, client, update::FeedEndpoint(), userAgent, std::move(stop));
 }
+
+namespace detail {
+
+UpdateChecks::~UpdateChecks() {
+    // Every request is told first, so that they end together.
+    for (auto& r : running) r.thread.request_stop();
+    for (auto& r : running) r.thread.join();
+}
+
+void UpdateChecks::Start(std::function<void(std::stop_token)> task) {
+    // Threads that have finished are waited for now (at once) and forgotten.
+    std::erase_if(running, [](Running& r) {
+        if (!r.done->load()) return false;
+        r.thread.join();
+        return true;
+    });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::jthread thread([task = std::move(task), done](std::stop_token stop) {
+        task(std::move(stop));
+        done->store(true);
+    });
+    running.push_back({std::move(done), std::move(thread)});
+}
+
+}  // namespace detail
 
 bool App::checkForUpdate(bool manual) {
     if (!manual) {
@@ -20,12 +46,13 @@ bool App::checkForUpdate(bool manual) {
     }
     std::string agent = update::UserAgent(version(), set.Language);
     // The task sees only the agent text and the fetch function, never App.
-    std::thread([fetch = fetchUpdate, agent = std::move(agent), post = post_, manual] {
-        update::FetchResult result = fetch(agent);
+    checks_->Start([fetch = fetchUpdate, agent = std::move(agent), post = post_, manual](std::stop_token stop) {
+        update::FetchResult result = fetch(agent, stop);
+        if (stop.stop_requested()) return;  // the program is closing
         post->Do([result = std::move(result), manual](App& app) {
             app.applyUpdate(result.info, result.error, manual);
         });
-    }).detach();
+    });
     return true;
 }
 
@@ -60,7 +87,7 @@ toolkit::WidgetPtr App::updateBanner() {
 
     auto download = toolkit::NewButton(cat.T("update.download"), [this, url = info.URL] {
         // The banner stays: the user may come back to it.
-        if (openURL(url)) ShowInfo(cat.T("update.title"), url);
+        OpenURLOr(url, [this, url] { ShowInfo(cat.T("update.title"), url); });
     });
     download->SetImportance(toolkit::Importance::High);
     auto skip = toolkit::NewButton(cat.T("update.skip"), [this, latest = info.Latest] {

@@ -42,6 +42,12 @@ size_t onBody(char* data, size_t size, size_t count, void* userp) {
     return n;
 }
 
+// Called by libcurl while the transfer runs, also while it waits (at least
+// once a second); a non-zero answer aborts the transfer.
+int onProgress(void* userp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::stop_token*>(userp)->stop_requested() ? 1 : 0;
+}
+
 // At the end of each response's header block: a final answer that is not 200
 // is refused before its body is waited for. Redirects are left to libcurl.
 size_t onHeader(char* data, size_t size, size_t count, void* userp) {
@@ -92,8 +98,9 @@ void InitNetwork() {
 }
 
 FetchResult Fetch(std::chrono::steady_clock::time_point deadline, const HTTPClient& client,
-                  const std::string& endpoint, const std::string& userAgent) {
+                  const std::string& endpoint, const std::string& userAgent, std::stop_token stop) {
     if (endpoint.rfind("https://", 0) != 0) return failure("update: endpoint must be https");
+    if (stop.stop_requested()) return failure("update: cancelled");
 
     using std::chrono::milliseconds;
     auto limit = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -132,9 +139,13 @@ FetchResult Fetch(std::chrono::steady_clock::time_point deadline, const HTTPClie
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stop);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     if (!client.CAFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, client.CAFile.c_str());
 
     const CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return failure("update: cancelled");
     if (t.refusedStatus != 0) return failure("update: status " + std::to_string(t.refusedStatus));
     if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && t.tooLarge)) {
         return failure(errbuf[0] != '\0' ? std::string(errbuf) : std::string(curl_easy_strerror(rc)));

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "update/update.h"
@@ -34,8 +35,9 @@ void InitNetwork();
 
 // Asks the feed at endpoint (which must be https) with the user agent text,
 // giving up at the deadline or after the client's timeout, whichever comes
-// first. The answer's download address has already been through SafeURL.
+// first, or soon after stop is requested ("update: cancelled"; the program is
+// closing). The answer's download address has already been through SafeURL.
 FetchResult Fetch(std::chrono::steady_clock::time_point deadline, const HTTPClient& client,
-                  const std::string& endpoint, const std::string& userAgent);
+                  const std::string& endpoint, const std::string& userAgent, std::stop_token stop = {});
 
 }  // namespace tidewell::update

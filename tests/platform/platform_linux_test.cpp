@@ -1,12 +1,14 @@
 // The Linux services: configuration folder, system locale, opening an
 // address through xdg-open (a stand-in script here) and the appearance
 // without a session bus.
+#include <fcntl.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -102,13 +104,14 @@ TEST(OSName, IsLinuxWithTheKernelRelease) {
     EXPECT_FALSE(OSVersion().empty());
 }
 
-// A stand-in xdg-open on PATH that writes its arguments to a file and exits
-// with the given status.
-fs::path fakeXdgOpen(const std::string& name, int status) {
+// A stand-in xdg-open on PATH that writes its arguments to the file "args",
+// then the empty file "done". PATH holds only its folder, so it uses nothing
+// but shell built-ins.
+fs::path fakeXdgOpen(const std::string& name) {
     fs::path dir = tempDir(name);
     fs::path script = dir / "xdg-open";
     std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << (dir / "args").string()
-                          << "\"\nexit " << status << "\n";
+                          << "\"\n: > \"" << (dir / "done").string() << "\"\n";
     fs::permissions(script, fs::perms::owner_all);
     return dir;
 }
@@ -120,23 +123,86 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
+// Waits up to ten seconds for the condition.
+template <typename Condition>
+bool eventually(Condition done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 TEST(OpenURL, PassesTheAddressAsOneArgumentWithoutAShell) {
-    fs::path dir = fakeXdgOpen("xdg-ok", 0);
+    fs::path dir = fakeXdgOpen("xdg-ok");
     EnvGuard env;
     env.Set("PATH", dir.c_str());
     const std::string url = "https://tidewell.example/?a=$(touch%20pwned)&b=`id`;c";
     EXPECT_EQ(OpenURL(url), std::nullopt);
+    ASSERT_TRUE(eventually([&] { return fs::exists(dir / "done"); }));
     EXPECT_EQ(slurp(dir / "args"), url + "\n");
     EXPECT_FALSE(fs::exists(dir / "pwned"));
 }
 
-TEST(OpenURL, ReportsTheLauncherFailure) {
-    fs::path dir = fakeXdgOpen("xdg-fail", 3);
-    EnvGuard env;
-    env.Set("PATH", dir.c_str());
-    auto err = OpenURL("https://tidewell.example/");
-    ASSERT_NE(err, std::nullopt);
-    EXPECT_NE(err->find("3"), std::string::npos) << *err;
+// A launcher that stays (as xdg-open does while a browser it started runs in
+// the foreground) and then ends with a status: the call comes back while it
+// still runs, the launcher is reaped when it ends, and only a failure is
+// reported, from elsewhere.
+TEST(OpenURL, NeverWaitsForTheLauncherAndReapsItWhenItEnds) {
+    for (const int status : {0, 3}) {
+        SCOPED_TRACE(status);
+        fs::path dir = tempDir("xdg-slow-" + std::to_string(status));
+        ASSERT_EQ(mkfifo((dir / "release").c_str(), 0600), 0);
+        fs::path script = dir / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << (dir / "pid").string() << "\"\nread line < \""
+                              << (dir / "release").string() << "\"\nexit " << status << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+        EnvGuard env;
+        env.Set("PATH", dir.c_str());
+
+        std::mutex mu;
+        std::vector<std::string> reasons;
+        const auto start = std::chrono::steady_clock::now();
+        const auto err = OpenURL("https://tidewell.example/", [&](const std::string& reason) {
+            std::lock_guard lock(mu);
+            reasons.push_back(reason);
+        });
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(err, std::nullopt);
+        // The launcher cannot end before it is released below; a call that
+        // waited for it would still be waiting. The bound only tells "came
+        // back" from "waited seconds".
+        EXPECT_LT(took, std::chrono::seconds(3));
+
+        ASSERT_TRUE(eventually([&] { return !slurp(dir / "pid").empty(); }));
+        const pid_t pid = std::stoi(slurp(dir / "pid"));
+        EXPECT_EQ(kill(pid, 0), 0) << "the launcher should still run";
+        {
+            std::lock_guard lock(mu);
+            EXPECT_TRUE(reasons.empty());
+        }
+        int fd = -1;
+        ASSERT_TRUE(eventually([&] { return (fd = open((dir / "release").c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+        ASSERT_EQ(write(fd, "go\n", 3), 3);
+        close(fd);
+
+        // Reaped: not even a zombie answers any more.
+        EXPECT_TRUE(eventually([&] { return kill(pid, 0) != 0 && errno == ESRCH; }));
+        if (status == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::lock_guard lock(mu);
+            EXPECT_TRUE(reasons.empty());
+        } else {
+            ASSERT_TRUE(eventually([&] {
+                std::lock_guard lock(mu);
+                return !reasons.empty();
+            }));
+            std::lock_guard lock(mu);
+            ASSERT_EQ(reasons.size(), 1u);
+            EXPECT_NE(reasons[0].find("status 3"), std::string::npos) << reasons[0];
+        }
+    }
 }
 
 TEST(OpenURL, ReportsAMissingLauncher) {
@@ -147,7 +213,7 @@ TEST(OpenURL, ReportsAMissingLauncher) {
 }
 
 TEST(OpenURL, RefusesOtherSchemesBeforeStartingAnything) {
-    fs::path dir = fakeXdgOpen("xdg-refuse", 0);
+    fs::path dir = fakeXdgOpen("xdg-refuse");
     EnvGuard env;
     env.Set("PATH", dir.c_str());
     for (const char* bad : {"file:///etc/passwd", "--help", "javascript:alert(1)"}) {

@@ -1,5 +1,6 @@
 # Extra programs of the settings tests: the writer that the crash test kills,
-# and, where clang is found, the fuzz target for loading arbitrary files.
+# the long crash test run by hand, and, where clang is found, the fuzz target
+# for loading arbitrary files.
 
 add_executable(settings_save_loop "${CMAKE_CURRENT_LIST_DIR}/save_loop.cpp")
 target_link_libraries(settings_save_loop PRIVATE tidewell_settings)
@@ -8,6 +9,14 @@ if(TARGET tests_settings)
   add_dependencies(tests_settings settings_save_loop)
   target_compile_definitions(tests_settings PRIVATE TIDEWELL_SAVE_LOOP="$<TARGET_FILE:settings_save_loop>")
 endif()
+
+# The long crash test (1,000 kills and the leftovers), run by hand:
+#   build/tests/settings_kill_repro <empty folder> [kills] [seed]
+add_executable(settings_kill_repro "${CMAKE_CURRENT_LIST_DIR}/kill_repro.cpp")
+target_link_libraries(settings_kill_repro PRIVATE tidewell_settings)
+target_include_directories(settings_kill_repro PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+target_compile_definitions(settings_kill_repro PRIVATE TIDEWELL_SAVE_LOOP="$<TARGET_FILE:settings_save_loop>")
+add_dependencies(settings_kill_repro settings_save_loop)
 
 # The fuzz target is built by clang with libFuzzer and the address and
 # undefined-behaviour sanitizers. The settings sources are compiled into it

@@ -3,25 +3,31 @@
 // behind; a writer killed mid-save; and the in-memory store.
 #include "settings/store.h"
 
-#include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
-#include <signal.h>
-#include <spawn.h>
+#include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <future>
 #include <random>
 #include <regex>
 #include <thread>
 
 #include "settings/codec.h"
+#include "settings/kill_writer.h"
 #include "settings/save_loop_versions.h"
+#include "settings/sys.h"
 #include "settings_test_util.h"
-
-extern char** environ;
 
 namespace tidewell::settings {
 namespace {
@@ -82,6 +88,54 @@ constexpr int savedOK = 0, savedUnavailable = 1, savedOtherError = 2;
 int saveCode(const domain::Err& err) {
     if (!err) return savedOK;
     return err->Code == STORAGE_UNAVAILABLE ? savedUnavailable : savedOtherError;
+}
+
+// A system call that fails with an error, as on a file system or kernel
+// that lacks it.
+struct FailingCall {
+    long number;
+    int error;
+};
+
+// Runs fn in a child process in which the calls fail (a seccomp filter) and
+// gives fn's result; 3 when the filter cannot be installed.
+int runWithFailingCalls(const std::vector<FailingCall>& calls, const std::function<int()>& fn) {
+#if defined(__x86_64__)
+    constexpr unsigned arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr unsigned arch = AUDIT_ARCH_AARCH64;
+#else
+    return 3;
+#endif
+    std::vector<sock_filter> prog = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (const FailingCall& c : calls) {
+        prog.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(c.number), 0, 1));
+        prog.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(c.error) & SECCOMP_RET_DATA)));
+    }
+    prog.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sock_fprog filter{static_cast<unsigned short>(prog.size()), prog.data()};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+            ::_exit(3);
+        ::_exit(fn());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+// Sets a file's (or a link's own) last-write time to the given age.
+void setAge(const fs::path& p, std::chrono::seconds age) {
+    const timespec t{std::time(nullptr) - age.count(), 0};
+    const timespec times[2] = {t, t};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
 }
 
 // ---- Load --------------------------------------------------------------------
@@ -243,22 +297,105 @@ TEST(JSONStoreLoad, EarlierBackupOfTheSameSecondIsNeverReplaced) {
     EXPECT_EQ(ReadFile(file), "damaged again");
 }
 
-TEST(JSONStoreLoad, FolderInPlaceOfTheFileIsUnavailable) {
-    TempDir dir;
-    const fs::path file = dir / "settings.json";
-    fs::create_directory(file);
-    JSONStore store(file.string(), "en-GB");
-    const LoadResult r = store.Load();
-    ASSERT_TRUE(r.err);
-    EXPECT_EQ(r.err->Code, STORAGE_UNAVAILABLE);
-    EXPECT_EQ(r.err->Field, "");
-    EXPECT_EQ(r.report, (LoadReport{"", true}));
-    EXPECT_EQ(r.settings, Defaults("en-GB"));
-    const domain::Err err = store.Save(r.settings);
-    ASSERT_TRUE(err);
-    EXPECT_EQ(err->Code, STORAGE_UNAVAILABLE);
-    EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_TRUE(tempFiles(dir.path()).empty());
+// A folder, a FIFO or a device where the settings file should be: loading
+// never waits on it, the store turns read-only, and no save, not even one of a
+// store that never loaded, puts a file in its place.
+TEST(JSONStoreLoad, SomethingOtherThanAFileAtThePathIsUnavailableAndNeverReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::function<bool(const fs::path&)> stillThere;
+    };
+    const std::vector<Case> cases = {
+        {"folder", [](const fs::path& p) { fs::create_directory(p); },
+         [](const fs::path& p) { return fs::is_directory(fs::symlink_status(p)); }},
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         [](const fs::path& p) { return fs::is_symlink(fs::symlink_status(p)) && fs::read_symlink(p) == "/dev/null"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "settings.json";
+        c.make(file);
+        JSONStore store(file.string(), "en-GB");
+        auto pending = std::async(std::launch::async, [&store] { return store.Load(); });
+        if (pending.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // A reader stuck on the FIFO gets its end of file, so the test ends.
+            const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            ADD_FAILURE() << "Load waited on the " << c.name;
+        }
+        const LoadResult r = pending.get();
+        ASSERT_TRUE(r.err);
+        EXPECT_EQ(r.err->Code, STORAGE_UNAVAILABLE);
+        EXPECT_EQ(r.err->Field, "");
+        EXPECT_EQ(r.report, (LoadReport{"", true}));
+        EXPECT_EQ(r.settings, Defaults("en-GB"));
+        const domain::Err err = store.Save(r.settings);
+        ASSERT_TRUE(err);
+        EXPECT_EQ(err->Code, STORAGE_UNAVAILABLE);
+
+        const domain::Err unloaded = JSONStore(file.string(), "en-GB").Save(sample());
+        ASSERT_TRUE(unloaded);
+        EXPECT_EQ(unloaded->Code, STORAGE_UNAVAILABLE);
+        EXPECT_TRUE(c.stillThere(file));
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"settings.json"});
+    }
+}
+
+// A damaged file is moved aside by a rename that refuses an existing name,
+// or where the file system lacks that, by a hard link; each way alone is
+// enough, and neither ever replaces an earlier backup.
+TEST(JSONStoreLoad, DamagedFileIsMovedAsideWhereEitherWayOfMovingExists) {
+    struct Case {
+        const char* name;
+        std::vector<FailingCall> calls;
+        bool moved;
+    };
+    const FailingCall noLink{SYS_link, EPERM}, noLinkAt{SYS_linkat, EPERM};
+    const std::vector<Case> cases = {
+        {"no hard links (FAT, exFAT)", {noLink, noLinkAt}, true},
+        {"no rename flags (NFS)", {{SYS_renameat2, EINVAL}}, true},
+        {"no renameat2 in the kernel", {{SYS_renameat2, ENOSYS}}, true},
+        {"neither", {{SYS_renameat2, EINVAL}, noLink, noLinkAt}, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool earlierBackups : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (earlierBackups ? ", earlier backups" : ""));
+            TempDir dir;
+            const fs::path file = dir / "settings.json";
+            WriteFile(file, "{damaged");
+            const std::time_t now = std::time(nullptr);
+            if (earlierBackups) {
+                for (std::time_t t = now; t <= now + 5; ++t)
+                    WriteFile(dir / ("settings.json.corrupt-" + stamp(t)), "earlier backup");
+            }
+            const int code = runWithFailingCalls(c.calls, [&] {
+                JSONStore store(file.string(), "en-GB");
+                const LoadResult r = store.Load();
+                if (!r.err && !r.report.BackupPath.empty() && !r.report.ReadOnly) return 0;
+                if (r.err && r.err->Code == STORAGE_UNAVAILABLE && r.report == LoadReport{"", true}) return 1;
+                return 2;
+            });
+            if (code == 3) GTEST_SKIP() << "system calls cannot be filtered here";
+            if (c.moved && !earlierBackups) {
+                ASSERT_EQ(code, 0);
+                EXPECT_FALSE(fs::exists(file));
+                const std::vector<std::string> names = dir.list();
+                ASSERT_EQ(names.size(), 1u);
+                EXPECT_TRUE(names[0].starts_with("settings.json.corrupt-")) << names[0];
+                EXPECT_EQ(ReadFile(dir / names[0]), "{damaged");
+            } else {
+                ASSERT_EQ(code, 1);
+                EXPECT_EQ(ReadFile(file), "{damaged");
+                for (std::time_t t = now; earlierBackups && t <= now + 5; ++t)
+                    EXPECT_EQ(ReadFile(dir / ("settings.json.corrupt-" + stamp(t))), "earlier backup");
+                EXPECT_EQ(dir.list().size(), earlierBackups ? 7u : 1u);
+            }
+        }
+    }
 }
 
 TEST(JSONStoreLoad, UnreadableOrUnmovableFileIsUnavailableAndKept) {
@@ -295,6 +432,78 @@ TEST(JSONStoreLoad, UnreadableOrUnmovableFileIsUnavailableAndKept) {
         fs::permissions(folder, fs::perms::owner_all);
         EXPECT_EQ(dir.list(folder), std::vector<std::string>{"settings.json"});
     }
+}
+
+// What killed saves left behind goes at the next start, however young, while
+// no save is under way; nothing else in the folder does.
+TEST(JSONStoreLoad, WithNoSaveUnderWayRemovesEveryLeftoverAtOnce) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    WriteFile(file, R"({"schema_version": 1, "theme": "night"})");
+    for (const char* name : {"settings-a1B2c3.tmp", "settings-k3j4h5g6f7.tmp", "settings-my-copy.tmp"})
+        WriteFile(dir / name, "partial");
+    const LoadResult r = JSONStore(file.string(), "en-GB").Load();
+    EXPECT_EQ(r.settings.Theme, "night");
+    EXPECT_EQ(dir.list(dir.path()), (std::vector<std::string>{"settings-my-copy.tmp", "settings.json"}));
+}
+
+// While a save of another running copy is under way, what killed saves left
+// goes only once it is older than kAbandonedTempAge and held by nobody, and the
+// file of the save still being written stays.
+TEST(JSONStoreLoad, DuringASaveRemovesOnlyOldAbandonedTemporaryFiles) {
+    TempDir dir;
+    const fs::path file = dir / "settings.json";
+    WriteFile(file, R"({"schema_version": 1, "theme": "night"})");
+    const auto old = kAbandonedTempAge + std::chrono::seconds(5);
+    struct Entry {
+        std::string name;
+        std::chrono::seconds age;
+        bool removed;
+    };
+    const std::vector<Entry> entries = {
+        {"settings-a1B2c3.tmp", old, true},                       // left by a killed save
+        {"settings-k3j4h5g6f7.tmp", old, true},                   // the name as saves on Windows make it
+        {"settings-x1y2z3.tmp", std::chrono::seconds(5), false},  // young: a save may still be at it
+        {"settings-my-copy.tmp", old, false},                     // not a name a save makes
+        {"other-a1b2c3.tmp", old, false},
+        {"settings-a1b2c3.json", old, false},
+    };
+    for (const Entry& e : entries) {
+        WriteFile(dir / e.name, "partial");
+        setAge(dir / e.name, e.age);
+    }
+    // Not files: a folder and a link under names a save makes.
+    fs::create_directory(dir / "settings-d4e5f6.tmp");
+    setAge(dir / "settings-d4e5f6.tmp", old);
+    WriteFile(dir / "target", "kept");
+    setAge(dir / "target", old);
+    fs::create_symlink(dir / "target", dir / "settings-g7h8i9.tmp");
+    setAge(dir / "settings-g7h8i9.tmp", old);
+    // A save of another running copy, still writing: it holds the folder and
+    // its file is open.
+    auto saving = std::make_optional(sys::FolderLock::Shared(dir.path().string()));
+    ASSERT_TRUE(saving->Held());
+    auto live = sys::createTemp(dir.path().string(), "settings-", ".tmp");
+    ASSERT_TRUE(live);
+    setAge(live->path, old);
+
+    const LoadResult r = JSONStore(file.string(), "en-GB").Load();
+    EXPECT_EQ(r.settings.Theme, "night");
+    EXPECT_EQ(r.report, LoadReport{});
+    for (const Entry& e : entries) EXPECT_EQ(fs::exists(dir / e.name), !e.removed) << e.name;
+    EXPECT_TRUE(fs::is_directory(dir / "settings-d4e5f6.tmp"));
+    EXPECT_TRUE(fs::is_symlink(dir / "settings-g7h8i9.tmp"));
+    EXPECT_EQ(ReadFile(dir / "target"), "kept");
+    EXPECT_TRUE(fs::exists(live->path));
+
+    // Once that writer is gone, its file is abandoned too, and so is the
+    // young one.
+    ASSERT_TRUE(sys::writeSyncClose(*live, "partial"));
+    saving.reset();
+    JSONStore(file.string(), "en-GB").Load();
+    EXPECT_FALSE(fs::exists(live->path));
+    EXPECT_FALSE(fs::exists(dir / "settings-x1y2z3.tmp"));
+    EXPECT_EQ(ReadFile(file), R"({"schema_version": 1, "theme": "night"})");
 }
 
 // ---- Save --------------------------------------------------------------------
@@ -433,17 +642,8 @@ TEST(JSONStoreSave, WriterKilledMidSaveLeavesOneCompleteVersion) {
     long last = 0;
     int seen = 0;
     for (int i = 0; i < kills; ++i) {
-        const std::string first = std::to_string(last + 1);
-        const std::string pathArg = file.string();
-        char* argv[] = {const_cast<char*>(TIDEWELL_SAVE_LOOP), const_cast<char*>(pathArg.c_str()),
-                        const_cast<char*>(first.c_str()), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, TIDEWELL_SAVE_LOOP, nullptr, nullptr, argv, environ), 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUS(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        const auto failed = testutil::KillWriterAfter(file, last + 1, std::chrono::microseconds(delayUS(rng)));
+        ASSERT_FALSE(failed) << *failed;
 
         if (!fs::exists(file)) {
             ASSERT_EQ(last, 0) << "the file vanished after kill " << i;
@@ -470,6 +670,14 @@ TEST(JSONStoreSave, WriterKilledMidSaveLeavesOneCompleteVersion) {
         EXPECT_TRUE(std::regex_match(name, tmpName)) << name;
         EXPECT_EQ(modeOf(file.parent_path() / name), 0600u) << name;
     }
+
+    // The next start, right away, removes every one of them and leaves the
+    // settings as they were.
+    const std::string bytes = ReadFile(file);
+    const LoadResult r = JSONStore(file.string(), "en-GB").Load();
+    EXPECT_EQ(testutil::LoopVersionOf(r.settings), last);
+    EXPECT_EQ(dir.list(file.parent_path()), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(ReadFile(file), bytes);
 }
 
 // ---- MemStore ----------------------------------------------------------------

@@ -218,6 +218,27 @@ TEST(Table, MakesAndFillsOnlyTheVisibleCells) {
     EXPECT_EQ(static_cast<std::size_t>(updates - before), visible);
 }
 
+// Columns keep the template's width after the cells were filled with
+// shorter texts and the layout was redone.
+TEST(Table, ColumnsKeepTheTemplatesWidthAfterFilling) {
+    std::map<std::pair<int, int>, WidgetPtr> cells;
+    auto table = NewTable([] { return TableSize{3, 3}; }, [] { return NewText("000,0", RGBA{}); },
+                          [&](TableCellID id, const WidgetPtr& w) {
+                              static_cast<CanvasText&>(*w).SetText(std::to_string(id.Col));
+                              cells[{id.Row, id.Col}] = w;
+                          });
+    Driver d({400, 300});
+    d.Win()->SetContent(table);
+    d.Frame();
+    ASSERT_TRUE(cells.count({1, 1}));
+    const float first = at(cells[{1, 1}]).drawnSize.Width;
+    const float firstX = at(cells[{1, 2}]).drawnAt.X;
+    table->Refresh();
+    d.Frame(3);
+    EXPECT_FLOAT_EQ(at(cells[{1, 1}]).drawnSize.Width, first);
+    EXPECT_FLOAT_EQ(at(cells[{1, 2}]).drawnAt.X, firstX);
+}
+
 TEST(Table, ClickSelectsTheCellUnderTheMouse) {
     std::vector<std::pair<int, int>> selected;
     std::map<std::pair<int, int>, WidgetPtr> cells;

@@ -1,3 +1,10 @@
+# The update check against the feed client's local HTTPS test server.
+if(TARGET tests_ui)
+  find_package(OpenSSL 3 REQUIRED)
+  target_sources(tests_ui PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/update/tls_server.cpp")
+  target_link_libraries(tests_ui PRIVATE OpenSSL::SSL OpenSSL::Crypto)
+endif()
+
 # The program's real window under a display (Xvfb when there is none): each
 # program opens pages, drives them and saves PNG files in the build tree.
 function(tidewell_window_test name)
@@ -21,6 +28,9 @@ tidewell_window_test(water_look)
 # The liquid fertiliser page: a loaded product with a partial result by day,
 # an error and the delete question in Croatian by night (liquid-*.png).
 tidewell_window_test(liquid_look)
+# The CO2 calculator and the CO2 table, by day and by night, in "three" mode
+# and with a range that gives no table (co2calc-*.png, co2table-*.png).
+tidewell_window_test(co2_look)
 # Every page of the window in English by day and in Croatian by night, the
 # tank form and refused settings (tour-*.png).
 tidewell_window_test(tour)

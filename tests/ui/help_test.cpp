@@ -15,14 +15,25 @@ TEST(HelpURL, CroatianGuideOrTheEnglishOneForEveryOtherLanguage) {
     EXPECT_EQ(HelpURL("de-DE"), testing::site("/tidecalc_eng"));
 }
 
+// The browser fails to start, or its launcher starts and gives up a moment
+// later (the event thread does not wait for it): either way the address is
+// shown, the second time once the failure reaches the event thread.
 TEST_F(AppTest, AGuideThatCannotOpenLeavesItsAddressOnScreen) {
-    Start("hr-HR");
-    driver->FailOpenURL("no browser");
-    app->OpenHelp();
-    auto dialog = driver->OpenDialog();
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->Title(), "Korisnički priručnik");
-    EXPECT_EQ(dialog->Message(), "Preglednik se nije otvorio. Upišite adresu ručno:\n" + testing::site("/tidecalc"));
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "launcher gives up later" : "launcher does not start");
+        Start("hr-HR");
+        FailBrowser(late);
+        app->OpenHelp();
+        if (late) {
+            EXPECT_EQ(driver->OpenDialog(), nullptr);
+            Drain();
+        }
+        auto dialog = driver->OpenDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->Title(), "Korisnički priručnik");
+        EXPECT_EQ(dialog->Message(), "Preglednik se nije otvorio. Upišite adresu ručno:\n" + testing::site("/tidecalc"));
+        TearDown();
+    }
 }
 
 TEST_F(AppTest, TheLogoOpensTheHomePageOrShowsItsAddress) {

@@ -31,14 +31,19 @@ TEST_F(AppTest, LinksListTheSitePagesWithTheSameQuery) {
 }
 
 TEST_F(AppTest, ALinkThatCannotOpenShowsItsAddress) {
-    Start("hr-HR");
-    SelectTab("tab.links");
-    driver->FailOpenURL("no browser");
-    driver->Tap(*toolkit::Driver::Find<toolkit::Hyperlink>(Page(), ""));
-    auto dialog = driver->OpenDialog();
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->Title(), "Korisne poveznice");
-    EXPECT_EQ(dialog->Message(), "Preglednik se nije otvorio. Upišite adresu ručno:\n" + testing::site("/"));
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "launcher gives up later" : "launcher does not start");
+        Start("hr-HR");
+        SelectTab("tab.links");
+        FailBrowser(late);
+        driver->Tap(*toolkit::Driver::Find<toolkit::Hyperlink>(Page(), ""));
+        Drain();
+        auto dialog = driver->OpenDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->Title(), "Korisne poveznice");
+        EXPECT_EQ(dialog->Message(), "Preglednik se nije otvorio. Upišite adresu ručno:\n" + testing::site("/"));
+        TearDown();
+    }
 }
 
 }  // namespace

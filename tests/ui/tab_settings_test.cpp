@@ -9,6 +9,7 @@
 
 #include "nutrients_fixture.h"
 #include "ui/palette.h"
+#include "ui/tab_co2table.h"
 
 namespace tidewell::ui {
 namespace {
@@ -554,6 +555,63 @@ TEST_F(SettingsPage, TheNutrientPageRoundsToAStepTypedHere) {
     driver->Retype(Field("Volume rounding step (mL):"), "1");
     SelectTab("tab.nutrients");
     EXPECT_EQ(CardOf("Required dose").at(0), "10 mL");
+}
+
+// What the CO2 table page shows in one cell: its text, background and
+// whether it is bold, as the table fills it when it comes into view.
+struct TableCell {
+    std::string text;
+    Color background;
+    bool bold = false;
+};
+
+TEST_F(SettingsPage, TheCO2TableFollowsTheBandColoursAndRangesTypedHere) {
+    OpenSettings();
+    auto& table = dynamic_cast<co2TableTab&>(
+        *app->tabList.at(static_cast<std::size_t>(tabIndex(app->tabList, "tab.co2table"))));
+    auto cell = [&table](int row, int col) {
+        auto w = table.table->CreateCell();
+        table.table->UpdateCell({row, col}, w);
+        auto stack = std::dynamic_pointer_cast<toolkit::Stack>(w);
+        auto bg = std::dynamic_pointer_cast<toolkit::Rectangle>(stack->Objects().at(0));
+        auto text = std::dynamic_pointer_cast<toolkit::CanvasText>(stack->Objects().at(1));
+        return TableCell{text->Text(), bg->FillColor(), text->Style().Bold};
+    };
+    // pH 7 and KH 4 give 12.0 mg/L: within the default band of 10 to 25.
+    SelectTab("tab.co2table");
+    driver->SelectCell(*table.table, {4, 6});
+    EXPECT_EQ(cell(4, 6).text, "12.0");
+    EXPECT_TRUE(cell(4, 6).bold);
+    const Color inBand = cell(4, 6).background;
+
+    SelectTab("tab.settings");
+    ASSERT_TRUE(driver->Choose(SelectAfter("Colours:"), "Basic"));
+    Field("to", 2).SetText("30");
+    Field("Good CO2 from").SetText("15");
+    SelectTab("tab.co2table");
+    // Now below the band, in the basic colour for too little CO2.
+    EXPECT_EQ(cell(4, 6).text, "12.0");
+    EXPECT_FALSE(cell(4, 6).bold);
+    EXPECT_EQ(cell(4, 6).background, hex("#0080ff"));
+    EXPECT_NE(cell(4, 6).background, inBand);
+    EXPECT_FALSE(table.table->HasSelection());
+    EXPECT_EQ(table.desc->Text(), "Select a cell for a description.");
+    EXPECT_THAT(Lines(table.legendRow), ElementsAre("too little CO2", "in range 15–30 mg/L", "too much CO2"));
+
+    // A narrower pH axis: fewer columns, new headers.
+    SelectTab("tab.settings");
+    Field("from", 0).SetText("6.5");
+    Field("to", 0).SetText("7");
+    Field("step", 0).SetText("0.25");
+    EXPECT_EQ(table.table->Length().Cols, 4);
+    EXPECT_EQ(cell(0, 2).text, "6.75");
+    // From above to is kept as typed; the table says why it has no cells.
+    Field("from", 0).SetText("8");
+    EXPECT_EQ(app->Settings().CO2.PH.From, 8);
+    EXPECT_EQ(table.table->Length().Rows, 0);
+    EXPECT_TRUE(table.errLabel->Visible());
+    EXPECT_EQ(table.errLabel->Text(),
+              "The lower limit must not exceed the upper limit. Change the table range in Settings.");
 }
 
 // --- stores -------------------------------------------------------------------------

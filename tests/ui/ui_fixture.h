@@ -42,7 +42,7 @@ struct FakeFeed {
     std::vector<std::string> agents;
 
     FetchUpdateFunc func() {
-        return [this](const std::string& agent) {
+        return [this](const std::string& agent, std::stop_token) {
             std::lock_guard<std::mutex> lock(m);
             agents.push_back(agent);
             return answer;
@@ -98,6 +98,15 @@ protected:
     void Drain() {
         while (driver->DrainTasks() > 0) {
         }
+    }
+
+    // Makes the browser fail: not starting at all, or (late) starting and
+    // giving up after the call has returned.
+    void FailBrowser(bool late) {
+        if (late)
+            driver->FailOpenURLLater("xdg-open failed with status 3");
+        else
+            driver->FailOpenURL("no browser");
     }
 
     toolkit::WidgetPtr Content() { return driver->Win()->Content(); }

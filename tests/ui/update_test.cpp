@@ -1,8 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <stop_token>
+
 #include "ui/app.h"
 #include "ui_fixture.h"
+#include "update/tls_server.h"
 
 namespace tidewell::ui {
 namespace {
@@ -197,7 +202,7 @@ TEST_F(UpdateTest, TheWindowStaysResponsiveWhileTheRequestRuns) {
     Start();
     std::atomic<bool> release{false};
     std::atomic<int> calls{0};
-    app->fetchUpdate = [&](const std::string&) {
+    app->fetchUpdate = [&](const std::string&, std::stop_token) {
         ++calls;
         while (!release) std::this_thread::sleep_for(1ms);
         return answer("2.0.0");
@@ -214,6 +219,45 @@ TEST_F(UpdateTest, TheWindowStaysResponsiveWhileTheRequestRuns) {
     EXPECT_EQ(app->updateInfo->Latest, "2.0.0");
     // Each answer is applied on its own: three saves of the check time.
     EXPECT_EQ(store.saves.size(), 3u);
+}
+
+// The window closed while a request stalls: the App goes at once, the
+// request is then stopped and waited for (as Run does once the window is
+// gone), so nothing is left inside the HTTP library when the program ends,
+// and that within the request's own time limit.
+TEST_F(UpdateTest, ClosingDuringACheckStopsTheRequestAndWaitsForIt) {
+    for (const char* v : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
+    update::testing::TlsServer server;
+    ASSERT_TRUE(server.Ok()) << server.Error();
+    server.Route("/stall", {"HTTP/1.1 200 OK\r\nContent-Length: 200\r\n\r\n{\"latest\":", 30s});
+    Start();
+    std::atomic<int> inFlight{0};
+    std::optional<std::string> error;
+    app->fetchUpdate = [&](const std::string& agent, std::stop_token stop) {
+        ++inFlight;
+        update::HTTPClient client{update::kFetchTimeout, server.CAFile()};
+        auto result = update::Fetch(std::chrono::steady_clock::now() + update::kFetchTimeout, client,
+                                    server.URL("/stall"), agent, stop);
+        error = result.error;
+        --inFlight;
+        return result;
+    };
+    ASSERT_TRUE(app->checkForUpdate(true));
+    for (int i = 0; i < 500 && server.Requests().empty(); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(server.Requests().size(), 1u);
+
+    auto checks = app->updateChecks();
+    app.reset();
+    driver.reset();  // the window is gone; the request is still out
+    EXPECT_EQ(inFlight, 1);
+
+    const auto closed = std::chrono::steady_clock::now();
+    checks.reset();
+    const auto took = std::chrono::steady_clock::now() - closed;
+    EXPECT_EQ(inFlight, 0);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, "update: cancelled");
+    EXPECT_LT(took, update::kFetchTimeout);
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
+#include <stop_token>
+#include <thread>
 
 #include "build_info.h"
 #include "update/tls_server.h"
@@ -183,6 +186,41 @@ TEST_F(FetchTest, AStalledAnswerEndsAtTheDeadlineOrTheClientTimeout) {
         EXPECT_GE(took, 600ms);
         EXPECT_LT(took, 3s);
     }
+}
+
+// The program closing while an answer stalls: the request ends soon after it
+// is asked to stop, long before its own time limit; one stopped before it
+// starts sends nothing.
+TEST_F(FetchTest, AStopEndsAStalledRequestAndOneStoppedEarlySendsNothing) {
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 200\r\n\r\n{\"latest\":";
+    server_->Route("/stall-stop", {head, 20000ms});
+    std::stop_source stop;
+    auto pending = std::async(std::launch::async, [&] {
+        return Fetch(std::chrono::steady_clock::now() + 20s, client(20000ms), server_->URL("/stall-stop"), kAgent,
+                     stop.get_token());
+    });
+    const auto asked = [&] {
+        for (const auto& r : server_->Requests())
+            if (r.target == "/stall-stop") return true;
+        return false;
+    };
+    for (int i = 0; i < 500 && !asked(); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(asked());
+    const auto stopped = std::chrono::steady_clock::now();
+    stop.request_stop();
+    const FetchResult r = pending.get();
+    const auto took = std::chrono::steady_clock::now() - stopped;
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(*r.error, "update: cancelled");
+    EXPECT_EQ(r.info, Info{});
+    EXPECT_LT(took, 5s);  // the stall and the limits are 20 s
+
+    const int before = server_->Connections();
+    const FetchResult early = Fetch(std::chrono::steady_clock::now() + 5s, client(), server_->URL("/stall-stop"),
+                                    kAgent, stop.get_token());
+    ASSERT_TRUE(early.error);
+    EXPECT_EQ(*early.error, "update: cancelled");
+    EXPECT_EQ(server_->Connections(), before);
 }
 
 TEST_F(FetchTest, NothingIsSentPastTheDeadlineOrToAPlainAddress) {

@@ -1,0 +1,83 @@
+// The CO2 table's cell colours: hue ramp, HSL conversion and the choice
+// between the ramp and three flat colours.
+#include "ui/co2color.h"
+
+#include <array>
+#include <cmath>
+
+#include "domain/co2.h"
+
+namespace tidewell::ui {
+
+namespace {
+
+// Rounds halves away from zero into a channel.
+uint8_t channelOf(double v) {
+    double r = std::round(v * 255);
+    if (r < 0) r = 0;
+    if (r > 255) r = 255;
+    return static_cast<uint8_t>(r);
+}
+
+}  // namespace
+
+double Hue(double value, double lo, double hi) {
+    if (value <= 0) return 205;
+    struct anchor {
+        double x, h;
+    };
+    const std::array<anchor, 5> anchors{{{std::log(lo / 4), 205},
+                                         {std::log(lo), 150},
+                                         {std::log(std::sqrt(lo * hi)), 120},
+                                         {std::log(hi), 55},
+                                         {std::log(4 * hi), 0}}};
+    const double x = std::log(value);
+    if (x <= anchors[0].x) return anchors[0].h;
+    for (std::size_t i = 1; i < anchors.size(); ++i) {
+        const anchor& a = anchors[i - 1];
+        const anchor& b = anchors[i];
+        if (b.x >= x) return a.h + (x - a.x) * (b.h - a.h) / (b.x - a.x);
+    }
+    return anchors.back().h;
+}
+
+Color hsl(double h, double s, double l) {
+    double hp = std::fmod(h, 360.0);
+    if (hp < 0) hp += 360;
+    hp /= 60;
+    const double c = s * (1 - std::abs(2 * l - 1));
+    const double x = c * (1 - std::abs(std::fmod(hp, 2.0) - 1));
+    const double m = l - c / 2;
+    double r = 0, g = 0, b = 0;
+    if (hp < 1) {
+        r = c, g = x;
+    } else if (hp < 2) {
+        r = x, g = c;
+    } else if (hp < 3) {
+        g = c, b = x;
+    } else if (hp < 4) {
+        g = x, b = c;
+    } else if (hp < 5) {
+        r = x, b = c;
+    } else {
+        r = c, b = x;
+    }
+    return Color{channelOf(r + m), channelOf(g + m), channelOf(b + m), 255};
+}
+
+Color CellColor(std::string_view mode, bool dark, double value, double lo, double hi) {
+    // A value that is not a number compares false both ways and so counts as
+    // within the band.
+    const int64_t band = domain::ClassifyCO2(value, lo, hi);
+    const bool within = band == 1;
+    if (mode == "three") {
+        if (band == 0) return hex("#0080ff");
+        if (within) return hex("#008000");
+        return hex("#ff0000");
+    }
+    const double hue = Hue(value, lo, hi);
+    if (dark) return within ? hsl(hue, 0.45, 0.32) : hsl(hue, 0.35, 0.24);
+    return within ? hsl(hue, 0.62, 0.62) : hsl(hue, 0.55, 0.74);
+}
+
+}  // namespace tidewell::ui

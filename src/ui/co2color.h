@@ -1,0 +1,25 @@
+// Colours of the CO2 table's cells: a hue ramp over the logarithm of the
+// value (blue too little, green good, yellow to red too much) or three flat
+// colours, lighter or darker to suit the day and night schemes.
+#pragma once
+
+#include <string_view>
+
+#include "ui/palette.h"
+
+namespace tidewell::ui {
+
+// Hue in degrees of a CO2 value on a scale whose good band is lo to hi:
+// 205 at or below lo/4 (and for values ≤ 0), 150 at lo, 120 at √(lo·hi),
+// 55 at hi, 0 at 4·hi and beyond; linear in ln(value) between these.
+double Hue(double value, double lo, double hi);
+
+// The opaque colour of a hue (degrees), saturation and lightness (0 to 1).
+Color hsl(double h, double s, double l);
+
+// The colour of one table cell. Mode "three" gives flat blue, green and red
+// for below, within and above the band; any other mode the hue ramp, with
+// the band stronger than its surroundings (darker by day, lighter by night).
+Color CellColor(std::string_view mode, bool dark, double value, double lo, double hi);
+
+}  // namespace tidewell::ui

@@ -1,0 +1,195 @@
+// The CO2 calculator page: layout, the linked KH pairs, and the two result
+// boxes (measurement and target) that fail independently.
+//
+// Sections: KH pair · layout · computation and results.
+#include "ui/tab_co2calc.h"
+
+#include <utility>
+
+#include "domain/catalog.h"
+#include "i18n/format.h"
+
+namespace tidewell::ui {
+
+namespace {
+
+namespace codes = domain::codes;
+
+// --- KH pair ----------------------------------------------------------------------
+
+// Shared by the pair's two handlers. It refers to its entries weakly, so that
+// the entries (which own the handlers) are freed with the page's widgets.
+struct khPairState {
+    vm::KHField* field = nullptr;
+    std::function<void()> onChange;
+    std::string lang;
+    // True while the pair writes into its own entries: setting a text runs
+    // the entry's handler at once, and those runs are ignored.
+    bool updating = false;
+    std::weak_ptr<Entry> dkh, mgl;
+
+    struct updatingScope {
+        bool& flag;
+        explicit updatingScope(bool& f) : flag(f) { flag = true; }
+        ~updatingScope() { flag = false; }
+    };
+
+    // Shows the field in both entries but `skip` (the one being typed in):
+    // the typed unit's entry the text as typed, the other the converted value.
+    void refresh(const Entry* skip) {
+        updatingScope scope(updating);
+        const auto value = field->DKH();
+        const bool typedMgL = field->Source == "mgl";
+        auto show = [&](const std::shared_ptr<Entry>& e, bool isMgL) {
+            if (!e || e.get() == skip) return;
+            if (typedMgL == isMgL)
+                e->SetText(field->Raw);
+            else if (value.err)
+                e->SetText("");
+            else
+                e->SetText(formatPlain(lang, isMgL ? value.value * domain::Consts().MgCaCO3PerDH : value.value));
+        };
+        show(dkh.lock(), false);
+        show(mgl.lock(), true);
+    }
+};
+
+}  // namespace
+
+toolkit::WidgetPtr khPair(App& app, vm::KHField& field, std::function<void()> onChange) {
+    auto state = std::make_shared<khPairState>();
+    state->field = &field;
+    state->onChange = std::move(onChange);
+    state->lang = app.Cat().Lang();
+    auto dkh = app.NumEntry("", nullptr);
+    auto mgl = app.NumEntry("", nullptr);
+    state->dkh = dkh;
+    state->mgl = mgl;
+    // The entry typed in becomes the field's unit and keeps its text; the
+    // handlers own the state, which sees the entries weakly.
+    auto typed = [state](const char* source, std::weak_ptr<Entry> self) {
+        return [state, source, self = std::move(self)](const std::string& text) {
+            if (state->updating) return;
+            state->field->Source = source;
+            state->field->Raw = text;
+            state->refresh(self.lock().get());
+            if (state->onChange) state->onChange();
+        };
+    };
+    dkh->OnChanged = typed("dkh", dkh);
+    mgl->OnChanged = typed("mgl", mgl);
+    state->refresh(nullptr);
+    return toolkit::NewHBox(
+        {sized(dkh, 80), toolkit::NewLabel("dKH  ="), sized(mgl, 90), toolkit::NewLabel("mg/L CaCO3")});
+}
+
+std::unique_ptr<co2CalcTab> newCO2CalcTab() {
+    auto tab = std::make_unique<co2CalcTab>();
+    tab->m = vm::NewCO2VM();
+    return tab;
+}
+
+// --- layout -----------------------------------------------------------------------
+
+toolkit::WidgetPtr co2CalcTab::Build(App& app) {
+    app_ = &app;
+    const auto& cat = app.Cat();
+    root.reset();
+
+    // An entry that stores its text in a field of the model and recomputes.
+    auto entry = [&](std::string vm::CO2VM::*field, float width) {
+        return sized(app.NumEntry(m.*field,
+                                  [this, field](const std::string& text) {
+                                      m.*field = text;
+                                      compute();
+                                  }),
+                     width);
+    };
+
+    auto measureForm = toolkit::NewForm();
+    measureForm->Append(cat.T("co2.ph"), toolkit::NewHBox({entry(&vm::CO2VM::PHText, 80)}));
+    measureForm->Append(cat.T("co2.kh"), khPair(app, m.KH, [this] { compute(); }));
+    auto uncertainty = toolkit::NewHBox({toolkit::NewLabel("pH ±"), entry(&vm::CO2VM::PHPlus, 70),
+                                         toolkit::NewLabel("KH ±"), entry(&vm::CO2VM::KHPlus, 70),
+                                         toolkit::NewLabel("dKH")});
+    measureBox = toolkit::NewVBox();
+    auto measurement =
+        app.Fieldset(cat.T("co2.calc"), toolkit::NewVBox({measureForm, toolkit::NewLabel(cat.T("co2.interval")),
+                                                          uncertainty, measureBox, Muted(cat.T("co2.note"))}));
+
+    auto targetForm = toolkit::NewForm();
+    targetForm->Append(cat.T("co2.desired"),
+                       toolkit::NewHBox({entry(&vm::CO2VM::TargetCO2, 80), toolkit::NewLabel("mg/L")}));
+    targetForm->Append(cat.T("co2.kh"), khPair(app, m.TargetKH, [this] { compute(); }));
+    targetBox = toolkit::NewVBox();
+    auto target = app.Fieldset(cat.T("co2.target"), toolkit::NewVBox({targetForm, targetBox}));
+
+    root = padTab(toolkit::NewVBox({measurement, target}));
+    compute();
+    return root;
+}
+
+// --- computation and results -----------------------------------------------------
+
+void co2CalcTab::compute() {
+    view = m.Compute();
+    if (!app_ || !measureBox || !targetBox) return;
+    measureBox->RemoveAll();
+    targetBox->RemoveAll();
+    renderMeasurement();
+    renderTarget();
+    measureBox->Refresh();
+    targetBox->Refresh();
+    if (root) root->Refresh();
+}
+
+std::shared_ptr<toolkit::Label> co2CalcTab::errorLabel(const domain::Error& err) const {
+    const auto& cat = app_->Cat();
+    std::string label;
+    if (err.Field == "ph")
+        label = cat.T("co2.ph");
+    else if (err.Field == "kh")
+        label = cat.T("co2.kh");
+    else if (err.Field == "co2")
+        label = cat.T("co2.desired");
+    else if (err.Field == "interval")
+        label = cat.T("co2.interval");
+    std::string text = cat.ErrorText(err);
+    return ErrorLabel(label.empty() ? text : label + " " + text);
+}
+
+void co2CalcTab::renderMeasurement() {
+    const auto& cat = app_->Cat();
+    const auto& lang = cat.Lang();
+    if (view.Err) {
+        measureBox->Add(errorLabel(*view.Err));
+        return;
+    }
+    if (!view.CO2.OK) return;  // nothing typed
+    auto card = toolkit::NewVBox({app_->BigNumber(i18n::FormatNumber(view.CO2.V, 1, lang) + " mg/L")});
+    if (view.Min.OK) {
+        card->Add(toolkit::NewLabel(cat.Tp("co2.interval_result", {{"min", i18n::FormatNumber(view.Min.V, 1, lang)},
+                                                                   {"max", i18n::FormatNumber(view.Max.V, 1, lang)}})));
+    }
+    if (const auto& e = view.IntervalErr) {
+        // A fault in the typed uncertainty is named; readings widened out of
+        // the model are explained, and the estimate above still stands.
+        const bool typedFault =
+            e->Code == codes::INVALID_INTERVAL || e->Code == codes::INVALID_NUMBER || e->Code == codes::AMBIGUOUS_NUMBER;
+        card->Add(typedFault ? errorLabel(*e) : ErrorLabel(cat.T("co2.interval_out")));
+    }
+    measureBox->Add(app_->ResultCard(cat.T("co2.model_estimate"), card));
+}
+
+void co2CalcTab::renderTarget() {
+    const auto& cat = app_->Cat();
+    if (view.TargetErr) {
+        targetBox->Add(errorLabel(*view.TargetErr));
+        return;
+    }
+    if (!view.TargetPH.OK) return;
+    targetBox->Add(app_->ResultCard(cat.T("co2.model_ph"),
+                                    app_->BigNumber("pH " + i18n::FormatNumber(view.TargetPH.V, 2, cat.Lang()))));
+}
+
+}  // namespace tidewell::ui

@@ -1,0 +1,107 @@
+// Opens the program's real window (GLFW + OpenGL) on the CO2 calculator and
+// the CO2 table and saves what a user sees as PNG files in the build tree:
+// the calculator with results in English by day and with errors in Croatian
+// by night; the table by day and by night with a selected cell, in "three"
+// mode, with a range that gives no table, and the largest table scrolled to
+// its middle. Fails when the window cannot open or a picture is blank.
+#include <functional>
+#include <string>
+
+#include "settings/settings.h"
+#include "toolkit/testing.h"
+#include "toolkit/toolkit.h"
+#include "ui/app.h"
+#include "ui/tab_co2calc.h"
+#include "ui/tab_co2table.h"
+#include "ui/tabs.h"
+#include "window_shot.h"
+
+using namespace tidewell;
+using toolkit::Driver;
+
+namespace {
+
+struct pages {
+    ui::App& app;
+    int calc = ui::tabIndex(app.tabList, "tab.co2calc");
+    int table = ui::tabIndex(app.tabList, "tab.co2table");
+
+    toolkit::WidgetPtr content(int at) { return app.tabs->Items().at(static_cast<std::size_t>(at)).Content; }
+    // The calculator's entries in reading order (see its page).
+    void type(std::size_t at, const std::string& text) {
+        Driver::FindAll<toolkit::Entry>(content(calc)).at(at)->SetText(text);
+    }
+    ui::co2TableTab& tableTab() {
+        return dynamic_cast<ui::co2TableTab&>(*app.tabList.at(static_cast<std::size_t>(table)));
+    }
+    void changeCO2(const std::function<void(settings::CO2Settings&)>& edit) {
+        edit(app.Settings().CO2);
+        app.settingsChanged();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
+    auto defaults = settings::Defaults("en-GB");
+    defaults.Theme = "day";
+    auto window = ui::testing::OpenRealWindow(defaults);
+    if (!window) return 1;
+    auto& fa = *window->fa;
+    auto& app = *window->app;
+    pages p{app};
+    auto save = [&](const std::string& name) { return ui::testing::SaveWindow(fa, dir + "/" + name); };
+
+    // The calculator in English by day: estimate with its range, and the
+    // target pH from a KH typed in mg/L.
+    app.tabs->SelectIndex(p.calc);
+    p.type(0, "7");
+    p.type(1, "4");
+    p.type(3, "0.1");
+    p.type(5, "30");
+    p.type(7, "71,392");
+    bool ok = save("co2calc-en-day.png");
+
+    // The table by day with the cell at pH 7 and KH 4 described.
+    app.tabs->SelectIndex(p.table);
+    p.tableTab().table->Select({4, 6});
+    ok = save("co2table-en-day.png") && ok;
+
+    // "three" mode with a good range of 15 to 30 mg/L.
+    p.changeCO2([](settings::CO2Settings& c) {
+        c.Colors = "three";
+        c.GoodMin = 15;
+        c.GoodMax = 30;
+    });
+    p.tableTab().table->Select({7, 4});
+    ok = save("co2table-three-day.png") && ok;
+
+    // A range that gives no table: only the reason and the legend.
+    p.changeCO2([](settings::CO2Settings& c) { c.KH = {0, 10, 1}; });
+    ok = save("co2table-error-day.png") && ok;
+
+    // By night with the defaults back, and the largest table scrolled to its
+    // middle.
+    p.changeCO2([](settings::CO2Settings& c) { c = settings::Defaults("en-GB").CO2; });
+    app.SetThemeMode("night");
+    app.tabs->SelectIndex(p.table);
+    p.tableTab().table->Select({4, 6});
+    ok = save("co2table-en-night.png") && ok;
+    p.changeCO2([](settings::CO2Settings& c) {
+        c.PH = {4, 9.94, 0.06};
+        c.KH = {0.4, 40, 0.4};
+    });
+    p.tableTab().table->ScrollTo({45, 45});
+    p.tableTab().table->Select({51, 51});
+    ok = save("co2table-largest-night.png") && ok;
+
+    // The calculator in Croatian by night with its errors: an uncertainty
+    // that leaves the model under the estimate, and a target without KH.
+    app.SetLanguage("hr-HR");
+    app.tabs->SelectIndex(p.calc);
+    p.type(4, "4");
+    p.type(7, "");
+    ok = save("co2calc-hr-night.png") && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,185 @@
+#include "ui/tab_co2calc.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "nutrients_fixture.h"
+
+namespace tidewell::ui {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::Lines;
+using toolkit::Driver;
+
+constexpr const char* kEstimate = "Estimate from the pH and KH model";
+constexpr const char* kModelPH = "Model-calculated pH";
+
+class CO2CalcPage : public testing::AppTest {
+protected:
+    void Open(const std::string& lang = "en-GB") {
+        Start(lang, "day");
+        SelectTab("tab.co2calc");
+    }
+    co2CalcTab& Tab() {
+        return dynamic_cast<co2CalcTab&>(*app->tabList.at(static_cast<std::size_t>(tabIndex(app->tabList, "tab.co2calc"))));
+    }
+    // The page's entries in reading order: pH, KH in dKH and in mg/L, ± pH,
+    // ± KH, desired CO2, target KH in dKH and in mg/L.
+    toolkit::Entry& In(std::size_t at) {
+        auto entries = Driver::FindAll<toolkit::Entry>(Page());
+        EXPECT_EQ(entries.size(), 8u);
+        return *entries.at(at);
+    }
+    toolkit::Entry& PH() { return In(0); }
+    toolkit::Entry& KH() { return In(1); }
+    toolkit::Entry& KHMgL() { return In(2); }
+    toolkit::Entry& PHPlus() { return In(3); }
+    toolkit::Entry& KHPlus() { return In(4); }
+    toolkit::Entry& Desired() { return In(5); }
+    toolkit::Entry& TargetKH() { return In(6); }
+    toolkit::Entry& TargetKHMgL() { return In(7); }
+
+    std::vector<std::string> Measurement() { return Lines(Tab().measureBox); }
+    std::vector<std::string> Target() { return Lines(Tab().targetBox); }
+};
+
+TEST_F(CO2CalcPage, StartsEmptyWithBothFieldSetsAndTheNote) {
+    Open();
+    EXPECT_THAT(Measurement(), IsEmpty());
+    EXPECT_THAT(Target(), IsEmpty());
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(In(i).Text(), "") << i;
+    auto lines = Lines(Page());
+    for (const char* want : {"Calculate CO2", "Measured pH:", "KH:", "dKH  =", "mg/L CaCO3",
+                             "Measurement uncertainty (optional):", "Target pH", "Desired CO2:"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), app->Cat().T("co2.note")), lines.end());
+}
+
+TEST_F(CO2CalcPage, TheEnglishExamplesToTheDigit) {
+    Open();
+    driver->Type(PH(), "7");
+    driver->Type(KH(), "4");
+    EXPECT_EQ(KHMgL().Text(), "71.392");
+    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "12.0 mg/L"));
+
+    driver->Type(PHPlus(), "0.1");
+    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "12.0 mg/L", "Range due to input uncertainty: 9.5 – 15.1 mg/L"));
+    EXPECT_THAT(Target(), IsEmpty());
+
+    driver->Type(Desired(), "30");
+    driver->Type(TargetKH(), "4");
+    EXPECT_EQ(TargetKHMgL().Text(), "71.392");
+    EXPECT_THAT(Target(), ElementsAre(kModelPH, "pH 6.60"));
+    // The measurement is not touched by the target.
+    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "12.0 mg/L", "Range due to input uncertainty: 9.5 – 15.1 mg/L"));
+}
+
+TEST_F(CO2CalcPage, EachHalfShowsItsOwnErrorAfterTheFieldLabel) {
+    Open();
+    const std::string outOfModel = app->Cat().T("co2.interval_out");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::size_t, const char*>> typed;  // entry, text
+        std::vector<std::string> measurement, target;
+    };
+    const std::vector<Case> cases = {
+        {"pH without KH", {{0, "7"}}, {"KH: Enter a KH greater than zero for the CO2 model."}, {}},
+        {"KH without pH", {{1, "4"}}, {"Measured pH: Enter a valid decimal number."}, {}},
+        {"pH outside the model", {{0, "10.5"}, {1, "4"}},
+         {"Measured pH: The value is outside the selected model domain."}, {}},
+        {"KH that does not read", {{0, "7"}, {1, "abc"}}, {"KH: Enter a valid decimal number."}, {}},
+        {"negative uncertainty under the estimate", {{0, "7"}, {1, "4"}, {3, "-0.1"}},
+         {kEstimate, "12.0 mg/L",
+          "Measurement uncertainty (optional): The lower limit must not exceed the upper limit."},
+         {}},
+        {"uncertainty that does not read", {{0, "7"}, {1, "4"}, {4, "x"}},
+         {kEstimate, "12.0 mg/L", "Measurement uncertainty (optional): Enter a valid decimal number."}, {}},
+        {"uncertainty as large as the KH leaves the model", {{0, "7"}, {1, "4"}, {4, "4"}},
+         {kEstimate, "12.0 mg/L", outOfModel}, {}},
+        {"pH widened out of the model", {{0, "9.9"}, {1, "4"}, {3, "0.2"}}, {kEstimate, "0.0 mg/L", outOfModel}, {}},
+        {"desired CO2 without target KH, estimate unaffected", {{0, "7"}, {1, "4"}, {5, "30"}},
+         {kEstimate, "12.0 mg/L"}, {"KH: Enter a KH greater than zero for the CO2 model."}},
+        {"target KH without desired CO2", {{6, "4"}}, {},
+         {"Desired CO2: A known concentration is required for this calculation."}},
+        {"desired CO2 of zero", {{5, "0"}, {6, "4"}}, {}, {"Desired CO2: The target CO2 concentration must be positive."}},
+        {"target pH beyond the model", {{5, "0.001"}, {6, "40"}}, {},
+         {"Desired CO2: The value is outside the selected model domain."}},
+        {"measurement error leaves the target", {{0, "7"}, {5, "30"}, {7, "71.392"}},
+         {"KH: Enter a KH greater than zero for the CO2 model."}, {kModelPH, "pH 6.60"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t i = 0; i < 8; ++i) driver->Retype(In(i), "");
+        EXPECT_THAT(Measurement(), IsEmpty());
+        EXPECT_THAT(Target(), IsEmpty());
+        for (const auto& [at, text] : c.typed) driver->Type(In(at), text);
+        EXPECT_EQ(Measurement(), c.measurement);
+        EXPECT_EQ(Target(), c.target);
+    }
+}
+
+TEST_F(CO2CalcPage, TheKHPairFollowsTheEntryTypedIn) {
+    Open();
+    driver->Type(PH(), "7");
+    driver->Type(KH(), "4");
+    EXPECT_EQ(KHMgL().Text(), "71.392");
+    // Typing in mg/L makes it the source; dKH shows the conversion.
+    driver->Retype(KHMgL(), "35.696");
+    EXPECT_EQ(KH().Text(), "2");
+    EXPECT_EQ(KHMgL().Text(), "35.696");
+    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "6.0 mg/L"));
+    // A text that does not read empties the other entry.
+    driver->Type(KHMgL(), "x");
+    EXPECT_EQ(KH().Text(), "");
+    EXPECT_EQ(KHMgL().Text(), "35.696x");
+    EXPECT_THAT(Measurement(), ElementsAre("KH: Enter a valid decimal number."));
+    // Clearing the dKH entry empties the mg/L entry.
+    driver->Type(KH(), "3");
+    EXPECT_EQ(KHMgL().Text(), "53.544");
+    driver->Backspace(KH());
+    EXPECT_EQ(KHMgL().Text(), "");
+    EXPECT_THAT(Measurement(), ElementsAre("KH: Enter a KH greater than zero for the CO2 model."));
+}
+
+TEST_F(CO2CalcPage, AKHTypedInMgLKeepsItsTextAcrossALanguageChange) {
+    Open();
+    driver->Type(PH(), "7");
+    driver->Type(KHMgL(), "100,5");
+    driver->Type(TargetKH(), "4");
+    EXPECT_EQ(KH().Text(), "5.6309");
+    EXPECT_EQ(KHMgL().Text(), "100,5");
+    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "16.9 mg/L"));
+
+    app->SetLanguage("hr-HR");
+    ASSERT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.co2calc"));
+    EXPECT_EQ(PH().Text(), "7");
+    EXPECT_EQ(KHMgL().Text(), "100,5");
+    EXPECT_EQ(KH().Text(), "5,6309");
+    EXPECT_EQ(TargetKH().Text(), "4");
+    EXPECT_EQ(TargetKHMgL().Text(), "71,392");
+    EXPECT_THAT(Measurement(), ElementsAre("Procjena prema modelu pH i KH", "16,9 mg/L"));
+
+    // And back: the typed text is still exactly as typed.
+    app->SetLanguage("en-GB");
+    EXPECT_EQ(KHMgL().Text(), "100,5");
+    EXPECT_EQ(KH().Text(), "5.6309");
+    EXPECT_EQ(TargetKHMgL().Text(), "71.392");
+}
+
+TEST_F(CO2CalcPage, DrawsWithResultsAndErrors) {
+    Open();
+    driver->Type(PH(), "7");
+    driver->Type(KH(), "4");
+    driver->Type(KHPlus(), "4");
+    driver->Type(Desired(), "30");
+    driver->Frame(2);
+    EXPECT_GT(toolkit::RenderCheck(Content()).WidgetsDrawn, 40);
+}
+
+}  // namespace
+}  // namespace tidewell::ui

@@ -1,10 +1,12 @@
 // Frame costs of the GUI toolkit with Dear ImGui and the null back-end:
-// a page of 2,000 widgets built and drawn, the same page redrawn, and a
-// 100 × 100 virtual table scrolled to its middle.
+// a page of 2,000 widgets built and drawn, the same page redrawn, a
+// 100 × 100 virtual table scrolled to its middle, a select of 80,000 options
+// (a settings file with 80,000 tanks) and entries holding very long texts.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "toolkit/null_backend.h"
 #include "toolkit/testing.h"
 
 namespace {
@@ -114,5 +116,93 @@ void BM_Table100x100JumpToMiddle(benchmark::State& state) {
         benchmark::Counter(updates, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Table100x100JumpToMiddle)->Unit(benchmark::kMicrosecond);
+
+std::vector<std::string> tankNames(int n) {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) names.push_back("Tank " + std::to_string(i + 1) + " - " + std::to_string(40 + i % 500) + ",0 L");
+    return names;
+}
+
+// A frame after something on the page changed (every layout is redone) with
+// a select of 80,000 options on it: the options were measured once, when
+// they were set, not at this layout.
+void BM_Select80000OptionsPageAfterAChange(benchmark::State& state) {
+    Driver d({1220, 760});
+    auto label = NewLabel("Row 1");
+    auto select = NewSelect(tankNames(80000), {});
+    select->SetSelectedIndexSilently(0);
+    d.Win()->SetContent(NewVBox({label, NewHBox({NewLabel("Aquarium:"), select})}));
+    d.Frame(3);
+    int n = 0;
+    for (auto _ : state) {
+        label->SetText("Row " + std::to_string(++n));
+        d.Frame(1);
+    }
+}
+BENCHMARK(BM_Select80000OptionsPageAfterAChange)->Unit(benchmark::kMicrosecond);
+
+// A frame with the select's list of 80,000 options open: only the options
+// in view are laid out.
+void BM_Select80000OptionsListOpen(benchmark::State& state) {
+    Driver d({1220, 760});
+    auto select = NewSelect(tankNames(80000), {});
+    d.Win()->SetContent(NewVBox({select}));
+    d.Frame(2);
+    int closed = detail::RenderFrameWithStats(d.App()).vertices;
+    d.Click(select);
+    d.Frame(2);
+    int open = detail::RenderFrameWithStats(d.App()).vertices;
+    if (open < closed + 500) state.SkipWithError("the list did not open");
+    for (auto _ : state) d.Frame(1);
+    state.counters["vertices_open"] = open;
+}
+BENCHMARK(BM_Select80000OptionsListOpen)->Unit(benchmark::kMicrosecond);
+
+// Setting the 80,000 options (the one time they are measured), and drawing.
+void BM_Select80000OptionsReplaced(benchmark::State& state) {
+    Driver d({1220, 760});
+    auto select = NewSelect({}, {});
+    d.Win()->SetContent(NewVBox({select}));
+    d.Frame(2);
+    auto names = tankNames(80000);
+    for (auto _ : state) {
+        select->SetOptions(names);
+        d.Frame(1);
+    }
+}
+BENCHMARK(BM_Select80000OptionsReplaced)->Unit(benchmark::kMillisecond);
+
+// One key typed into an entry being edited that holds `range(0)` bytes (a
+// long pasted text): the key's frames and the change handler.
+void BM_KeyInALongPlainEntry(benchmark::State& state) {
+    Driver d({1220, 760});
+    auto entry = NewEntry();
+    entry->SetText(std::string(static_cast<std::size_t>(state.range(0)), 'a'));
+    int changes = 0;
+    entry->OnChanged = [&](const std::string&) { ++changes; };
+    d.Win()->SetContent(NewVBox({entry}));
+    d.Frame(2);
+    d.Click(entry);
+    d.SendKey(Key::End);
+    for (auto _ : state) d.SendText("b");
+    state.counters["changes"] = changes;
+}
+BENCHMARK(BM_KeyInALongPlainEntry)->Arg(1000)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// Ctrl+V of a megabyte into a number entry (limited to 400 bytes): the paste
+// is refused whole and costs a frame or two.
+void BM_MegabytePastedIntoANumberEntry(benchmark::State& state) {
+    Driver d({1220, 760});
+    auto entry = NewEntry();
+    entry->SetMaxLength(400);
+    d.Win()->SetContent(NewVBox({entry}));
+    d.Frame(2);
+    d.Click(entry);
+    d.App().SetClipboard(std::string(1 << 20, '7'));
+    for (auto _ : state) d.SendShortcut('V');
+    if (!entry->Text().empty()) state.SkipWithError("the paste went in");
+}
+BENCHMARK(BM_MegabytePastedIntoANumberEntry)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "domain/errors.h"
+#include "domain/text.h"  // TrimBlanks, used with the parsing
 
 namespace tidewell::domain {
 
@@ -26,8 +27,5 @@ double RoundToStep(double value, double step);
 
 // Number of decimals of the shortest plain decimal text of step.
 int64_t StepDecimals(double step);
-
-// The text with Unicode blanks removed from both ends.
-std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace tidewell::domain

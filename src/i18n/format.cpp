@@ -62,4 +62,14 @@ AutoText FormatAuto(std::string_view lang, double value) {
     return {localize(value > 0 ? "< 0.0001" : "> -0.0001", lang), true};
 }
 
+std::string DropTrailingZeros(std::string text) {
+    auto sep = text.find_last_of(".,");
+    if (sep == std::string::npos) return text;
+    std::size_t end = text.size();
+    while (end > sep + 1 && text[end - 1] == '0') --end;
+    if (end == sep + 1) end = sep;
+    text.resize(end);
+    return text;
+}
+
 }  // namespace tidewell::i18n

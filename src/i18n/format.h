@@ -13,6 +13,11 @@ namespace tidewell::i18n {
 // A negative count of decimals is taken as 0.
 std::string FormatNumber(double value, int64_t decimals, std::string_view lang);
 
+// A formatted number without the zeros that end its decimals, and without
+// its separator when no decimal is left: "12.5000" gives "12.5", "100,000"
+// gives "100", "0.6667" stays. A text without a separator is kept as it is.
+std::string DropTrailingZeros(std::string text);
+
 // Result of FormatAuto: the text, and whether it is a bound ("< 0.0001",
 // "> -0.0001") standing for a value too small to show.
 struct AutoText {

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "domain/known.h"
+#include "domain/text.h"
 #include "settings/sys.h"
 
 namespace tidewell::settings {
@@ -21,7 +22,7 @@ using json = nlohmann::ordered_json;
 
 // ---- numbers and times -------------------------------------------------------
 
-std::string FormatNumber(double v) {
+std::string ShortestNumber(double v) {
     const double a = std::fabs(v);
     const bool exponent = a != 0 && (a < 1e-6 || a >= 1e21);
     char buf[128];
@@ -298,7 +299,7 @@ bool write(std::string& out, const json& v, int depth) {
         case json::value_t::number_float: {
             const double d = v.get<double>();
             if (!domain::finite(d)) return false;
-            out += FormatNumber(d);
+            out += ShortestNumber(d);
             return true;
         }
         default:  // integers, booleans and null print the same everywhere
@@ -322,14 +323,6 @@ std::optional<std::string> Encode(const Settings& s) {
 // ---- reading -----------------------------------------------------------------
 
 namespace {
-
-std::string lowerASCII(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 // Stores each value of the kind its field wants. A value of another kind
 // marks the document damaged and leaves the field alone; reading goes on, so
@@ -391,7 +384,7 @@ public:
     void object(const json& v, F member) {
         if (v.is_null()) return;
         if (!v.is_object()) return fail();
-        for (auto it = v.begin(); it != v.end(); ++it) member(lowerASCII(it.key()), it.value());
+        for (auto it = v.begin(); it != v.end(); ++it) member(domain::LowerASCII(it.key()), it.value());
     }
 
     // Each element starts from an empty record.

@@ -36,8 +36,10 @@ std::string FormatTime(Time t, int offsetSeconds);
 // as the year-1 "zero" time of other writers) reads as the zero time.
 std::optional<Time> ParseTime(std::string_view text);
 
-// A number in the shortest form that reads back to the same double: plain
-// decimals from 1e-6 up to 1e21 ("100", "0.01"), exponent form outside ("1e-7").
-std::string FormatNumber(double v);
+// A number as the settings file writes it: the shortest form that reads back
+// to the same double, plain decimals from 1e-6 up to 1e21 ("100", "0.01"),
+// exponent form outside ("1e-7"). Not for the screen: numbers shown to the
+// user go through the catalogue's FormatNumber.
+std::string ShortestNumber(double v);
 
 }  // namespace tidewell::settings

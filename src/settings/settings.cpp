@@ -3,12 +3,12 @@
 #include "settings/settings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
 
 #include "domain/catalog.h"
 #include "domain/known.h"
 #include "domain/parse.h"
+#include "domain/text.h"
 
 namespace tidewell::settings {
 
@@ -21,10 +21,7 @@ bool oneOf(const std::string& v, std::initializer_list<std::string_view> allowed
 }  // namespace
 
 Settings Defaults(std::string_view systemLang) {
-    std::string lower(systemLang);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const bool croatian = lower.size() >= 2 && lower.starts_with("hr");
+    const bool croatian = domain::LowerASCII(systemLang).starts_with("hr");
 
     Settings s;
     s.SchemaVersion = CurrentSchemaVersion;

@@ -116,7 +116,7 @@ void Application::showWindow() {
         impl_->icon = std::async(std::launch::async, [bytes = Meta().Icon] { return DecodeImage(bytes).Image; });
     detail::PrepareFonts(*impl_->theme, impl_->backend->ExpectedContentScale());
     std::string error;
-    if (!impl_->backend->Open(impl_->window->Title(), impl_->window->CanvasSize(), &error)) {
+    if (!impl_->backend->Open(impl_->window->Title(), impl_->window->requestedSize(), &error)) {
         std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
         impl_->quit = true;
         return;
@@ -130,8 +130,10 @@ void Application::windowTitleChanged() {
     if (impl_->windowOpen) impl_->backend->SetTitle(impl_->window->Title());
 }
 
+bool Application::windowOpen() const { return impl_->windowOpen; }
+
 void Application::windowResized() {
-    if (impl_->windowOpen) impl_->backend->Resize(impl_->window->CanvasSize());
+    if (impl_->windowOpen) impl_->backend->Resize(impl_->window->requestedSize());
     detail::BumpLayoutEpoch();
     RequestFrame();
 }

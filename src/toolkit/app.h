@@ -124,6 +124,7 @@ private:
     void showWindow();
     void windowTitleChanged();
     void windowResized();
+    bool windowOpen() const;
     void applyVariant(Variant variant);
     void notifySettings();
     std::unique_ptr<Impl> impl_;

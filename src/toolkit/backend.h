@@ -47,6 +47,10 @@ public:
     virtual void ShutdownImGui() = 0;
     // Feeds input and the display size to ImGui before ImGui::NewFrame.
     virtual void NewFrame() = 0;
+    // The next NewFrame hands ImGui none of the queued keys and characters;
+    // they wait for the frame after. Asked for when an entry starts editing:
+    // ImGui ignores what is typed into an entry in the frame it starts.
+    virtual void HoldInput() {}
     // Draws ImGui's draw data after ImGui::Render, then presents.
     virtual void Present() = 0;
     // The font atlas changed: upload it again before the next frame.

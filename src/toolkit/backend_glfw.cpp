@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "toolkit/backend.h"
+#include "toolkit/input_queue.h"
 
 namespace tidewell::toolkit {
 
@@ -57,15 +58,41 @@ public:
         glfwSetWindowUserPointer(window_, this);
         glfwMakeContextCurrent(window_);
         glfwSwapInterval(1);
-        // Ours first: ImGui's back-end chains to them, so every kind of
-        // input also tells the loop to draw a few frames.
-        glfwSetKeyCallback(window_, [](GLFWwindow* w, int, int, int, int) { self(w)->input_ = true; });
-        glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned) { self(w)->input_ = true; });
-        glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int, int, int) { self(w)->input_ = true; });
+        // Keys, characters and mouse buttons wait in the input queue, which
+        // hands ImGui at most one change of each per frame; the other events
+        // go to ImGui's GLFW back-end once it is set up. Every kind of input
+        // also tells the loop to draw a few frames.
+        glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
+            auto* b = self(w);
+            b->input_ = true;
+            if (action == GLFW_PRESS || action == GLFW_RELEASE) b->queue_.Key(key, action == GLFW_PRESS);
+        });
+        glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned c) {
+            self(w)->input_ = true;
+            self(w)->queue_.Char(c);
+        });
+        glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
+            auto* b = self(w);
+            b->input_ = true;
+            // The press counts where the pointer was when it happened.
+            double x = 0, y = 0;
+            glfwGetCursorPos(w, &x, &y);
+            b->queue_.MouseMove(static_cast<float>(x), static_cast<float>(y));
+            b->queue_.MouseButton(button, action == GLFW_PRESS);
+        });
         glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double, double) { self(w)->input_ = true; });
-        glfwSetScrollCallback(window_, [](GLFWwindow* w, double, double) { self(w)->input_ = true; });
-        glfwSetCursorEnterCallback(window_, [](GLFWwindow* w, int) { self(w)->input_ = true; });
-        glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int) { self(w)->input_ = true; });
+        glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) {
+            self(w)->input_ = true;
+            if (self(w)->imgui_) ImGui_ImplGlfw_ScrollCallback(w, dx, dy);
+        });
+        glfwSetCursorEnterCallback(window_, [](GLFWwindow* w, int entered) {
+            self(w)->input_ = true;
+            if (self(w)->imgui_) ImGui_ImplGlfw_CursorEnterCallback(w, entered);
+        });
+        glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
+            self(w)->input_ = true;
+            if (self(w)->imgui_) ImGui_ImplGlfw_WindowFocusCallback(w, focused);
+        });
         glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) { self(w)->input_ = true; });
         glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { self(w)->input_ = true; });
         glfwSetWindowContentScaleCallback(window_, [](GLFWwindow* w, float, float) { self(w)->input_ = true; });
@@ -133,7 +160,7 @@ public:
     }
 
     void InitImGui() override {
-        ImGui_ImplGlfw_InitForOpenGL(window_, true);
+        ImGui_ImplGlfw_InitForOpenGL(window_, false);
         ImGui_ImplOpenGL3_Init("#version 330 core");
         imgui_ = true;
     }
@@ -147,8 +174,12 @@ public:
 
     void NewFrame() override {
         ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplGlfw_NewFrame();
+        ImGui_ImplGlfw_NewFrame();  // display size, time, pointer, cursor
+        queue_.ApplyFrame(ImGui::GetIO(), hold_);
+        hold_ = false;
     }
+
+    void HoldInput() override { hold_ = true; }
 
     void Present() override {
         render();
@@ -214,7 +245,7 @@ public:
         return img;
     }
 
-    bool InputArrived() override { return input_.exchange(false); }
+    bool InputArrived() override { return input_.exchange(false) || !queue_.Empty(); }
 
 private:
     bool init() {
@@ -240,6 +271,8 @@ private:
     std::atomic<bool> open_{false};
     bool imgui_ = false;
     std::atomic<bool> input_{false};
+    detail::InputQueue queue_;
+    bool hold_ = false;
 };
 
 }  // namespace

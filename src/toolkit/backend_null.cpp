@@ -1,5 +1,5 @@
 // The null back-end: Dear ImGui runs and builds its draw lists, nothing is
-// shown. The clipboard lives in memory; input comes from scripted steps.
+// shown. The clipboard lives in memory; input comes from the driver.
 #include "toolkit/imgui_setup.h"
 
 #include <algorithm>
@@ -82,11 +82,8 @@ void NullBackend::NewFrame() {
     double dt = std::chrono::duration<double>(now - last_).count();
     last_ = now;
     io.DeltaTime = static_cast<float>(std::clamp(dt, 1e-4, 0.25));
-    if (!steps_.empty()) {
-        auto step = std::move(steps_.front());
-        steps_.pop_front();
-        step(io);
-    }
+    input_.ApplyFrame(io, hold_);
+    hold_ = false;
 }
 
 }  // namespace detail

@@ -35,6 +35,11 @@ void CanvasText::SetAlignment(Align align) {
     align_ = align;
     changed();
 }
+void CanvasText::SetWrapping(Wrapping wrapping) {
+    if (wrapping_ == wrapping) return;
+    wrapping_ = wrapping;
+    changed();
+}
 
 void Rectangle::SetFillColor(RGBA color) {
     fill_ = color;

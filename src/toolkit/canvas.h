@@ -16,8 +16,9 @@
 
 namespace tidewell::toolkit {
 
-// One line of text in a colour, at a size, bold and/or italic, aligned in
-// its area. TextSize 0 means the theme's text size.
+// Text in a colour, at a size, bold and/or italic, aligned in its area, on
+// one line or wrapped to the width it gets (a word too long for a line is
+// broken between characters). TextSize 0 means the theme's text size.
 class CanvasText : public Widget {
 public:
     CanvasText(std::string text, RGBA color)
@@ -36,11 +37,14 @@ public:
     TextStyle Style() const { return style_; }
     void SetAlignment(Align align);
     Align Alignment() const { return align_; }
+    void SetWrapping(Wrapping wrapping);
+    Wrapping GetWrapping() const { return wrapping_; }
 
     std::string DumpText() const override { return text_; }
 
 private:
     std::string text_;
+    Wrapping wrapping_ = Wrapping::Off;
     RGBA color_;
     bool hasColor_ = true;
     float size_ = 0;

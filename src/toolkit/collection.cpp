@@ -3,7 +3,7 @@
 
 namespace tidewell::toolkit {
 
-void List::Select(int row) {
+void List::SelectRow(int row) {
     int n = Length ? Length() : 0;
     if (row < 0 || row >= n || row == selected_) return;
     int old = selected_;
@@ -12,15 +12,20 @@ void List::Select(int row) {
     if (old >= 0 && OnUnselected) OnUnselected(old);
     if (OnSelected) OnSelected(row);
 }
-void List::Unselect(int row) {
+void List::UnselectRow(int row) {
     if (row != selected_ || row < 0) return;
     selected_ = -1;
     changed();
     if (OnUnselected) OnUnselected(row);
 }
-void List::UnselectAll() { Unselect(selected_); }
+void List::UnselectAll() { UnselectRow(selected_); }
 void List::ScrollTo(int row) {
     scrollTo_ = row;
+    changed();
+}
+void List::SetRowHeight(float units) {
+    if (rowHeightSet_ == units) return;
+    rowHeightSet_ = units;
     changed();
 }
 void List::Refresh() {
@@ -28,7 +33,7 @@ void List::Refresh() {
     changed();
 }
 
-void Table::Select(TableCellID cell) {
+void Table::SelectCell(TableCellID cell) {
     TableSize n = Length ? Length() : TableSize{};
     if (cell.Row < 0 || cell.Col < 0 || cell.Row >= n.Rows || cell.Col >= n.Cols) return;
     if (hasSelection_ && selected_ == cell) return;

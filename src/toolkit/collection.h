@@ -25,14 +25,22 @@ public:
           UpdateItem(std::move(updateItem)) {}
 
     // Selects a row (runs OnSelected when it was not selected).
-    void Select(int row);
-    void Unselect(int row);
+    void SelectRow(int row);
+    void UnselectRow(int row);
     void UnselectAll();
     // The selected row, -1 when none.
     int Selected() const { return selected_; }
     void ScrollTo(int row);
     // Refills every visible row on the next frame.
     void Refresh() override;
+    // Every row this many units high, its cell centred in it (0, the
+    // default: as high as the template's natural height plus the theme's
+    // inner padding). A page that shows n whole rows makes the list n row
+    // heights high.
+    void SetRowHeight(float units);
+    // The height of a row in units: as set, else as measured when the list
+    // was last drawn (0 before that).
+    float RowHeight() const { return rowHeightSet_ > 0 ? rowHeightSet_ : measuredRowHeight_; }
 
     std::function<int()> Length;
     std::function<WidgetPtr()> CreateItem;
@@ -45,7 +53,9 @@ private:
     int selected_ = -1;
     int scrollTo_ = -1;
     bool dirty_ = true;
-    float rowHeight_ = 0;  // measured from the template
+    float rowHeightSet_ = 0;
+    float measuredRowHeight_ = 0;  // units
+    float cellPixels_ = 0;          // the template's natural height
     unsigned rowEpoch_ = 0;
     std::vector<WidgetPtr> pool_;                   // cells not showing a row
     std::unordered_map<int, WidgetPtr> shown_;      // row -> cell
@@ -69,7 +79,7 @@ public:
         : Widget(WidgetKind::Table), Length(std::move(length)), CreateCell(std::move(createCell)),
           UpdateCell(std::move(updateCell)) {}
 
-    void Select(TableCellID cell);
+    void SelectCell(TableCellID cell);
     void UnselectAll();
     bool HasSelection() const { return hasSelection_; }
     TableCellID Selected() const { return selected_; }

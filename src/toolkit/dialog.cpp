@@ -1,4 +1,5 @@
-// Modal dialogs: the queue on the window and the standard kinds.
+// Modal dialogs: showing and closing them on the window's stack, their
+// buttons, and the standard kinds.
 #include "toolkit/dialog.h"
 
 #include "toolkit/app.h"
@@ -11,12 +12,38 @@ namespace tidewell::toolkit {
 Dialog::Dialog(DialogKind kind, std::string title, WidgetPtr content, std::shared_ptr<Window> parent)
     : kind_(kind), title_(std::move(title)), content_(std::move(content)), parent_(std::move(parent)) {}
 
+void Dialog::SetConfirmText(std::string text) {
+    confirmText_ = std::move(text);
+    if (confirmButton_) confirmButton_->SetText(confirmText_);
+}
+
+void Dialog::SetDismissText(std::string text) {
+    dismissText_ = std::move(text);
+    if (dismissButton_) dismissButton_->SetText(dismissText_);
+}
+
+void Dialog::makeButtons() {
+    std::weak_ptr<Dialog> self = weak_from_this();
+    if (!confirmButton_) {
+        confirmButton_ = NewButton(confirmText_, [self] {
+            if (auto d = self.lock()) d->Confirm();
+        });
+        confirmButton_->SetImportance(Importance::High);
+    }
+    if (!dismissButton_) {
+        dismissButton_ = NewButton(dismissText_, [self] {
+            if (auto d = self.lock()) d->Dismiss();
+        });
+    }
+}
+
 void Dialog::Show() {
     auto parent = parent_.lock();
     if (!parent || showing_) return;
     closed_ = false;
     showing_ = true;
-    parent->queueDialog(shared_from_this());
+    makeButtons();
+    parent->pushDialog(shared_from_this());
 }
 
 void Dialog::Hide() { close(-1); }
@@ -54,34 +81,39 @@ std::shared_ptr<Dialog> make(DialogKind kind, std::string title, WidgetPtr conte
 
 }  // namespace
 
-std::shared_ptr<Dialog> NewInformation(std::string title, std::string message, std::shared_ptr<Window> parent) {
-    auto d = make(DialogKind::Information, std::move(title), messageLabel(message), "", "OK", {}, std::move(parent));
-    d->SetMessage(std::move(message));
-    return d;
-}
-void ShowInformation(std::string title, std::string message, std::shared_ptr<Window> parent) {
-    NewInformation(std::move(title), std::move(message), std::move(parent))->Show();
-}
-
-std::shared_ptr<Dialog> NewError(std::string message, std::shared_ptr<Window> parent) {
-    auto d = make(DialogKind::Error, "Error", messageLabel(message), "", "OK", {}, std::move(parent));
-    d->SetMessage(std::move(message));
-    return d;
-}
-void ShowError(std::string message, std::shared_ptr<Window> parent) {
-    NewError(std::move(message), std::move(parent))->Show();
-}
-
-std::shared_ptr<Dialog> NewConfirm(std::string title, std::string message, std::function<void(bool)> callback,
-                                   std::shared_ptr<Window> parent) {
-    auto d = make(DialogKind::Confirm, std::move(title), messageLabel(message), "Yes", "No", std::move(callback),
+std::shared_ptr<Dialog> NewInformation(std::string title, std::string message, std::string ok,
+                                       std::shared_ptr<Window> parent) {
+    auto d = make(DialogKind::Information, std::move(title), messageLabel(message), "", std::move(ok), {},
                   std::move(parent));
     d->SetMessage(std::move(message));
     return d;
 }
-void ShowConfirm(std::string title, std::string message, std::function<void(bool)> callback,
-                 std::shared_ptr<Window> parent) {
-    NewConfirm(std::move(title), std::move(message), std::move(callback), std::move(parent))->Show();
+void ShowInformation(std::string title, std::string message, std::string ok, std::shared_ptr<Window> parent) {
+    NewInformation(std::move(title), std::move(message), std::move(ok), std::move(parent))->Show();
+}
+
+std::shared_ptr<Dialog> NewError(std::string title, std::string message, std::string ok,
+                                 std::shared_ptr<Window> parent) {
+    auto d = make(DialogKind::Error, std::move(title), messageLabel(message), "", std::move(ok), {}, std::move(parent));
+    d->SetMessage(std::move(message));
+    return d;
+}
+void ShowError(std::string title, std::string message, std::string ok, std::shared_ptr<Window> parent) {
+    NewError(std::move(title), std::move(message), std::move(ok), std::move(parent))->Show();
+}
+
+std::shared_ptr<Dialog> NewConfirm(std::string title, std::string message, std::string confirm, std::string dismiss,
+                                   std::function<void(bool)> callback, std::shared_ptr<Window> parent) {
+    auto d = make(DialogKind::Confirm, std::move(title), messageLabel(message), std::move(confirm), std::move(dismiss),
+                  std::move(callback), std::move(parent));
+    d->SetMessage(std::move(message));
+    return d;
+}
+void ShowConfirm(std::string title, std::string message, std::string confirm, std::string dismiss,
+                 std::function<void(bool)> callback, std::shared_ptr<Window> parent) {
+    NewConfirm(std::move(title), std::move(message), std::move(confirm), std::move(dismiss), std::move(callback),
+               std::move(parent))
+        ->Show();
 }
 
 std::shared_ptr<Dialog> NewFormDialog(std::string title, std::string confirm, std::string dismiss,

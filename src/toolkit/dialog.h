@@ -1,8 +1,8 @@
 // Modal dialogs over the main window: information, error, confirmation,
 // form, custom (with a dismiss and an optional confirm button) and custom
-// without buttons (closed from code). One dialog is shown at a time; later
-// ones wait in order. Enter confirms (or dismisses a dialog without a
-// confirm button) and Escape dismisses.
+// without buttons (closed from code). A dialog shown while another is open
+// goes on top of it. Enter confirms (or dismisses a dialog without a confirm
+// button), Escape dismisses (or closes a dialog without buttons).
 #pragma once
 
 #include <functional>
@@ -12,10 +12,11 @@
 
 #include "toolkit/types.h"
 #include "toolkit/widget.h"
+#include "toolkit/window.h"
 
 namespace tidewell::toolkit {
 
-class Window;
+class Button;
 
 enum class DialogKind { Information, Error, Confirm, Form, Custom, CustomConfirm, CustomWithoutButtons };
 
@@ -31,8 +32,9 @@ public:
     const std::string& Message() const { return message_; }
     void SetMessage(std::string message) { message_ = std::move(message); }
 
-    void SetConfirmText(std::string text) { confirmText_ = std::move(text); }
-    void SetDismissText(std::string text) { dismissText_ = std::move(text); }
+    // Texts of the two buttons; an empty text means no such button.
+    void SetConfirmText(std::string text);
+    void SetDismissText(std::string text);
     const std::string& ConfirmText() const { return confirmText_; }
     const std::string& DismissText() const { return dismissText_; }
     bool HasConfirm() const { return !confirmText_.empty(); }
@@ -42,7 +44,7 @@ public:
     void Resize(Size size) { size_ = size; }
     Size RequestedSize() const { return size_; }
 
-    // Puts the dialog on the window (or in the queue behind the one shown).
+    // Puts the dialog on the window, on top of any dialog shown.
     void Show();
     // Closes the dialog without running the callback.
     void Hide();
@@ -58,7 +60,9 @@ public:
     std::function<void()> OnClosed;
 
 private:
+    friend struct detail::Access;
     void close(int answer);  // -1 hide, 0 dismiss, 1 confirm
+    void makeButtons();
 
     DialogKind kind_;
     std::string title_;
@@ -70,6 +74,9 @@ private:
     Size size_;
     bool showing_ = false;
     bool closed_ = false;
+    // The buttons along the bottom, made when the dialog is shown.
+    std::shared_ptr<Button> confirmButton_, dismissButton_;
+    detail::FocusState focus_;
 };
 
 struct FormItem {
@@ -77,17 +84,23 @@ struct FormItem {
     WidgetPtr Widget;
 };
 
-// Information: a message and an "OK" button.
-std::shared_ptr<Dialog> NewInformation(std::string title, std::string message, std::shared_ptr<Window> parent);
-void ShowInformation(std::string title, std::string message, std::shared_ptr<Window> parent);
-// The standard error dialog: titled "Error", the message and "OK".
-std::shared_ptr<Dialog> NewError(std::string message, std::shared_ptr<Window> parent);
-void ShowError(std::string message, std::shared_ptr<Window> parent);
-// Yes / No; the callback gets true for yes.
-std::shared_ptr<Dialog> NewConfirm(std::string title, std::string message, std::function<void(bool)> callback,
-                                   std::shared_ptr<Window> parent);
-void ShowConfirm(std::string title, std::string message, std::function<void(bool)> callback,
-                 std::shared_ptr<Window> parent);
+// The standard dialogs take every text they show from the caller (the
+// program's catalogue): the toolkit has no words of its own.
+
+// Information: a message and one button (ok) that dismisses it.
+std::shared_ptr<Dialog> NewInformation(std::string title, std::string message, std::string ok,
+                                       std::shared_ptr<Window> parent);
+void ShowInformation(std::string title, std::string message, std::string ok, std::shared_ptr<Window> parent);
+// The error dialog: like information, of kind Error.
+std::shared_ptr<Dialog> NewError(std::string title, std::string message, std::string ok,
+                                 std::shared_ptr<Window> parent);
+void ShowError(std::string title, std::string message, std::string ok, std::shared_ptr<Window> parent);
+// A question with two buttons that say what they do ("Delete" / "Cancel");
+// the callback gets true for confirm.
+std::shared_ptr<Dialog> NewConfirm(std::string title, std::string message, std::string confirm, std::string dismiss,
+                                   std::function<void(bool)> callback, std::shared_ptr<Window> parent);
+void ShowConfirm(std::string title, std::string message, std::string confirm, std::string dismiss,
+                 std::function<void(bool)> callback, std::shared_ptr<Window> parent);
 // Labelled widgets in a form with confirm / dismiss.
 std::shared_ptr<Dialog> NewFormDialog(std::string title, std::string confirm, std::string dismiss,
                                       std::vector<FormItem> items, std::function<void(bool)> callback,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "toolkit/collection.h"
+#include "toolkit/dialog.h"
 #include "toolkit/layout.h"
 #include "toolkit/widgets.h"
 #include "toolkit/window.h"
@@ -22,22 +23,32 @@ void BumpLayoutEpoch();
 // back-end uses too; -1 for Key::Unknown.
 int KeyCode(Key key);
 
-// Where a key pressed in the window goes: the focused entry's hook first,
-// then the dialog on top (Enter confirms, or dismisses a dialog without a
-// confirm button; Escape dismisses), then the window's handler. Keys that
-// edit a focused entry stay with it; function keys pass on.
-void RouteKey(Window& window, Entry* focused, Key key);
-
 struct Access {
     // Entry
     static void UserEdit(Entry& e, std::string text) { e.userChanged(std::move(text)); }
     static std::string& Buffer(Entry& e) { return e.text_; }
     static bool& Focused(Entry& e) { return e.focused_; }
     static bool& WantFocus(Entry& e) { return e.wantFocus_; }
+    static bool& SelectAllOnFocus(Entry& e) { return e.selectAllOnFocus_; }
     static bool& ReloadBuffer(Entry& e) { return e.reloadBuffer_; }
     static void NotifyChanged(Entry& e) {
         if (e.OnChanged) e.OnChanged(e.text_);
         e.AfterTextChange();
+    }
+    static bool& OpenList(Select& s) { return s.openList_; }
+    static MeasuredWidth& OptionsWidth(Select& s) { return s.optionsWidth_; }
+    // The tab row: scroll offset, what it was scrolled for, where the tabs
+    // and the visible strip were drawn (x, width in pixels).
+    static float& TabScroll(Tabs& t) { return t.scroll_; }
+    static int& TabScrolledFor(Tabs& t) { return t.scrolledFor_; }
+    static float& TabStripWidth(Tabs& t) { return t.stripWidth_; }
+    static std::vector<std::pair<float, float>>& TabSpans(Tabs& t) { return t.tabSpans_; }
+    static std::pair<float, float>& TabStrip(Tabs& t) { return t.strip_; }
+    // Dialogs and the focus
+    static FocusState& Focus(Dialog& d) { return d.focus_; }
+    static FocusState& Focus(Window& w) { return w.focusState(); }
+    static std::pair<std::shared_ptr<Button>, std::shared_ptr<Button>> Buttons(const Dialog& d) {
+        return {d.confirmButton_, d.dismissButton_};
     }
     // Choices made by the user (they run the handlers).
     static void Choose(Select& s, int index) { s.choose(index, true); }
@@ -63,7 +74,9 @@ struct Access {
     static List& L(List& l) { return l; }
     static int& ScrollTo(List& l) { return l.scrollTo_; }
     static bool& Dirty(List& l) { return l.dirty_; }
-    static float& RowHeight(List& l) { return l.rowHeight_; }
+    static float RowHeightSet(const List& l) { return l.rowHeightSet_; }
+    static float& CellPixels(List& l) { return l.cellPixels_; }
+    static float& MeasuredRowHeight(List& l) { return l.measuredRowHeight_; }
     static unsigned& RowEpoch(List& l) { return l.rowEpoch_; }
     static unsigned& CellEpoch(Table& t) { return t.cellEpoch_; }
     static std::vector<WidgetPtr>& Pool(List& l) { return l.pool_; }

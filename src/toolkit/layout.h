@@ -158,7 +158,9 @@ struct TabItem {
 
 enum class TabLocation { Top, Bottom };
 
-// Pages with a row of tabs; only the selected page is drawn.
+// Pages with a row of tabs; only the selected page is drawn. When the tabs
+// do not fit the width, the row scrolls (mouse wheel over it, or the arrow
+// buttons at its end) and always brings the selected tab into view.
 class Tabs : public Widget {
 public:
     explicit Tabs(std::vector<TabItem> items) : Widget(WidgetKind::Tabs), items_(std::move(items)) {
@@ -179,9 +181,18 @@ public:
     std::function<void(int)> OnSelected;
 
 private:
+    friend struct detail::Access;
     std::vector<TabItem> items_;
     int selected_ = -1;
     TabLocation location_ = TabLocation::Top;
+    // The row as last drawn: how far it is scrolled (pixels), the selection
+    // and width it was scrolled for, and where each tab is (pixels of the
+    // window; x and width).
+    float scroll_ = 0;
+    int scrolledFor_ = -1;
+    float stripWidth_ = 0;
+    std::vector<std::pair<float, float>> tabSpans_;
+    std::pair<float, float> strip_;
 };
 
 std::shared_ptr<Box> NewVBox(std::vector<WidgetPtr> objects = {});

@@ -1,15 +1,15 @@
 // The null back-end's class, for the headless driver: besides running ImGui
-// without a display it can feed ImGui scripted input, one step per frame.
+// without a display it feeds ImGui the input the driver queues, through the
+// same queue as the real back-end.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
-#include <functional>
 #include <mutex>
 #include <string>
 
 #include "toolkit/backend.h"
+#include "toolkit/input_queue.h"
 
 struct ImGuiIO;
 
@@ -33,6 +33,7 @@ public:
     void InitImGui() override;
     void ShutdownImGui() override {}
     void NewFrame() override;
+    void HoldInput() override { hold_ = true; }
     void Present() override {}
     void FontsChanged() override {}
     std::uintptr_t CreateTexture(const ImageData&) override { return nextTexture_++; }
@@ -42,9 +43,10 @@ public:
     void SetClipboard(const std::string& text) override { clipboard_ = text; }
     const std::string& ClipboardText() const { return clipboard_; }
 
-    // Input steps, each applied at the start of one frame.
-    void QueueStep(std::function<void(ImGuiIO&)> step) { steps_.push_back(std::move(step)); }
-    bool StepsPending() const { return !steps_.empty(); }
+    // Input for the next frames, as a window system would deliver it.
+    InputQueue& Input() { return input_; }
+    bool InputPending() const { return !input_.Empty(); }
+    bool InputArrived() override { return !input_.Empty(); }
     Cursor CurrentCursor() const { return cursor_; }
     int FramesDrawn() const { return frames_; }
     // The timeout of the last wait (seconds; negative: none).
@@ -66,7 +68,8 @@ private:
     std::condition_variable cv_;
     bool woken_ = false;
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-    std::deque<std::function<void(ImGuiIO&)>> steps_;
+    InputQueue input_;
+    bool hold_ = false;
 };
 
 }  // namespace tidewell::toolkit::detail

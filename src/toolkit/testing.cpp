@@ -6,7 +6,10 @@
 
 #include "toolkit/imgui_setup.h"
 
+#include <imgui_internal.h>
+
 #include "toolkit/internal.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/null_backend.h"
 
 namespace tidewell::toolkit {
@@ -98,6 +101,8 @@ void Driver::Type(Entry& entry, std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && !entry.Disabled()) {
         std::size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        // Past the entry's limit keys type nothing.
+        if (entry.MaxLength() > 0 && entry.Text().size() + n > entry.MaxLength()) break;
         detail::Access::UserEdit(entry, entry.Text() + std::string(text.substr(i, n)));
         i += n;
     }
@@ -124,7 +129,7 @@ void Driver::Retype(Entry& entry, std::string_view text) {
     Type(entry, text.substr(n));
 }
 
-void Driver::PressKey(Key key, Entry* focused) { detail::RouteKey(*window_, focused, key); }
+void Driver::PressKey(Key key, Entry* focused) { detail::HandleKey(*window_, key, false, focused); }
 
 void Driver::Tap(Button& button) {
     if (!button.Disabled() && button.OnTapped) button.OnTapped();
@@ -163,13 +168,13 @@ void Driver::Toggle(Check& check) {
 }
 
 void Driver::SelectTab(Tabs& tabs, int index) { tabs.SelectIndex(index); }
-void Driver::SelectRow(List& list, int row) { list.Select(row); }
-void Driver::SelectCell(Table& table, TableCellID cell) { table.Select(cell); }
+void Driver::SelectRow(List& list, int row) { list.SelectRow(row); }
+void Driver::SelectCell(Table& table, TableCellID cell) { table.SelectCell(cell); }
 
 void Driver::runSteps() {
     auto& nb = nullBackend(*app_);
-    while (nb.StepsPending()) app_->RenderFrame();
-    // One more frame for what the last step caused, and its handlers.
+    while (nb.InputPending()) app_->RenderFrame();
+    // One more frame for what the last event caused, and its handlers.
     app_->RenderFrame();
 }
 
@@ -184,48 +189,58 @@ bool Driver::Click(const WidgetPtr& widget) {
 
 void Driver::ClickAt(Position point) {
     float scale = app_->GetBackend().ContentScale();
-    ImVec2 at(point.X * scale, point.Y * scale);
-    auto& nb = nullBackend(*app_);
-    nb.QueueStep([at](ImGuiIO& io) { io.MousePos = at; });
-    nb.QueueStep([](ImGuiIO& io) { io.MouseDown[0] = true; });
-    nb.QueueStep([](ImGuiIO& io) { io.MouseDown[0] = false; });
+    auto& in = nullBackend(*app_).Input();
+    // The pointer arrives a frame before the press, as a moving mouse does.
+    in.MouseMove(point.X * scale, point.Y * scale);
+    runSteps();
+    in.MouseButton(0, true);
+    in.MouseButton(0, false);
+    runSteps();
+}
+
+void Driver::ScrollWheel(Position point, float lines) {
+    float scale = app_->GetBackend().ContentScale();
+    auto& in = nullBackend(*app_).Input();
+    in.MouseMove(point.X * scale, point.Y * scale);
+    runSteps();
+    in.Wheel(0, lines);
     runSteps();
 }
 
 void Driver::SendText(std::string_view text) {
-    auto& nb = nullBackend(*app_);
-    nb.QueueStep([t = std::string(text)](ImGuiIO& io) { io.AddInputCharactersUTF8(t.c_str()); });
+    auto& in = nullBackend(*app_).Input();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned int c = 0;
+        int n = ImTextCharFromUtf8(&c, text.data() + i, text.data() + text.size());
+        if (n <= 0) break;
+        in.Char(c);
+        i += static_cast<std::size_t>(n);
+    }
     runSteps();
 }
 
 void Driver::SendKey(Key key, bool ctrl, bool shift) {
     int code = detail::KeyCode(key);
     if (code < 0) return;
-    auto& nb = nullBackend(*app_);
-    nb.QueueStep([code, ctrl, shift](ImGuiIO& io) {
-        io.KeyCtrl = ctrl;
-        io.KeyShift = shift;
-        io.KeysDown[code] = true;
-    });
-    nb.QueueStep([code](ImGuiIO& io) {
-        io.KeysDown[code] = false;
-        io.KeyCtrl = false;
-        io.KeyShift = false;
-    });
+    auto& in = nullBackend(*app_).Input();
+    // Press and release arrive together, as from a fast hand or an input
+    // tool; the queue hands them to ImGui in two frames.
+    if (ctrl) in.Key(detail::kKeyLeftControl, true);
+    if (shift) in.Key(detail::kKeyLeftShift, true);
+    in.Key(code, true);
+    in.Key(code, false);
+    if (shift) in.Key(detail::kKeyLeftShift, false);
+    if (ctrl) in.Key(detail::kKeyLeftControl, false);
     runSteps();
 }
 
 void Driver::SendShortcut(char letter) {
-    int code = letter;
-    auto& nb = nullBackend(*app_);
-    nb.QueueStep([code](ImGuiIO& io) {
-        io.KeyCtrl = true;
-        io.KeysDown[code] = true;
-    });
-    nb.QueueStep([code](ImGuiIO& io) {
-        io.KeysDown[code] = false;
-        io.KeyCtrl = false;
-    });
+    auto& in = nullBackend(*app_).Input();
+    in.Key(detail::kKeyLeftControl, true);
+    in.Key(letter, true);
+    in.Key(letter, false);
+    in.Key(detail::kKeyLeftControl, false);
     runSteps();
 }
 

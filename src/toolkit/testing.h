@@ -36,7 +36,8 @@ public:
     void Frame(int count = 1);
 
     // Types the characters at the end of the entry's text, one at a time,
-    // each running the change handler. Nothing happens when disabled.
+    // each running the change handler. Nothing happens when disabled; past
+    // the entry's length limit nothing more is typed.
     void Type(Entry& entry, std::string_view text);
     // Erases characters before the end, one at a time (Backspace).
     void Backspace(Entry& entry, int count = 1);
@@ -64,6 +65,8 @@ public:
     bool Click(const WidgetPtr& widget);
     // A click at a point of the window (units from the top-left corner).
     void ClickAt(Position point);
+    // The mouse wheel turned over a point (lines; positive is up).
+    void ScrollWheel(Position point, float lines);
     void SendText(std::string_view text);
     void SendKey(Key key, bool ctrl = false, bool shift = false);
     // Ctrl + a letter ('A', 'C', 'V', 'X', 'Z').

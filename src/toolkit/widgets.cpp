@@ -66,6 +66,7 @@ void Button::Disable() {
 void Select::SetOptions(std::vector<std::string> options) {
     std::string current = Selected();
     options_ = std::move(options);
+    optionsWidth_ = {};
     selected_ = -1;
     if (!current.empty()) {
         auto it = std::find(options_.begin(), options_.end(), current);
@@ -107,6 +108,7 @@ std::string Select::Selected() const {
 }
 void Select::SetPlaceholder(std::string text) {
     placeholder_ = std::move(text);
+    optionsWidth_ = {};
     changed();
 }
 void Select::Enable() {
@@ -216,10 +218,6 @@ void Entry::Enable() {
 }
 void Entry::Disable() {
     disabled_ = true;
-    changed();
-}
-void Entry::FocusGained() {
-    wantFocus_ = true;
     changed();
 }
 

@@ -20,6 +20,13 @@ namespace tidewell::toolkit {
 
 namespace detail {
 struct Access;
+// A text width measured once for a font: measured again when the font or the
+// texts change.
+struct MeasuredWidth {
+    const void* font = nullptr;  // null: to be measured
+    float px = 0;
+    float width = 0;
+};
 }
 
 class Label : public Widget {
@@ -33,7 +40,8 @@ public:
     void SetBold(bool bold) { SetStyle({bold, style_.Italic}); }
     void SetItalic(bool italic) { SetStyle({style_.Bold, italic}); }
     // Word wrapping fits the text to the width the label gets, re-wrapping
-    // when the window is resized; a wrapped label asks for little width.
+    // when the window is resized (a word too long for a line is broken
+    // between characters); a wrapped label asks for little width.
     void SetWrapping(Wrapping wrapping);
     Wrapping GetWrapping() const { return wrapping_; }
     void SetAlignment(Align align);
@@ -118,8 +126,10 @@ private:
 
     std::vector<std::string> options_;
     int selected_ = -1;
-    std::string placeholder_ = "(Select one)";
+    std::string placeholder_;  // shown while nothing is chosen; the program gives it
     bool disabled_ = false;
+    bool openList_ = false;          // open the list at the next frame (keyboard)
+    detail::MeasuredWidth optionsWidth_;  // the widest option, for the font it was measured with
 
 public:
     std::function<void(const std::string&)> OnChanged;
@@ -237,13 +247,17 @@ public:
     const std::string& Text() const { return text_; }
     void SetPlaceholder(std::string text);
     const std::string& Placeholder() const { return placeholder_; }
+    // The most bytes the user can type or paste in (0: no limit). A paste
+    // that does not fit is refused whole. Text set from code is kept whole,
+    // even when longer.
+    void SetMaxLength(std::size_t bytes) { maxLength_ = bytes; }
+    std::size_t MaxLength() const { return maxLength_; }
     void Enable();
     void Disable();
     bool Disabled() const { return disabled_; }
-    // True while the entry holds the keyboard focus.
+    // True while the user is editing the entry (it has the keyboard focus
+    // and the caret). Window::Focus gives it the focus.
     bool Focused() const { return focused_; }
-    // Gives the entry the keyboard focus at the next frame.
-    void FocusGained();
 
     std::string DumpText() const override { return text_.empty() ? "(" + placeholder_ + ")" : text_; }
 
@@ -259,7 +273,9 @@ private:
     std::string placeholder_;
     bool disabled_ = false;
     bool focused_ = false;
-    bool wantFocus_ = false;
+    std::size_t maxLength_ = 0;
+    bool wantFocus_ = false;        // start editing at the next frame
+    bool selectAllOnFocus_ = false;  // ... with the whole text selected (focus by key)
     bool reloadBuffer_ = false;  // code changed the text while the user edits
 
 public:

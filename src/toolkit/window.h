@@ -1,18 +1,31 @@
-// The main window: title, size, content, key handler and modal dialogs.
+// The main window: title, size, content, key handler, modal dialogs stacked
+// over it, and the keyboard focus.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/types.h"
 #include "toolkit/widget.h"
 
 namespace tidewell::toolkit {
 
+namespace detail {
+struct Access;
+}
 class Application;
 class Dialog;
+
+namespace detail {
+// The focused control of one layer (the content, or one dialog).
+struct FocusState {
+    std::weak_ptr<Widget> widget;
+    bool visible = false;  // marked: the focus came from the keyboard
+    bool scroll = false;   // to be scrolled into view at the next frame
+};
+}  // namespace detail
 
 class Window : public std::enable_shared_from_this<Window> {
 public:
@@ -20,9 +33,13 @@ public:
 
     void SetTitle(std::string title);
     const std::string& Title() const { return title_; }
-    // Size of the content area in units.
+    // Asks for a content area of this size in units.
     void Resize(Size size);
-    Size CanvasSize() const { return size_; }
+    // Size of the content area in units: as the window system shows it while
+    // the window is open (the user may have resized it), else as asked for.
+    Size CanvasSize() const;
+    // True once the window is open on the screen.
+    bool Shown() const;
     void SetContent(WidgetPtr content);
     const WidgetPtr& Content() const { return content_; }
     void Show();
@@ -33,8 +50,22 @@ public:
     // Keys pressed while no entry consumes them (F1 anywhere, for example).
     std::function<void(Key)> OnTypedKey;
 
-    // The dialog on top, or null. Later dialogs wait until it closes.
+    // The dialogs shown, bottom first. A dialog shown while another is open
+    // goes on top of it and takes the keyboard and the pointer until it
+    // closes; then the one below has them again.
+    const std::vector<std::shared_ptr<Dialog>>& Dialogs() const { return dialogs_; }
+    // The dialog on top, or null.
     std::shared_ptr<Dialog> CurrentDialog() const;
+
+    // The control that keys go to: in the dialog on top or, without a dialog,
+    // in the content; null when none. Each dialog keeps its own focus, so a
+    // dialog that closes gives the focus back to the control below.
+    WidgetPtr Focused() const;
+    // Focuses a control of the top layer; an entry starts editing. With
+    // `visible` (the keyboard moved the focus) the control is marked in the
+    // theme's focus colour and scrolled into view; a click focuses unmarked.
+    void Focus(const WidgetPtr& widget, bool visible = true);
+    bool FocusVisible() const;
 
     Application& App() { return app_; }
 
@@ -42,15 +73,20 @@ private:
     friend class Dialog;
     friend struct detail_window;
     friend class Application;
-    void queueDialog(std::shared_ptr<Dialog> dialog);
+    friend struct detail::Access;
+    void pushDialog(std::shared_ptr<Dialog> dialog);
     void removeDialog(const Dialog* dialog);
+    detail::FocusState& focusState();
+    const detail::FocusState& focusState() const;
+    Size requestedSize() const { return size_; }
 
     Application& app_;
     std::string title_;
     Size size_{800, 600};
     WidgetPtr content_;
     bool closed_ = false;
-    std::deque<std::shared_ptr<Dialog>> dialogs_;
+    std::vector<std::shared_ptr<Dialog>> dialogs_;
+    detail::FocusState contentFocus_;
 };
 
 }  // namespace tidewell::toolkit

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "build_info.h"
-#include "toolkit/backend.h"
 #include "resources.h"
 #include "ui/tabs.h"
 #include "ui/tankbar.h"
@@ -130,24 +129,16 @@ void App::SaveSettings() {
 void App::showError(const domain::Error& err) { ShowInfo(cat.T("dialog.error_title"), cat.ErrorText(err)); }
 
 void App::showError(const std::string& message) {
-    auto d = toolkit::NewError(message, win);
-    d->SetTitle(cat.T("dialog.error_title"));
-    d->SetDismissText(cat.T("dialog.ok"));
-    d->Show();
+    toolkit::ShowError(cat.T("dialog.error_title"), message, cat.T("dialog.ok"), win);
 }
 
 void App::ShowInfo(const std::string& title, const std::string& message) {
-    auto d = toolkit::NewInformation(title, message, win);
-    d->SetDismissText(cat.T("dialog.ok"));
-    d->Show();
+    toolkit::ShowInformation(title, message, cat.T("dialog.ok"), win);
 }
 
 void App::ShowConfirm(const std::string& title, const std::string& message, const std::string& confirmText,
                       std::function<void(bool)> answer) {
-    auto d = toolkit::NewConfirm(title, message, std::move(answer), win);
-    d->SetConfirmText(confirmText);
-    d->SetDismissText(cat.T("action.cancel"));
-    d->Show();
+    toolkit::ShowConfirm(title, message, confirmText, cat.T("action.cancel"), std::move(answer), win);
 }
 
 void App::reportLoad(const domain::Err& err) {
@@ -258,8 +249,8 @@ Started startApp(settings::Store& store) {
     s.checks = s.app->updateChecks();
     s.app->Rebuild();
     s.app->win->Show();
-    // A window that could not open has no size; the toolkit has said why.
-    if (s.fa->GetBackend().WindowSize().Width <= 0) {
+    // The toolkit has said why a window could not open.
+    if (!s.app->win->Shown()) {
         std::fprintf(stderr, "Tidewell needs a graphical display and could not open its window.\n");
         s.app.reset();
         return s;

@@ -21,13 +21,14 @@ std::string tankLine(const settings::Tank& t, std::string_view lang) {
     return t.Name + " - " + i18n::FormatNumber(t.NetL, 1, lang) + " L";
 }
 
-// The height of one row of the tank list: a one-line label and the line
-// under it, as the list draws its rows.
+// The height of one row of the tank list: a one-line label with the
+// padding the list puts around a row's cell, and the line under it.
 float tankRowHeight() {
     auto* fa = toolkit::Application::Current();
     auto theme = fa ? fa->CurrentTheme() : toolkit::DefaultTheme();
     if (!theme) theme = toolkit::DefaultTheme();
-    return theme->Size(toolkit::sizes::Text) + theme->Size(toolkit::sizes::InnerPadding);
+    return theme->Size(toolkit::sizes::Text) + theme->Size(toolkit::sizes::InnerPadding) +
+           theme->Size(toolkit::sizes::SeparatorThickness);
 }
 
 int64_t nowNanos() {
@@ -148,7 +149,9 @@ toolkit::WidgetPtr settingsTab::tanksBox() {
         });
     tankList->OnSelected = [this](int row) { selected = row; };
     tankList->OnUnselected = [this](int) { selected = -1; };
-    tankList->SetMinSize(listSize(app.Settings().Tanks.size(), tankRowHeight()));
+    // Rows of a fixed height, so that the area holds whole rows.
+    tankList->SetRowHeight(tankRowHeight());
+    tankList->SetMinSize(listSize(app.Settings().Tanks.size(), tankList->RowHeight()));
 
     auto buttons = toolkit::NewHBox({toolkit::NewButton(cat.T("settings.tank_add"), [this] { addTank(); }),
                                      toolkit::NewButton(cat.T("settings.tank_edit"), [this] { editTank(); }),
@@ -321,7 +324,7 @@ void settingsTab::tanksChanged() {
     selected = -1;
     if (tankList) {
         tankList->UnselectAll();
-        tankList->SetMinSize(listSize(app.Settings().Tanks.size(), tankRowHeight()));
+        tankList->SetMinSize(listSize(app.Settings().Tanks.size(), tankList->RowHeight()));
         tankList->Refresh();
     }
     if (root) root->Refresh();

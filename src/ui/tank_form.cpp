@@ -113,7 +113,7 @@ std::shared_ptr<toolkit::Dialog> tankForm(App& app, const std::string& id, const
     dialog->Resize({420, 0});
     state->dialog = dialog;
     dialog->Show();
-    nameEntry->FocusGained();
+    app.Window()->Focus(nameEntry, false);
     return dialog;
 }
 

@@ -54,6 +54,7 @@ std::shared_ptr<Entry> App::NewEntry(std::function<void(const std::string&)> onC
 
 std::shared_ptr<Entry> App::NumEntry(const std::string& initial, std::function<void(const std::string&)> onChanged) {
     auto e = NewEntry(nullptr);
+    e->SetMaxLength(kNumberTextLimit);
     e->hint = toolkit::NewText("", Pal().Muted);
     e->hint->SetTextSize(0.85f * themeTextSize());
     e->hint->Hide();
@@ -101,6 +102,8 @@ std::shared_ptr<toolkit::CanvasText> App::BigNumber(const std::string& text) {
     auto t = toolkit::NewText(text, Pal().BigNumber);
     t->SetStyle({.Bold = true});
     t->SetTextSize(2 * themeTextSize());
+    // A figure wider than its card goes on over more lines.
+    t->SetWrapping(toolkit::Wrapping::Word);
     return t;
 }
 
@@ -111,6 +114,8 @@ std::shared_ptr<toolkit::Box> App::NutrientTable(const std::vector<amountRow>& r
         auto v = toolkit::NewLabel(value);
         v->SetAlignment(toolkit::Align::Trailing);
         v->SetMinWidth(110);
+        // A value wider than the table's room wraps, its unit beside it.
+        v->SetWrapping(toolkit::Wrapping::Word);
         auto u = toolkit::NewLabel(unit);
         for (auto* l : {n.get(), v.get(), u.get()}) l->SetBold(bold);
         return toolkit::NewHBox({n, v, u});
@@ -128,6 +133,7 @@ toolkit::WidgetPtr padTab(toolkit::WidgetPtr content) {
 std::shared_ptr<toolkit::CanvasText> App::ErrorLine() {
     auto t = toolkit::NewText("", Pal().ErrorFg);
     t->SetTextSize(themeTextSize());
+    t->SetWrapping(toolkit::Wrapping::Word);
     return t;
 }
 
@@ -159,21 +165,8 @@ std::string knownText(const domain::Known& value, int decimals, std::string_view
     return value.OK ? i18n::FormatNumber(value.V, decimals, lang) : "-";
 }
 
-std::optional<std::size_t> lastSep(std::string_view text) {
-    auto at = text.find_last_of(".,");
-    if (at == std::string_view::npos) return std::nullopt;
-    return at;
-}
-
 std::string formatPlain(std::string_view lang, double value) {
-    std::string s = i18n::FormatNumber(value, 4, lang);
-    auto sep = lastSep(s);
-    if (!sep) return s;
-    std::size_t end = s.size();
-    while (end > *sep + 1 && s[end - 1] == '0') --end;
-    if (end == *sep + 1) end = *sep;
-    s.resize(end);
-    return s;
+    return i18n::DropTrailingZeros(i18n::FormatNumber(value, 4, lang));
 }
 
 std::shared_ptr<toolkit::Image> newLinkImage(std::shared_ptr<toolkit::Image> img, std::function<void()> onTap) {

@@ -35,6 +35,11 @@ protected:
     void AfterTextChange() override { updateHint(); }
 };
 
+// The most bytes a number entry takes from the keyboard or a paste: room for
+// any number written out in full (the largest has 309 digits) with its
+// separator and blanks, and a paste of a long text cannot make typing slow.
+inline constexpr std::size_t kNumberTextLimit = 400;
+
 // One row of the nutrient table; the value is already formatted.
 struct amountRow {
     std::string Name;
@@ -62,9 +67,6 @@ std::string formatPlain(std::string_view lang, double value);
 // A figure that may be unknown: the value with `decimals` decimals in the
 // language, or "-" when it is unknown (never 0).
 std::string knownText(const domain::Known& value, int decimals, std::string_view lang);
-
-// Position of the last "." or "," in the text.
-std::optional<std::size_t> lastSep(std::string_view text);
 
 // The image reacting to a tap with onTap; without onTap taps are ignored.
 std::shared_ptr<toolkit::Image> newLinkImage(std::shared_ptr<toolkit::Image> img, std::function<void()> onTap);

@@ -11,18 +11,11 @@
 #include <optional>
 
 #include "build_info.h"
+#include "domain/text.h"
 #include "platform/platform.h"
 
 namespace tidewell::update {
 namespace {
-
-std::string_view trimBlanks(std::string_view s) {
-    constexpr std::string_view blanks = " \t\n\v\f\r";
-    const auto first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(blanks);
-    return s.substr(first, last - first + 1);
-}
 
 // One part of a version: the number must print back to exactly the part, which
 // rules out signs, leading zeros, blanks and overflow in one test.
@@ -36,12 +29,6 @@ bool readPart(std::string_view part, int64_t& out) {
     if (std::string_view(buf.data(), back.ptr - buf.data()) != part) return false;
     out = v;
     return true;
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return s;
 }
 
 struct UrlDeleter {
@@ -63,7 +50,7 @@ std::optional<std::string> urlPart(CURLU* u, CURLUPart what) {
 }  // namespace
 
 Version parse(std::string_view text) {
-    text = trimBlanks(text);
+    text = domain::TrimBlanks(text);
     std::array<int64_t, 3> nums{};
     size_t i = 0;
     size_t start = 0;
@@ -105,8 +92,8 @@ std::string SafeURL(const std::string& address) {
                          urlPart(u.get(), CURLUPART_OPTIONS);
     const bool hasPort = urlPart(u.get(), CURLUPART_PORT).has_value();
     if (!scheme || *scheme != "https" || !host || hasUser || hasPort) return DefaultDownloadPage();
-    const std::string bare = lower(build::kHost);
-    const std::string h = lower(*host);
+    const std::string bare = domain::LowerASCII(build::kHost);
+    const std::string h = domain::LowerASCII(*host);
     if (h != bare && h != "www." + bare) return DefaultDownloadPage();
     return address;
 }

@@ -92,13 +92,7 @@ ProductResult LiquidVM::ToProduct() const {
 
 std::string textOf(const std::optional<double>& value, const i18n::Lang& lang) {
     if (!value) return "";
-    std::string s = i18n::FormatNumber(*value, 6, lang);
-    if (s.find_first_of(".,") != std::string::npos) {
-        size_t end = s.find_last_not_of('0');
-        s.erase(end + 1);
-        if (!s.empty() && (s.back() == '.' || s.back() == ',')) s.pop_back();
-    }
-    return s;
+    return i18n::DropTrailingZeros(i18n::FormatNumber(*value, 6, lang));
 }
 
 void LiquidVM::Load(const settings::LiquidProduct& product, const i18n::Lang& lang) {

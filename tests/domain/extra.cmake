@@ -5,6 +5,7 @@ if(TIDEWELL_CLANGXX AND NOT WIN32)
   set(domain_fuzz_sources
     "${CMAKE_CURRENT_LIST_DIR}/fuzz_parse_decimal.cpp"
     "${CMAKE_SOURCE_DIR}/src/domain/parse.cpp"
+    "${CMAKE_SOURCE_DIR}/src/domain/text.cpp"
     "${CMAKE_SOURCE_DIR}/src/domain/errors.cpp")
   set(domain_fuzz_dir "${CMAKE_CURRENT_BINARY_DIR}/domain_fuzz")
   set(domain_fuzz_bin "${domain_fuzz_dir}/fuzz_parse_decimal")
@@ -15,7 +16,8 @@ if(TIDEWELL_CLANGXX AND NOT WIN32)
             -fno-sanitize-recover=undefined "-I${CMAKE_SOURCE_DIR}/src" ${domain_fuzz_sources}
             -o "${domain_fuzz_bin}"
     DEPENDS ${domain_fuzz_sources}
-            "${CMAKE_SOURCE_DIR}/src/domain/parse.h" "${CMAKE_SOURCE_DIR}/src/domain/errors.h"
+            "${CMAKE_SOURCE_DIR}/src/domain/parse.h" "${CMAKE_SOURCE_DIR}/src/domain/text.h"
+            "${CMAKE_SOURCE_DIR}/src/domain/errors.h"
             "${CMAKE_SOURCE_DIR}/src/domain/known.h"
     COMMENT "Building the decimal-input fuzz target with clang"
     VERBATIM)

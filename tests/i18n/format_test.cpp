@@ -63,6 +63,18 @@ struct AutoCase {
     bool bound;
 };
 
+TEST(DropTrailingZeros, EndsAtTheLastDigitThatCountsAfterTheLastSeparator) {
+    struct Case {
+        const char* text;
+        const char* want;
+    };
+    for (const Case& c : {Case{"12.5000", "12.5"}, Case{"100,000000", "100"}, Case{"0.6667", "0.6667"},
+                          Case{"100", "100"}, Case{"1000", "1000"}, Case{"0,0", "0"}, Case{"-3.10", "-3.1"},
+                          Case{"", ""}, Case{"1.234,50", "1.234,5"}}) {
+        EXPECT_EQ(DropTrailingZeros(c.text), c.want) << c.text;
+    }
+}
+
 TEST(FormatAuto, TableOfCases) {
     const AutoCase cases[] = {
         {0, "en-GB", "0", false},

@@ -85,7 +85,7 @@ TEST(Encode, RoundTripsEveryField) {
     EXPECT_EQ(back, s);
 }
 
-TEST(FormatNumber, ShortestForm) {
+TEST(ShortestNumber, ShortestForm) {
     struct Case {
         double v;
         const char* text;
@@ -97,8 +97,8 @@ TEST(FormatNumber, ShortestForm) {
                           Case{std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
                           Case{5e-324, "5e-324"}}) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(FormatNumber(c.v), c.text);
-        EXPECT_EQ(std::strtod(FormatNumber(c.v).c_str(), nullptr), c.v);
+        EXPECT_EQ(ShortestNumber(c.v), c.text);
+        EXPECT_EQ(std::strtod(ShortestNumber(c.v).c_str(), nullptr), c.v);
     }
 }
 

@@ -35,6 +35,7 @@ struct Tree {
     std::shared_ptr<Tabs> tabs;
     std::shared_ptr<Entry> mass;
     std::shared_ptr<Entry> volume;
+    std::shared_ptr<RadioGroup> mode;
     std::shared_ptr<Label> result;
     std::shared_ptr<Table> table;
     std::shared_ptr<List> list;
@@ -67,7 +68,7 @@ inline std::shared_ptr<Tree> Build() {
     auto salt = NewSelect({"KNO3 - Potassium nitrate", "K2SO4 - Potassium sulfate", "MgSO4+7H2O - Epsom salt"}, {});
     salt->SetSelectedSilently("KNO3 - Potassium nitrate");
     salt->SetMinWidth(330);
-    auto mode = NewRadioGroup({"Prepare a solution", "Dry salt straight into the aquarium"}, {});
+    auto mode = t->mode = NewRadioGroup({"Prepare a solution", "Dry salt straight into the aquarium"}, {});
     mode->SetHorizontal(true);
     mode->SetRequired(true);
     mode->SetSelectedSilently("Prepare a solution");

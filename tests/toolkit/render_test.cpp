@@ -13,12 +13,25 @@
 
 #include "demo_tree.h"
 #include "toolkit/imgui_setup.h"
+#include "toolkit/internal.h"
+#include "toolkit/null_backend.h"
 #include "toolkit/testing.h"
 
 namespace tidewell::toolkit {
 namespace {
 
 const detail::LayoutCache& at(const WidgetPtr& w) { return w->layoutCache; }
+
+// The default theme with text a third larger.
+class LargeText : public Theme {
+public:
+    RGBA Color(std::string_view n, Variant v) const override { return DefaultTheme()->Color(n, v); }
+    std::string_view Font(TextStyle s) const override { return DefaultTheme()->Font(s); }
+    IconResource Icon(std::string_view n) const override { return DefaultTheme()->Icon(n); }
+    float Size(std::string_view n) const override {
+        return n == sizes::Text ? DefaultTheme()->Size(n) * 4 / 3 : DefaultTheme()->Size(n);
+    }
+};
 
 TEST(RenderCheck, EveryPageOfTheDemonstrationDraws) {
     auto tree = demo::Build();
@@ -44,9 +57,9 @@ TEST(RenderCheck, EveryDialogKindDraws) {
     auto scrollText = NewLabel(std::string(4000, 'x'));
     scrollText->SetWrapping(Wrapping::Word);
     std::vector<std::shared_ptr<Dialog>> dialogs = {
-        NewInformation("Tidewell", "The settings file was damaged and kept aside.", d.Win()),
-        NewError("Data cannot be saved.", d.Win()),
-        NewConfirm("Delete", "Delete aquarium \"Nano\"?", {}, d.Win()),
+        NewInformation("Tidewell", "The settings file was damaged and kept aside.", "OK", d.Win()),
+        NewError("Error", "Data cannot be saved.", "OK", d.Win()),
+        NewConfirm("Delete", "Delete aquarium \"Nano\"?", "Delete", "Cancel", {}, d.Win()),
         NewFormDialog("Save mix", "Save mix", "Cancel", {{"Name", entry}}, {}, d.Win()),
         NewCustom("Third-party licences", "OK", NewVScroll(scrollText), d.Win()),
         NewCustomConfirm("Net volume from dimensions", "Apply", "Cancel", NewVBox({NewLabel("Gross 63.0 L")}), {},
@@ -55,12 +68,14 @@ TEST(RenderCheck, EveryDialogKindDraws) {
     };
     dialogs[4]->Resize({640, 420});
     dialogs[5]->Resize({460, 0});
+    // All seven stacked, each drawn over the one below.
     for (auto& dlg : dialogs) dlg->Show();
-    for (auto& dlg : dialogs) {
-        ASSERT_EQ(d.OpenDialog(), dlg);
-        d.Frame(3);
-        EXPECT_GT(at(dlg->Content()).drawnFrame, 0u) << dlg->Title();
-        dlg->Hide();
+    d.Frame(3);
+    for (auto& dlg : dialogs) EXPECT_GT(at(dlg->Content()).drawnFrame, 0u) << dlg->Title();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+        ASSERT_EQ(d.OpenDialog(), *it);
+        (*it)->Hide();
+        d.Frame(2);
     }
     d.Frame(2);
     EXPECT_EQ(d.OpenDialog(), nullptr);
@@ -285,10 +300,154 @@ TEST(List, MakesOnlyTheVisibleRows) {
     d.Frame(3);
     EXPECT_TRUE(filled.count(500));
     EXPECT_FALSE(filled.count(300));
-    list->Select(500);
+    list->SelectRow(500);
     list->UnselectAll();
     EXPECT_EQ(chosen, (std::vector<int>{500}));
     EXPECT_EQ(list->Selected(), -1);
+}
+
+// A page sizes its list by rows: with the row height set, an area of four
+// rows shows four whole rows and nothing of the fifth.
+TEST(List, RowsOfTheHeightSetShowWholeInAnAreaOfThatManyRows) {
+    std::map<int, WidgetPtr> cells;
+    auto list = NewList([] { return 10; }, [] { return NewLabel("Ag"); },
+                        [&](int i, const WidgetPtr& w) {
+                            static_cast<Label&>(*w).SetText("Tank " + std::to_string(i));
+                            cells[i] = w;
+                        });
+    Driver d({400, 300});
+    const float row = d.App().MinSizeOf(*NewLabel("Ag")).Height + DefaultTheme()->Size(sizes::SeparatorThickness);
+    list->SetRowHeight(row);
+    list->SetMinSize({200, 4 * row});
+    d.Win()->SetContent(NewVBox({list, NewLabel("below the list")}));
+    d.Frame(3);
+    EXPECT_FLOAT_EQ(list->RowHeight(), row);
+    const auto& area = at(list);
+    EXPECT_FLOAT_EQ(area.drawnSize.Height, 4 * row);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(cells.count(i)) << i;
+        const auto& c = at(cells[i]);
+        EXPECT_GE(c.drawnAt.Y, area.drawnAt.Y + static_cast<float>(i) * row - 0.01f) << i;
+        EXPECT_LE(c.drawnAt.Y + c.drawnSize.Height, area.drawnAt.Y + static_cast<float>(i + 1) * row + 0.01f) << i;
+    }
+    EXPECT_FALSE(cells.count(4) && at(cells[4]).drawnFrame == at(cells[0]).drawnFrame);
+}
+
+TEST(List, WithoutASetHeightTheRowHeightIsMeasuredFromTheTemplate) {
+    auto list = NewList([] { return 3; }, [] { return NewLabel("Ag"); }, {});
+    EXPECT_EQ(list->RowHeight(), 0);  // not measured yet
+    Driver d({400, 300});
+    d.Win()->SetContent(list);
+    d.Frame(2);
+    float label = d.App().MinSizeOf(*NewLabel("Ag")).Height;
+    EXPECT_FLOAT_EQ(list->RowHeight(), label + DefaultTheme()->Size(sizes::InnerPadding));
+}
+
+// The widest option is kept between layouts; it must follow new options and
+// a new text size.
+TEST(Select, WidthFollowsNewOptionsAndANewTextSize) {
+    auto s = NewSelect({"Nano"}, {});
+    Driver d({800, 300});
+    d.Win()->SetContent(NewHBox({s}));
+    d.Frame(2);
+    float narrow = at(s).drawnSize.Width;
+    s->SetOptions({"Nano", "Living room, 240 L, planted and well lit"});
+    d.Frame(2);
+    float wide = at(s).drawnSize.Width;
+    EXPECT_GT(wide, narrow + 100);
+    s->SetPlaceholder("Choose the aquarium whose volume the dosing pages use");
+    d.Frame(2);
+    EXPECT_GT(at(s).drawnSize.Width, wide);
+    float before = at(s).drawnSize.Width;
+    d.App().SetTheme(std::make_shared<LargeText>());
+    d.Frame(2);
+    EXPECT_GT(at(s).drawnSize.Width, before * 1.2f);
+}
+
+// --- Clipping ------------------------------------------------------------------
+
+// Where triangles of this colour show in the last frame: each triangle's
+// bounds cut by its draw command's clip rectangle (empty ones left out).
+std::vector<ImVec4> shownAreas(RGBA colour) {
+    ImU32 want = IM_COL32(colour.R, colour.G, colour.B, colour.A);
+    std::vector<ImVec4> out;
+    const ImDrawData* dd = ImGui::GetDrawData();
+    for (int l = 0; dd && l < dd->CmdListsCount; ++l) {
+        const ImDrawList* list = dd->CmdLists[l];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
+                ImVec4 b(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+                bool match = false;
+                for (unsigned k = 0; k < 3; ++k) {
+                    const ImDrawVert& v = list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + i + k] + cmd.VtxOffset];
+                    match = match || v.col == want;
+                    b = ImVec4(std::min(b.x, v.pos.x), std::min(b.y, v.pos.y), std::max(b.z, v.pos.x), std::max(b.w, v.pos.y));
+                }
+                ImVec4 c(std::max(b.x, cmd.ClipRect.x), std::max(b.y, cmd.ClipRect.y), std::min(b.z, cmd.ClipRect.z),
+                         std::min(b.w, cmd.ClipRect.w));
+                if (match && c.x < c.z && c.y < c.w) out.push_back(c);
+            }
+        }
+    }
+    return out;
+}
+
+// A page taller than its area and not scrolled: its text stops at the tab
+// row, and the line under the selected tab stays in the row.
+TEST(Clipping, APageNeverShowsOverTheTabRowNorTheSelectedTabLineOverThePage) {
+    const RGBA ink{1, 2, 3, 255};
+    auto page = NewVBox();
+    for (int i = 0; i < 60; ++i) page->Add(NewText("Row " + std::to_string(i) + " of a long page", ink));
+    auto tabs = NewTabs({{"Nutrients", page}, {"About", NewLabel("about")}});
+    tabs->SetLocation(TabLocation::Bottom);
+    Driver d({600, 400});
+    d.Win()->SetContent(tabs);
+    d.Frame(2);
+    const float barTop = at(page).drawnAt.Y + at(page).drawnSize.Height;  // the content area ends there
+    auto text = shownAreas(ink);
+    ASSERT_FALSE(text.empty());
+    for (const auto& a : text) EXPECT_LE(a.w, barTop + 0.01f);
+    auto line = shownAreas(DefaultTheme()->Color(colors::Primary, Variant::Light));
+    ASSERT_FALSE(line.empty());
+    for (const auto& a : line) EXPECT_GE(a.y, barTop - 0.01f);
+}
+
+// Widgets given less room than they need are cut at their own edges: a row
+// of fixed texts wider than the window, and a long one-line label in a
+// narrow grid cell.
+TEST(Clipping, WhatDoesNotFitIsCutAtTheWidgetsOwnArea) {
+    const RGBA rowInk{4, 5, 6, 255}, cellInk{7, 8, 9, 255};
+    auto row = NewHBox();
+    for (int i = 0; i < 12; ++i) row->Add(NewText("Potassium nitrate", rowInk));
+    auto cell = NewText("A one-line note far too long for its narrow grid cell", cellInk);
+    auto grid = NewUniformGrid(3, {NewLabel("a"), cell, NewLabel("c")});
+    Driver d({300, 200});
+    d.Win()->SetContent(NewVBox({row, grid}));
+    d.Frame(2);
+    auto inside = [](const ImVec4& a, const detail::LayoutCache& w) {
+        return a.x >= w.drawnAt.X - 0.01f && a.z <= w.drawnAt.X + w.drawnSize.Width + 0.01f &&
+               a.y >= w.drawnAt.Y - 0.01f && a.w <= w.drawnAt.Y + w.drawnSize.Height + 0.01f;
+    };
+    auto rowText = shownAreas(rowInk);
+    ASSERT_FALSE(rowText.empty());
+    for (const auto& a : rowText) EXPECT_TRUE(inside(a, at(row)));
+    auto cellText = shownAreas(cellInk);
+    ASSERT_FALSE(cellText.empty());
+    for (const auto& a : cellText) EXPECT_TRUE(inside(a, at(cell)));
+}
+
+// A wrapping text breaks a word longer than its line between characters and
+// keeps every line inside its area.
+TEST(Clipping, AWrappingTextBreaksAWordLongerThanItsLine) {
+    const RGBA ink{10, 11, 12, 255};
+    auto figure = NewText(std::string(200, '9') + " g", ink);
+    figure->SetWrapping(Wrapping::Word);
+    Driver d({400, 300});
+    d.Win()->SetContent(NewVBox({figure}));
+    d.Frame(2);
+    EXPECT_LE(at(figure).drawnSize.Width, 400);
+    EXPECT_GT(at(figure).drawnSize.Height, 3 * d.App().MinSizeOf(*NewText("9", ink)).Height);
+    for (const auto& a : shownAreas(ink)) EXPECT_LE(a.z, 400.01f);
 }
 
 // --- Input through ImGui -------------------------------------------------------
@@ -393,6 +552,81 @@ TEST(EntryInput, ClipboardAndUndoShortcuts) {
     p.d.Click(p.second);
     p.d.SendShortcut('V');
     EXPECT_EQ(p.second->Text(), "33");
+}
+
+// Everything below arrives between two frames, as keys from an input tool or
+// a fast hand do; the back-end's queue must lose none of it.
+TEST(EntryInput, KeysPressedAndReleasedWithinOneFrameAreNotLost) {
+    EntryPage p;
+    p.d.Click(p.first);
+    auto& in = static_cast<detail::NullBackend&>(p.d.App().GetBackend()).Input();
+    auto tap = [&](int code) {
+        in.Key(code, true);
+        in.Key(code, false);
+    };
+    for (char c : std::string("12345")) in.Char(static_cast<unsigned>(c));
+    for (int i = 0; i < 3; ++i) tap(detail::KeyCode(Key::Backspace));
+    in.Char('9');
+    in.Key(detail::kKeyLeftControl, true);
+    tap('A');
+    tap('C');
+    in.Key(detail::kKeyLeftControl, false);
+    tap(detail::KeyCode(Key::End));
+    in.Char('0');
+    int frames = 0;
+    while (static_cast<detail::NullBackend&>(p.d.App().GetBackend()).InputPending()) {
+        p.d.Frame();
+        ++frames;
+    }
+    p.d.Frame(2);
+    EXPECT_EQ(p.first->Text(), "1290");
+    EXPECT_EQ(p.d.Clipboard(), "129");
+    // Each key changed twice: the events took several frames, not one.
+    EXPECT_GE(frames, 6);
+}
+
+TEST(Pointer, TwoClicksBetweenTwoFramesAreTwoTaps) {
+    int taps = 0;
+    auto button = NewButton("Add", [&] { ++taps; });
+    Driver d({400, 300});
+    d.Win()->SetContent(NewVBox({button}));
+    d.Frame(2);
+    const auto& r = at(button);
+    auto& in = static_cast<detail::NullBackend&>(d.App().GetBackend()).Input();
+    in.MouseMove(r.drawnAt.X + r.drawnSize.Width / 2, r.drawnAt.Y + r.drawnSize.Height / 2);
+    for (int i = 0; i < 2; ++i) {
+        in.MouseButton(0, true);
+        in.MouseButton(0, false);
+    }
+    for (int i = 0; i < 8; ++i) d.Frame();
+    EXPECT_EQ(taps, 2);
+}
+
+// A number entry limited to 400 bytes: typing stops at the limit, a paste
+// that does not fit is refused whole (a megabyte costs nothing), and a longer
+// text set from code is kept and can still be shortened.
+TEST(EntryInput, ALimitedEntryRefusesWhatDoesNotFit) {
+    EntryPage p;
+    p.first->SetMaxLength(400);
+    p.d.App().SetClipboard(std::string(1 << 20, '7'));
+    p.d.Click(p.first);
+    p.d.SendShortcut('V');
+    EXPECT_EQ(p.first->Text(), "");
+    p.d.App().SetClipboard(std::string(398, '1'));
+    p.d.SendShortcut('V');
+    p.d.SendText("2345");
+    EXPECT_EQ(p.first->Text(), std::string(398, '1') + "23");
+    p.first->SetText(std::string(500, '9'));
+    p.d.Frame(2);
+    p.d.SendText("0");
+    EXPECT_EQ(p.first->Text(), std::string(500, '9'));
+    p.d.SendKey(Key::Backspace);
+    EXPECT_EQ(p.first->Text(), std::string(499, '9'));
+    // Without a limit a long paste goes in whole.
+    p.d.App().SetClipboard(std::string(100000, '5'));
+    p.d.Click(p.second);
+    p.d.SendShortcut('V');
+    EXPECT_EQ(p.second->Text().size(), 100000u);
 }
 
 TEST(EntryInput, DisabledEntryCannotBeEdited) {

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
     // The table by day with the cell at pH 7 and KH 4 described.
     app.tabs->SelectIndex(p.table);
-    p.tableTab().table->Select({4, 6});
+    p.tableTab().table->SelectCell({4, 6});
     ok = save("co2table-en-day.png") && ok;
 
     // "three" mode with a good range of 15 to 30 mg/L.
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         c.GoodMin = 15;
         c.GoodMax = 30;
     });
-    p.tableTab().table->Select({7, 4});
+    p.tableTab().table->SelectCell({7, 4});
     ok = save("co2table-three-day.png") && ok;
 
     // A range that gives no table: only the reason and the legend.
@@ -86,14 +86,14 @@ int main(int argc, char** argv) {
     p.changeCO2([](settings::CO2Settings& c) { c = settings::Defaults("en-GB").CO2; });
     app.SetThemeMode("night");
     app.tabs->SelectIndex(p.table);
-    p.tableTab().table->Select({4, 6});
+    p.tableTab().table->SelectCell({4, 6});
     ok = save("co2table-en-night.png") && ok;
     p.changeCO2([](settings::CO2Settings& c) {
         c.PH = {4, 9.94, 0.06};
         c.KH = {0.4, 40, 0.4};
     });
     p.tableTab().table->ScrollTo({45, 45});
-    p.tableTab().table->Select({51, 51});
+    p.tableTab().table->SelectCell({51, 51});
     ok = save("co2table-largest-night.png") && ok;
 
     // The calculator in Croatian by night with its errors: an uncertainty

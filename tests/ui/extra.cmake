@@ -34,3 +34,8 @@ tidewell_window_test(co2_look)
 # Every page of the window in English by day and in Croatian by night, the
 # tank form and refused settings (tour-*.png).
 tidewell_window_test(tour)
+
+# The keyboard's focus mark by day and by night, a dialog over a dialog, the
+# Croatian tab row in a narrow window and figures wrapped in their cards
+# (keyboard-*.png, dialogs-stacked-*.png, tabs-hr-800.png, figures-*.png).
+tidewell_window_test(keyboard_look)

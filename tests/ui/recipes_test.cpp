@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "nutrients_fixture.h"
+#include "toolkit/internal.h"
 #include "settings/store.h"
 
 namespace tidewell::ui {
@@ -254,6 +255,29 @@ TEST_F(RecipeBar, CroatianNamesTheRecipesAndMixesInItsOwnWords) {
     driver->Retype(Mass(0), "33.0");
     EXPECT_TRUE(HasCard("PPS-Pro makro (boca 1)"));
     EXPECT_THAT(Copied(), HasSubstr("KNO3 33.0 g (100 %)\nK2SO4 29 g (100 %)\n"));
+}
+
+// The confirmation speaks the window's language on every part of it: its
+// buttons say what they do, and no word of the toolkit's own shows.
+TEST_F(RecipeBar, ACroatianDeleteConfirmationSaysObrisiAndOdustaniOnItsButtons) {
+    Open("hr-HR", "day", [](settings::Settings& s) { s.Mixes = {mix("Tjedna", "1")}; });
+    ASSERT_TRUE(driver->Choose(RecipeSelect(), "Moje: Tjedna"));
+    Tap("Obriši");
+    auto ask = driver->OpenDialog();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->Title(), "Obriši");
+    EXPECT_EQ(ask->Message(), "Obrisati mješavinu “Tjedna”?");
+    EXPECT_EQ(ask->ConfirmText(), "Obriši");
+    EXPECT_EQ(ask->DismissText(), "Odustani");
+    driver->Frame(2);
+    std::vector<std::string> buttons;
+    for (const auto& b : Driver::FindAll<toolkit::Button>(ask->Content())) buttons.push_back(b->Text());
+    auto [confirm, dismiss] = toolkit::detail::Access::Buttons(*ask);
+    EXPECT_EQ(confirm->Text(), "Obriši");
+    EXPECT_EQ(dismiss->Text(), "Odustani");
+    EXPECT_TRUE(buttons.empty());  // the message and nothing else above the buttons
+    driver->Dismiss();
+    EXPECT_EQ(app->Settings().Mixes.size(), 1u);
 }
 
 }  // namespace

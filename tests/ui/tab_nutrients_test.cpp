@@ -356,5 +356,36 @@ TEST_F(NutrientsPage, TypedInputSurvivesARebuildAndHooksAreNotDoubled) {
     EXPECT_THAT(CardOf("Svaki mL ove otopine dodaje"), Not(IsEmpty()));
 }
 
+// A 200-digit mass gives 200-digit results: each card still holds all of
+// its figures, wrapped inside it, with nothing drawn past its edges.
+TEST_F(NutrientsPage, FiguresWiderThanTheirCardWrapInsideIt) {
+    Open();
+    SetTankLiters("40");
+    driver->Type(Mass(0), "1" + std::string(199, '0'));
+    driver->Frame(3);
+    for (const char* title : {kPerML, kStock}) {
+        SCOPED_TRACE(title);
+        auto card = testing::Card(Tab().results, title);
+        ASSERT_TRUE(card);
+        const auto& area = card->layoutCache;
+        ASSERT_GT(area.drawnFrame, 0u);
+        std::shared_ptr<toolkit::Label> longest;
+        for (const auto& w : Driver::All(card)) {
+            const auto& lc = w->layoutCache;
+            if (lc.drawnFrame != area.drawnFrame) continue;
+            EXPECT_LE(lc.drawnAt.X + lc.drawnSize.Width, area.drawnAt.X + area.drawnSize.Width + 0.5f)
+                << toolkit::KindName(w->Kind()) << " " << w->DumpText();
+            auto l = std::dynamic_pointer_cast<toolkit::Label>(w);
+            if (l && (!longest || l->Text().size() > longest->Text().size())) longest = l;
+        }
+        ASSERT_TRUE(longest);
+        EXPECT_GE(longest->Text().size(), 150u);
+        float line = app->fa->MinSizeOf(*toolkit::NewLabel("0")).Height;
+        EXPECT_GE(longest->layoutCache.drawnSize.Height, 2 * line);  // on several lines
+    }
+    // The copied summary has every digit.
+    EXPECT_THAT(Copied(), HasSubstr("KNO3 1" + std::string(199, '0') + " g"));
+}
+
 }  // namespace
 }  // namespace tidewell::ui

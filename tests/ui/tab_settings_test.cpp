@@ -344,6 +344,49 @@ TEST_F(SettingsPage, CancelAndEscapeChangeNothingAndEnterSaves) {
     EXPECT_EQ(app->Settings().Tanks.back().Name, "Nano");
 }
 
+// The dimensions dialog opens over the form; the form keeps what was typed
+// and receives the net volume.
+TEST_F(SettingsPage, TheDimensionsDialogOverTheFormWritesItsVolumeBack) {
+    OpenSettings();
+    TapPage("Add…");
+    auto form = Form();
+    ASSERT_TRUE(form);
+    driver->Type(FormName(), "Cube");
+    FormTap("Calculate from dimensions…");
+    auto dims = driver->OpenDialog();
+    ASSERT_TRUE(dims);
+    EXPECT_EQ(dims->Title(), "Net volume from dimensions");
+    ASSERT_EQ(driver->Win()->Dialogs().size(), 2u);
+    EXPECT_EQ(driver->Win()->Dialogs().front(), form);
+    auto fields = Driver::FindAll<toolkit::Entry>(dims->Content());
+    ASSERT_EQ(fields.size(), 5u);
+    for (auto [i, text] : {std::pair{0, "60"}, {1, "30"}, {2, "35"}, {3, "3"}, {4, "0"}})
+        driver->Retype(*fields[static_cast<std::size_t>(i)], text);
+    ASSERT_TRUE(driver->Confirm());
+    // Back on the form: gross 63 L less 3 L displaced.
+    ASSERT_EQ(driver->OpenDialog(), form);
+    EXPECT_EQ(FormName().Text(), "Cube");
+    EXPECT_EQ(FormVolume().Text(), "60");
+    EXPECT_THAT(store.saves, IsEmpty());
+    FormTap("Save");
+    EXPECT_FALSE(driver->OpenDialog());
+    EXPECT_EQ(app->Settings().Tanks.back().Name, "Cube");
+    EXPECT_EQ(app->Settings().Tanks.back().NetL, 60);
+
+    // Cancelled, or confirmed with an error, the form's volume stays.
+    SelectTank(1);
+    TapPage("Edit…");
+    FormTap("Calculate from dimensions…");
+    ASSERT_TRUE(driver->Dismiss());
+    ASSERT_EQ(driver->OpenDialog()->Title(), "Aquarium");
+    EXPECT_EQ(FormVolume().Text(), "60");
+    FormTap("Calculate from dimensions…");
+    ASSERT_TRUE(driver->Confirm());  // empty dimensions
+    EXPECT_EQ(FormVolume().Text(), "60");
+    FormTap("Cancel");
+    EXPECT_FALSE(driver->OpenDialog());
+}
+
 TEST_F(SettingsPage, EditAndDeleteDoNothingWithoutASelectedRow) {
     OpenSettings();
     TapPage("Edit…");
@@ -439,8 +482,10 @@ TEST_F(SettingsPage, DeletingTheTankBarsTankLeavesItsVolumeAsAManualEntry) {
 TEST_F(SettingsPage, TheListAreaShowsOneToFourWholeRowsAndScrollsBeyond) {
     OpenSettings([](settings::Settings& s) { s.Tanks.clear(); });
     auto& list = *Settings().tankList;
-    const float row = list.MinSize().Height;  // one row while empty
-    EXPECT_GT(row, 0);
+    const float row = list.RowHeight();
+    // A one-line label with the row's padding, and the separator under it.
+    EXPECT_EQ(row, 14 + 7 + 1);
+    EXPECT_EQ(list.MinSize().Height, row);  // one row while empty
     EXPECT_EQ(list.MinSize().Width, 420);
     for (int n = 1; n <= 7; ++n) {
         TapPage("Add…");

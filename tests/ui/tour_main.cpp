@@ -1,8 +1,9 @@
 // Opens the program's real window (GLFW + OpenGL) and saves every page of it
 // as a PNG file in the build tree, in English by day and in Croatian by night
 // (tour-<lang>-<scheme>-<position>-<page>.png), then the settings page's tank
-// form and refused values. The pages hold a little typed input so that their
-// results show. Fails when the window cannot open or a picture is blank.
+// form with the dimensions dialog over it, and refused values. The pages hold
+// a little typed input so that their results show. Fails when the window
+// cannot open or a picture is blank.
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     }
     if (int at = ui::tabIndex(app->tabList, "tab.co2calc"); at >= 0) {
         auto entries = Driver::FindAll<toolkit::Entry>(content(at));
-        const char* texts[] = {"6.8", "4"};
+        const char* texts[] = {"6,8", "4"};  // a comma reads in both languages
         for (std::size_t i = 0; i < entries.size() && i < 2; ++i) entries[i]->SetText(texts[i]);
     }
 
@@ -63,11 +64,22 @@ int main(int argc, char** argv) {
         auto edit = Driver::FindAll<toolkit::Button>(content(at));
         auto list = Driver::Find<toolkit::List>(content(at));
         if (!list || edit.size() < 2) return;
-        list->Select(1);
+        list->SelectRow(1);
         edit[1]->OnTapped();  // Edit…
-        if (!app->win->CurrentDialog()) return;
+        auto form = app->win->CurrentDialog();
+        if (!form) return;
         ok = ui::testing::SaveWindow(*fa, dir + "/" + prefix + "-tank-form.png") && ok;
-        app->win->CurrentDialog()->Hide();
+        // The dimensions dialog over the form, filled in.
+        auto buttons = Driver::FindAll<toolkit::Button>(form->Content());
+        if (!buttons.empty()) buttons[0]->OnTapped();  // Calculate from dimensions…
+        if (auto dims = app->win->CurrentDialog(); dims && dims != form) {
+            auto fields = Driver::FindAll<toolkit::Entry>(dims->Content());
+            const char* texts[] = {"60", "30", "35", "3", "0"};
+            for (std::size_t i = 0; i < fields.size() && i < 5; ++i) fields[i]->SetText(texts[i]);
+            ok = ui::testing::SaveWindow(*fa, dir + "/" + prefix + "-tank-form-dims.png") && ok;
+            dims->Hide();
+        }
+        form->Hide();
         fa->RenderFrame();
         // Refused values beside their entries: a zero step and a pH that is
         // no number; then the stored texts again.

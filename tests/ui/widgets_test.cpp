@@ -26,6 +26,22 @@ TEST_F(AppTest, NumEntryShowsTheHintForItsInitialTextWithoutCallingTheHandler) {
     EXPECT_EQ(calls, 1);
 }
 
+// A number takes at most 400 bytes from the user; a name entry takes any
+// length. A number set from code (a saved value) is kept whole.
+TEST_F(AppTest, NumberEntriesTakeFourHundredBytesFromTheUserAndPlainEntriesAny) {
+    Start();
+    auto number = app->NumEntry("", {});
+    auto name = app->NewEntry({});
+    EXPECT_EQ(number->MaxLength(), kNumberTextLimit);
+    EXPECT_EQ(name->MaxLength(), 0u);
+    driver->Type(*number, std::string(kNumberTextLimit + 5, '1'));
+    EXPECT_EQ(number->Text().size(), kNumberTextLimit);
+    driver->Type(*name, std::string(5000, 'a'));
+    EXPECT_EQ(name->Text().size(), 5000u);
+    number->SetText(std::string(500, '2'));
+    EXPECT_EQ(number->Text().size(), 500u);
+}
+
 TEST_F(AppTest, TheHintFollowsTheTypedText) {
     Start();
     std::vector<std::string> seen;
@@ -109,12 +125,6 @@ TEST(KnownText, ShowsTheValueWithItsDecimalsOrADashWhenUnknown) {
                           Case{domain::Known::Of(-0.001), 2, "en-GB", "0.00"}}) {
         EXPECT_EQ(knownText(c.v, c.decimals, c.lang), c.want) << c.v.V << " " << c.v.OK << " " << c.lang;
     }
-}
-
-TEST(LastSep, FindsTheLastPointOrComma) {
-    EXPECT_EQ(lastSep("1.234,5"), 5u);
-    EXPECT_EQ(lastSep("12.5"), 2u);
-    EXPECT_FALSE(lastSep("100").has_value());
 }
 
 TEST_F(AppTest, TableHasAHeaderASeparatorAndOneRowPerAmount) {

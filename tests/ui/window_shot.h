@@ -38,7 +38,7 @@ inline std::optional<RealWindow> OpenRealWindow(settings::Settings s) {
     w.app = newApp(*w.fa, *w.store, "", false, loaded.settings);
     w.app->Rebuild();
     w.app->win->Show();
-    if (w.fa->GetBackend().WindowSize().Width <= 0) return std::nullopt;
+    if (!w.app->win->Shown()) return std::nullopt;
     return w;
 }
 

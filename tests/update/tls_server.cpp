@@ -2,6 +2,8 @@
 // bounded in time so that a test can never hang on it.
 #include "update/tls_server.h"
 
+#include "domain/text.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -67,11 +69,6 @@ bool makeIdentity(EVP_PKEY*& key, X509*& cert, std::string& error) {
         return false;
     }
     return true;
-}
-
-std::string lowerAscii(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // Parses the head of a request; false when it is not one.
@@ -211,7 +208,7 @@ void TlsServer::serve(int fd) {
         if (headEnd != std::string::npos && parseHead(in.substr(0, headEnd + 2), r)) {
             r.body = in.substr(headEnd + 4);
             for (const auto& [k, v] : r.headers) {
-                if (lowerAscii(k) != "content-length") continue;
+                if (domain::LowerASCII(k) != "content-length") continue;
                 const size_t want = std::strtoul(v.c_str(), nullptr, 10);
                 while (r.body.size() < want && r.body.size() < kMaxRequest) {
                     const int n = SSL_read(ssl, buf, sizeof buf);

@@ -1,0 +1,121 @@
+// Drawing of the tab container: the selected page, clipped to its area, and
+// the row of tabs, which scrolls when the tabs are wider than the window
+// (wheel, arrow buttons) and keeps the selected tab in view.
+#include "toolkit/painter.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace tidewell::toolkit::detail {
+
+void Painter::drawTabs(Tabs& t, Rect r) {
+    float barH = tabBarHeight();
+    bool bottom = t.Location() == TabLocation::Bottom;
+    Rect content{r.x, bottom ? r.y : r.y + barH, r.w, std::max(0.0f, r.h - barH)};
+    Rect bar{r.x, bottom ? r.y + r.h - barH : r.y, r.w, barH};
+    auto kids = t.Children();
+    if (!kids.empty()) {
+        // The page never draws over the tab row.
+        ImGui::PushClipRect(content.min(), content.max(), true);
+        draw(*kids[0], content);
+        ImGui::PopClipRect();
+    }
+    auto* dl = ImGui::GetWindowDrawList();
+    dl->AddRectFilled(bar.min(), bar.max(), u32(c.header));
+
+    const auto& items = t.Items();
+    const int n = static_cast<int>(items.size());
+    float px;
+    ImFont* f = font({}, textPx, &px);
+    std::vector<float> lefts(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 0; i < n; ++i)
+        lefts[i + 1] = lefts[i] + f->CalcTextSizeA(px, FLT_MAX, 0, items[i].Text.c_str()).x + 4 * ipad;
+    const float total = lefts[n];
+
+    // Tabs that do not fit scroll in a strip left of two arrow buttons.
+    const bool scrolls = total > bar.w + 0.5f;
+    const float arrowW = scrolls ? frameH : 0;
+    Rect strip{bar.x, bar.y, std::max(0.0f, bar.w - 2 * arrowW), bar.h};
+    float& scroll = Access::TabScroll(t);
+    const float maxScroll = std::max(0.0f, total - strip.w);
+    const int sel = t.SelectedIndex();
+    if (sel >= 0 && (sel != Access::TabScrolledFor(t) || strip.w != Access::TabStripWidth(t))) {
+        // A new selection, or a new width: the selected tab comes into view.
+        scroll = std::min(scroll, lefts[sel]);
+        scroll = std::max(scroll, lefts[sel + 1] - strip.w);
+        Access::TabScrolledFor(t) = sel;
+        Access::TabStripWidth(t) = strip.w;
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    if (scrolls && ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(bar.min(), bar.max())) {
+        float wheel = io.MouseWheel + io.MouseWheelH;
+        if (wheel != 0) {
+            scroll -= wheel * 4 * textPx;
+            app->RequestFrame();
+        }
+    }
+    scroll = std::clamp(scroll, 0.0f, maxScroll);
+
+    ImGui::PushID(&t);
+    auto self = std::static_pointer_cast<Tabs>(t.shared_from_this());
+    auto& spans = Access::TabSpans(t);
+    spans.assign(static_cast<std::size_t>(n), {0.0f, 0.0f});
+    Access::TabStrip(t) = {strip.x, strip.w};
+    ImGui::PushClipRect(strip.min(), strip.max(), true);
+    for (int i = 0; i < n; ++i) {
+        float x = strip.x + lefts[i] - scroll, w = lefts[i + 1] - lefts[i];
+        spans[static_cast<std::size_t>(i)] = {x, w};
+        if (x + w < strip.x || x > strip.x + strip.w) continue;
+        ImGui::PushID(i);
+        ImGui::SetCursorScreenPos(ImVec2(x, bar.y));
+        if (ImGui::InvisibleButton("##tab", ImVec2(w, bar.h))) defer([self, i] { self->SelectIndex(i); });
+        if (ImGui::IsItemActivated()) pointed(t);
+        bool selected = i == sel;
+        if (ImGui::IsItemHovered() && !selected)
+            dl->AddRectFilled(ImVec2(x, bar.y), ImVec2(x + w, bar.y + bar.h), u32(c.hover));
+        ImU32 col = selected ? u32(c.primary) : u32(c.foreground);
+        dl->AddText(f, px, ImVec2(std::round(x + 2 * ipad), std::round(bar.y + (bar.h - px) / 2)), col,
+                    items[i].Text.c_str());
+        if (selected) {
+            // The line marking the selected tab lies inside the row.
+            float th = std::max(2.0f, 3 * scale);
+            float ly = bottom ? bar.y : bar.y + bar.h - th;
+            dl->AddRectFilled(ImVec2(x, ly), ImVec2(x + w, ly + th), u32(c.primary));
+            if (markFocus && focusTarget == &t && layer == topLayer) drawFocusMark(t, {x, bar.y, w, bar.h});
+        }
+        ImGui::PopID();
+    }
+    ImGui::PopClipRect();
+
+    if (scrolls) {
+        // The arrow buttons: one tab back or on; dimmed at the ends.
+        for (int dir : {-1, 1}) {
+            Rect a{strip.x + strip.w + (dir < 0 ? 0 : arrowW), bar.y, arrowW, bar.h};
+            bool can = dir < 0 ? scroll > 0.5f : scroll < maxScroll - 0.5f;
+            ImGui::PushID(dir);
+            ImGui::SetCursorScreenPos(a.min());
+            if (ImGui::InvisibleButton("##scroll", ImVec2(a.w, a.h)) && can) {
+                if (dir < 0) {
+                    auto it = std::lower_bound(lefts.begin(), lefts.end(), scroll - 0.5f);
+                    scroll = it == lefts.begin() ? 0 : *(it - 1);
+                } else {
+                    auto it = std::upper_bound(lefts.begin(), lefts.end(), scroll + strip.w + 0.5f);
+                    scroll = std::min(maxScroll, (it == lefts.end() ? total : *it) - strip.w);
+                }
+                app->RequestFrame();
+            }
+            if (ImGui::IsItemHovered() && can) dl->AddRectFilled(a.min(), a.max(), u32(c.hover));
+            ImU32 col = u32(can ? c.foreground : c.disabled);
+            float cx = a.x + a.w / 2, cy = a.y + a.h / 2, q = textPx * 0.3f;
+            if (dir < 0)
+                dl->AddTriangleFilled(ImVec2(cx + q * 0.6f, cy - q), ImVec2(cx + q * 0.6f, cy + q), ImVec2(cx - q * 0.6f, cy), col);
+            else
+                dl->AddTriangleFilled(ImVec2(cx - q * 0.6f, cy - q), ImVec2(cx - q * 0.6f, cy + q), ImVec2(cx + q * 0.6f, cy), col);
+            ImGui::PopID();
+        }
+    }
+    ImGui::PopID();
+}
+
+}  // namespace tidewell::toolkit::detail

@@ -1,0 +1,177 @@
+// The nutrient page and its save dialog used with the keyboard alone: Tab and
+// Shift+Tab reach every control in reading order, Space and Enter act, arrows
+// choose, Escape closes the dialog, and the focused control is marked in the
+// palette's focus colour by day and by night.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "nutrients_fixture.h"
+#include "toolkit/imgui_setup.h"
+#include "toolkit/keyboard.h"
+
+namespace tidewell::ui::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using toolkit::Key;
+
+// A control as a reader names it: its kind and what it shows.
+std::string Name(const toolkit::WidgetPtr& w) {
+    if (!w) return "(none)";
+    return std::string(toolkit::KindName(w->Kind())) + " " + w->DumpText();
+}
+
+class Keyboard : public NutrientsPage {
+protected:
+    std::string Focused() { return Name(app->win->Focused()); }
+    void Next(int times = 1) {
+        for (int i = 0; i < times; ++i) driver->SendKey(Key::Tab);
+    }
+    void Back() { driver->SendKey(Key::Tab, false, true); }
+    // Every stop of one round of Tab, from the first control on.
+    std::vector<std::string> Round() {
+        std::vector<std::string> seen;
+        Next();
+        std::string first = Focused();
+        do {
+            seen.push_back(Focused());
+            Next();
+        } while (Focused() != first && seen.size() < 100);
+        return seen;
+    }
+};
+
+TEST_F(Keyboard, TabReachesEveryControlOfTheNutrientPageInReadingOrder) {
+    Open();
+    driver->Frame(2);
+    EXPECT_EQ(app->win->Focused(), nullptr);
+    EXPECT_THAT(Round(), ElementsAre("Image ", "Select (manual entry)", "Entry 100", "Entry 26.42",
+                                     "Button Calculate from dimensions…", "Select Own entry", "Button Save mix",
+                                     "Select KNO3 - Potassium nitrate", "Entry (0)", "Entry 100", "Button + Add salt",
+                                     "RadioGroup Prepare a solution", "Entry 500",
+                                     "Check [ ] Calculate the dose needed for a desired nutrient addition",
+                                     "Button Show calculation", "Button Copy result", "Tabs Nutrient calculator"));
+    // Shift+Tab walks back, and wraps from the first control to the last.
+    ASSERT_EQ(Focused(), "Image ");
+    Back();
+    EXPECT_EQ(Focused(), "Tabs Nutrient calculator");
+    Back();
+    EXPECT_EQ(Focused(), "Button Copy result");
+    EXPECT_TRUE(app->win->FocusVisible());
+}
+
+TEST_F(Keyboard, ACalculationAndASavedMixWithoutThePointer) {
+    Open();
+    driver->Frame(2);
+    // The tank's litres: the entry takes the keys with its text selected.
+    Next(3);
+    ASSERT_EQ(Focused(), "Entry 100");
+    EXPECT_TRUE(Liters().Focused());
+    driver->SendText("40");
+    EXPECT_EQ(Liters().Text(), "40");
+    // The mass of the first salt, in reading order further on.
+    Next(6);
+    ASSERT_EQ(Focused(), "Entry (0)");
+    driver->SendText("33");
+    EXPECT_EQ(Mass(0).Text(), "33");
+    // The solution / dry choice moves with the arrows.
+    Next(3);
+    ASSERT_EQ(Focused(), "RadioGroup Prepare a solution");
+    driver->SendKey(Key::Right);
+    EXPECT_EQ(Focused(), "RadioGroup Dry salt straight into the aquarium");
+    driver->SendKey(Key::Left);
+    EXPECT_EQ(Focused(), "RadioGroup Prepare a solution");
+    // Space ticks the backward calculation, whose controls then join the order.
+    Next(2);
+    ASSERT_EQ(Focused(), "Check [ ] Calculate the dose needed for a desired nutrient addition");
+    driver->SendKey(Key::Space);
+    EXPECT_TRUE(Tab().m.Reverse.Enabled);
+    Next();
+    EXPECT_THAT(Focused(), ::testing::StartsWith("Select "));
+    // Enter on a button presses it: the result is copied.
+    while (Focused() != "Button Copy result") Next();
+    driver->SendKey(Key::Enter);
+    EXPECT_THAT(driver->Clipboard(), ::testing::HasSubstr("KNO3 33 g"));
+
+    // Back to "Save mix" and into its dialog.
+    while (Focused() != "Button Save mix") Back();
+    driver->SendKey(Key::Space);
+    auto dialog = driver->OpenDialog();
+    ASSERT_TRUE(dialog);
+    driver->Frame(3);
+    // The name entry has the keys at once; Tab goes on to the dialog's buttons.
+    ASSERT_EQ(Focused(), "Entry ()");
+    driver->SendText("Weekly");
+    Next();
+    EXPECT_EQ(Focused(), "Button Cancel");
+    Next();
+    EXPECT_EQ(Focused(), "Button Save mix");
+    Next();
+    EXPECT_EQ(Focused(), "Entry Weekly");  // round within the dialog
+    Back();
+    driver->SendKey(Key::Enter);
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    EXPECT_THAT(app->Settings().Mixes, ::testing::SizeIs(1));
+    EXPECT_EQ(app->Settings().Mixes[0].Name, "Weekly");
+    EXPECT_EQ(RecipeSelect().Selected(), "Mine: Weekly");
+    // The rebuilt page keeps the focus at its place in the order.
+    EXPECT_EQ(Focused(), "Button Save mix");
+}
+
+TEST_F(Keyboard, EscapeClosesTheSaveDialogAndTheArrowsChooseARecipe) {
+    Open();
+    driver->Frame(2);
+    Next(6);
+    ASSERT_EQ(Focused(), "Select Own entry");
+    driver->SendKey(Key::Down);
+    EXPECT_EQ(RecipeSelect().Selected(), "PPS-Pro macro (bottle 1)");
+    EXPECT_EQ(Focused(), "Select PPS-Pro macro (bottle 1)");  // kept through the page's rebuild
+    EXPECT_NE(Mass(0).Text(), "");                            // the recipe's salts are loaded
+    // Enter opens the list; arrows and Enter choose in it.
+    driver->SendKey(Key::Enter);
+    driver->SendKey(Key::Down);
+    driver->SendKey(Key::Down);
+    driver->SendKey(Key::Enter);
+    driver->Frame(2);
+    EXPECT_EQ(RecipeSelect().Selected(), "EI solution (Estimative Index)");
+    Next();
+    ASSERT_EQ(Focused(), "Button Save mix");
+    driver->SendKey(Key::Enter);
+    ASSERT_TRUE(driver->OpenDialog());
+    driver->Frame(2);
+    driver->SendText("Never saved");
+    driver->SendKey(Key::Escape);
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    EXPECT_TRUE(app->Settings().Mixes.empty());
+    EXPECT_EQ(Focused(), "Button Save mix");  // the page has the keys again
+}
+
+// The colour of the mark is the palette's Focus colour, by day and by night.
+TEST_F(Keyboard, TheFocusedControlIsMarkedInThePalettesFocusColour) {
+    for (const char* theme : {"day", "night"}) {
+        SCOPED_TRACE(theme);
+        Open("en-GB", theme);
+        driver->Frame(2);
+        auto hasColour = [](Color c) {
+            ImU32 want = IM_COL32(c.R, c.G, c.B, c.A);
+            const ImDrawData* dd = ImGui::GetDrawData();
+            for (int l = 0; dd && l < dd->CmdListsCount; ++l)
+                for (const ImDrawVert& v : dd->CmdLists[l]->VtxBuffer)
+                    if (v.col == want) return true;
+            return false;
+        };
+        Color focus = app->Pal().Focus;
+        EXPECT_FALSE(hasColour(focus));
+        Next(7);
+        ASSERT_EQ(Focused(), "Button Save mix");
+        driver->Frame(1);
+        EXPECT_TRUE(hasColour(focus));
+        Color line = focus;
+        line.A = 255;
+        EXPECT_TRUE(hasColour(line));
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace tidewell::ui::testing

@@ -1,0 +1,144 @@
+// The row of page tabs with the ten titles of the catalogue in windows
+// narrower than the row: every page can be reached with the pointer and the
+// keyboard, and the selected tab is always in view.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "i18n/i18n.h"
+#include "toolkit/internal.h"
+#include "toolkit/testing.h"
+#include "ui/app.h"
+#include "ui_fixture.h"
+
+namespace tidewell::ui {
+namespace {
+
+using toolkit::Driver;
+using toolkit::Key;
+using toolkit::detail::Access;
+
+const char* const kTitleKeys[] = {"tab.nutrients", "tab.liquid", "tab.water",  "tab.remin", "tab.co2calc",
+                                  "tab.co2table",  "tab.settings", "tab.about", "tab.links", "tab.help"};
+
+struct Row {
+    std::shared_ptr<toolkit::Tabs> tabs;
+    Driver d;
+    testing::RecordingStore store;
+    std::unique_ptr<App> app;
+
+    // The ten titles over labels, or with `program` the program's own window
+    // with its pages.
+    Row(const std::string& lang, float width, bool program = false) : d({width, 600}) {
+        if (program) {
+            auto s = settings::Defaults(lang);
+            app = newApp(d.App(), store, "", false, s);
+            app->Rebuild();
+            d.Win()->Resize({width, 600});
+            tabs = app->tabs;
+            d.Frame(2);
+            return;
+        }
+        auto cat = i18n::Load(lang);
+        std::vector<toolkit::TabItem> items;
+        for (const char* key : kTitleKeys) items.push_back({cat.T(key), toolkit::NewLabel(key)});
+        tabs = toolkit::NewTabs(std::move(items));
+        tabs->SetLocation(toolkit::TabLocation::Bottom);
+        d.Win()->SetContent(tabs);
+        d.Frame(2);
+    }
+    // The strip of the row where tabs show (x, width), and where tab i is.
+    std::pair<float, float> strip() { return Access::TabStrip(*tabs); }
+    std::pair<float, float> span(int i) { return Access::TabSpans(*tabs)[static_cast<std::size_t>(i)]; }
+    bool whole(int i) {
+        auto [x, w] = span(i);
+        return x >= strip().first - 0.5f && x + w <= strip().first + strip().second + 0.5f;
+    }
+    float barY() { return 600 - 12; }
+    void clickArrow(bool right) {
+        auto [sx, sw] = strip();
+        float arrowW = (d.Win()->CanvasSize().Width - (sx + sw)) / 2;
+        d.ClickAt({sx + sw + (right ? 1.5f : 0.5f) * arrowW, barY()});
+    }
+};
+
+class TabRowTest : public ::testing::TestWithParam<float> {};
+
+TEST_P(TabRowTest, EveryCroatianPageIsReachedWithThePointerAndTheSelectedTabShows) {
+    Row row("hr-HR", GetParam());
+    auto last = row.span(9);
+    ASSERT_GT(last.first + last.second, row.strip().first + row.strip().second) << "the row fits; nothing to test";
+    for (int i = 0; i < 10; ++i) {
+        for (int guard = 0; !row.whole(i) && guard < 12; ++guard) row.clickArrow(true);
+        ASSERT_TRUE(row.whole(i)) << "tab " << i << " cannot be brought into view";
+        auto [x, w] = row.span(i);
+        row.d.ClickAt({x + w / 2, row.barY()});
+        EXPECT_EQ(row.tabs->SelectedIndex(), i);
+        EXPECT_TRUE(row.whole(i));
+    }
+    // Back to the first page the same way.
+    for (int guard = 0; !row.whole(0) && guard < 12; ++guard) row.clickArrow(false);
+    EXPECT_TRUE(row.whole(0));
+}
+
+TEST_P(TabRowTest, APageChosenByTheProgramOrTheKeyboardBringsItsTabIntoView) {
+    Row row("hr-HR", GetParam());
+    row.tabs->SelectIndex(9);
+    row.d.Frame(2);
+    EXPECT_TRUE(row.whole(9));
+    EXPECT_FALSE(row.whole(0));
+    row.d.Win()->Focus(row.tabs);
+    row.d.SendKey(Key::Home);
+    EXPECT_EQ(row.tabs->SelectedIndex(), 0);
+    EXPECT_TRUE(row.whole(0));
+    for (int i = 1; i < 10; ++i) {
+        row.d.SendKey(Key::Right);
+        EXPECT_EQ(row.tabs->SelectedIndex(), i);
+        EXPECT_TRUE(row.whole(i)) << i;
+    }
+}
+
+TEST_P(TabRowTest, TheWheelOverTheRowScrollsIt) {
+    Row row("hr-HR", GetParam());
+    row.d.ScrollWheel({100, row.barY()}, -20);
+    EXPECT_TRUE(row.whole(9));
+    EXPECT_EQ(row.tabs->SelectedIndex(), 0);  // scrolling chooses nothing
+    row.d.ScrollWheel({100, row.barY()}, 20);
+    EXPECT_TRUE(row.whole(0));
+}
+
+// The program's own window, narrowed to the width: in both languages every
+// page is reached with the pointer, and is the page it names.
+TEST_P(TabRowTest, EveryPageOfTheProgramIsReachedInBothLanguages) {
+    for (const char* lang : {"hr-HR", "en-GB"}) {
+        SCOPED_TRACE(lang);
+        Row row(lang, GetParam(), true);
+        ASSERT_EQ(row.tabs->Items().size(), 10u);
+        // It opens on About, the eighth page, with its tab in view.
+        EXPECT_EQ(row.tabs->SelectedIndex(), 7);
+        EXPECT_TRUE(row.whole(7));
+        for (int i = 0; i < 10; ++i) {
+            // The arrow towards the tab, until it shows whole.
+            for (int guard = 0; !row.whole(i) && guard < 12; ++guard)
+                row.clickArrow(row.span(i).first >= row.strip().first);
+            ASSERT_TRUE(row.whole(i)) << "tab " << i << " cannot be brought into view";
+            auto [x, w] = row.span(i);
+            row.d.ClickAt({x + w / 2, row.barY()});
+            EXPECT_EQ(row.tabs->SelectedIndex(), i);
+            EXPECT_EQ(row.app->tabList[static_cast<std::size_t>(i)]->TitleKey(), kTitleKeys[i]);
+            EXPECT_EQ(row.tabs->Items()[static_cast<std::size_t>(i)].Text, row.app->Cat().T(kTitleKeys[i]));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, TabRowTest, ::testing::Values(800.0f, 640.0f));
+
+TEST(TabRow, TheEnglishRowFitsTheWindowWithoutArrows) {
+    Row row("en-GB", 1220);
+    EXPECT_EQ(row.strip().second, 1220);
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(row.whole(i)) << i;
+}
+
+}  // namespace
+}  // namespace tidewell::ui

@@ -78,18 +78,9 @@ std::shared_ptr<toolkit::Dialog> tankForm(App& app, const std::string& id, const
     state->volume = volume;
     state->err = err;
 
-    // Enter saves and Escape cancels from either entry, as a dialog's own
-    // buttons would; F1 still opens the guide.
-    for (const auto& e : {nameEntry, volume}) {
-        e->OnSubmitted = [state](const std::string&) { state->save(); };
-        e->OnKey = [state, f1 = e->OnKey](toolkit::Key key) {
-            if (key == toolkit::Key::Escape) {
-                state->cancel();
-                return true;
-            }
-            return f1 && f1(key);
-        };
-    }
+    // Enter in either entry saves, as a dialog's confirm button would
+    // (Escape closes the dialog like Cancel).
+    for (const auto& e : {nameEntry, volume}) e->OnSubmitted = [state](const std::string&) { state->save(); };
 
     auto fromDims = toolkit::NewButton(cat.T("tank.from_dims"), [state] {
         App& a = *state->app;

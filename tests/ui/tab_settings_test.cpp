@@ -339,7 +339,10 @@ TEST_F(SettingsPage, CancelAndEscapeChangeNothingAndEnterSaves) {
     TapPage("Add…");
     driver->Type(FormName(), "Nano");
     driver->Type(FormVolume(), "12");
-    FormVolume().OnSubmitted(FormVolume().Text());
+    // Enter in the volume entry, through the keyboard.
+    driver->Win()->Focus(Driver::FindAll<toolkit::Entry>(Form()->Content()).at(1));
+    driver->Frame(2);
+    driver->SendKey(toolkit::Key::Enter);
     EXPECT_FALSE(driver->OpenDialog());
     EXPECT_EQ(app->Settings().Tanks.back().Name, "Nano");
 }

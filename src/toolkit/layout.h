@@ -199,7 +199,7 @@ std::shared_ptr<Box> NewVBox(std::vector<WidgetPtr> objects = {});
 std::shared_ptr<Box> NewHBox(std::vector<WidgetPtr> objects = {});
 std::shared_ptr<Box> NewVBoxWithoutPadding(std::vector<WidgetPtr> objects = {});
 std::shared_ptr<Box> NewHBoxWithoutPadding(std::vector<WidgetPtr> objects = {});
-// Columns as wide as their widest cell (spare width shared out evenly).
+// Columns as wide as their widest cell; spare width stays to the right.
 std::shared_ptr<Grid> NewGrid(int columns, std::vector<WidgetPtr> objects = {});
 // Columns of equal width.
 std::shared_ptr<Grid> NewUniformGrid(int columns, std::vector<WidgetPtr> objects = {});

@@ -384,15 +384,10 @@ std::vector<float> Painter::gridColumns(const Grid& g, const std::vector<Widget*
         std::fill(widths.begin(), widths.end(), cw);
         return widths;
     }
+    // Natural widths: spare width stays to the right of the grid, so cells
+    // keep their size and columns sit close to their headings.
     for (std::size_t i = 0; i < kids.size(); ++i)
         widths[i % cols] = std::max(widths[i % cols], measure(*kids[i], FLT_MAX).Width);
-    if (availW < FLT_MAX / 2) {
-        float total = pad * static_cast<float>(cols - 1);
-        for (float cw : widths) total += cw;
-        float extra = (availW - total) / static_cast<float>(cols);
-        if (extra > 0)
-            for (float& cw : widths) cw += extra;
-    }
     return widths;
 }
 

@@ -61,9 +61,7 @@ toolkit::WidgetPtr waterTab::changeFieldset() {
         toolkit::NewHBox({toolkit::NewLabel(cat.T("water.percent")), sized(percent, 80), toolkit::NewLabel("%")});
 
     // Columns as wide as their widest cell, every cell under the heading of
-    // its column. The grid shares spare width out over its columns, so the
-    // entries keep their own width at the start of their cells rather than
-    // stretching across the page.
+    // its column.
     auto grid = toolkit::NewGrid(4, {boldLabel(cat.T("water.param")), boldLabel(cat.T("water.now")),
                                      boldLabel(cat.T("water.new")), boldLabel(cat.T("water.after"))});
     const std::string unknown = cat.T("liq.unknown_ph");

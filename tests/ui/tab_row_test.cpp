@@ -9,6 +9,8 @@
 #include "i18n/i18n.h"
 #include "toolkit/internal.h"
 #include "toolkit/testing.h"
+#include "ui/app.h"
+#include "ui_fixture.h"
 
 namespace tidewell::ui {
 namespace {
@@ -23,8 +25,21 @@ const char* const kTitleKeys[] = {"tab.nutrients", "tab.liquid", "tab.water",  "
 struct Row {
     std::shared_ptr<toolkit::Tabs> tabs;
     Driver d;
+    testing::RecordingStore store;
+    std::unique_ptr<App> app;
 
-    Row(const std::string& lang, float width) : d({width, 600}) {
+    // The ten titles over labels, or with `program` the program's own window
+    // with its pages.
+    Row(const std::string& lang, float width, bool program = false) : d({width, 600}) {
+        if (program) {
+            auto s = settings::Defaults(lang);
+            app = newApp(d.App(), store, "", false, s);
+            app->Rebuild();
+            d.Win()->Resize({width, 600});
+            tabs = app->tabs;
+            d.Frame(2);
+            return;
+        }
         auto cat = i18n::Load(lang);
         std::vector<toolkit::TabItem> items;
         for (const char* key : kTitleKeys) items.push_back({cat.T(key), toolkit::NewLabel(key)});
@@ -91,6 +106,30 @@ TEST_P(TabRowTest, TheWheelOverTheRowScrollsIt) {
     EXPECT_EQ(row.tabs->SelectedIndex(), 0);  // scrolling chooses nothing
     row.d.ScrollWheel({100, row.barY()}, 20);
     EXPECT_TRUE(row.whole(0));
+}
+
+// The program's own window, narrowed to the width: in both languages every
+// page is reached with the pointer, and is the page it names.
+TEST_P(TabRowTest, EveryPageOfTheProgramIsReachedInBothLanguages) {
+    for (const char* lang : {"hr-HR", "en-GB"}) {
+        SCOPED_TRACE(lang);
+        Row row(lang, GetParam(), true);
+        ASSERT_EQ(row.tabs->Items().size(), 10u);
+        // It opens on About, the eighth page, with its tab in view.
+        EXPECT_EQ(row.tabs->SelectedIndex(), 7);
+        EXPECT_TRUE(row.whole(7));
+        for (int i = 0; i < 10; ++i) {
+            // The arrow towards the tab, until it shows whole.
+            for (int guard = 0; !row.whole(i) && guard < 12; ++guard)
+                row.clickArrow(row.span(i).first >= row.strip().first);
+            ASSERT_TRUE(row.whole(i)) << "tab " << i << " cannot be brought into view";
+            auto [x, w] = row.span(i);
+            row.d.ClickAt({x + w / 2, row.barY()});
+            EXPECT_EQ(row.tabs->SelectedIndex(), i);
+            EXPECT_EQ(row.app->tabList[static_cast<std::size_t>(i)]->TitleKey(), kTitleKeys[i]);
+            EXPECT_EQ(row.tabs->Items()[static_cast<std::size_t>(i)].Text, row.app->Cat().T(kTitleKeys[i]));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, TabRowTest, ::testing::Values(800.0f, 640.0f));

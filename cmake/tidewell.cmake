@@ -22,20 +22,42 @@ function(tidewell_library name)
   endif()
 endfunction()
 
-# tidewell_test_folder(FOLDER DEPS ...): one test program of every *_test.cpp in
-# tests/FOLDER, registered with CTest test by test.
+# tidewell_test_folder(FOLDER [SYSTEM_TESTS_ONLY] DEPS ...): one test program of
+# every *_test.cpp in tests/FOLDER. Files ending in _windows_test.cpp /
+# _linux_test.cpp are taken only on their system; with SYSTEM_TESTS_ONLY only
+# those are taken. Natively each test is registered with CTest on its own;
+# under Wine the program runs once, as one test, since every start of a
+# Windows program costs a second.
 function(tidewell_test_folder folder)
+  cmake_parse_arguments(ARG "SYSTEM_TESTS_ONLY" "" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp")
+  if(WIN32)
+    set(own "_windows_test\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "_linux_test\\.cpp$")
+  else()
+    set(own "_linux_test\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "_windows_test\\.cpp$")
+  endif()
+  if(ARG_SYSTEM_TESTS_ONLY)
+    list(FILTER sources INCLUDE REGEX "${own}")
+  endif()
   if(NOT sources)
     return()
   endif()
   set(target tests_${folder})
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${target} PRIVATE
     TIDEWELL_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     TIDEWELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TIDEWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(CMAKE_CROSSCOMPILING)
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+      add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+      set_tests_properties(${target} PROPERTIES TIMEOUT 600 LABELS wine)
+    endif()
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()

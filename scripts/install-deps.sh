@@ -15,12 +15,17 @@ packages=(
   libsqlite3-dev
   # a private session bus for the desktop-appearance test
   dbus-daemon
-  # the test HTTPS server of the update client
-  libssl-dev
+  # the test HTTPS servers of the update client (in the tests, and openssl
+  # s_server for the Windows client under Wine)
+  libssl-dev openssl
   # headless runs of the real window, and screenshots of it
   xvfb xauth libgl1-mesa-dri x11-apps imagemagick
-  # compile check of the Windows platform code
-  g++-mingw-w64-x86-64-posix
+  # the Windows program: cross-compiler, the source packages' unpacking and
+  # SQLite's amalgamation (tclsh), its tests under Wine with a window driven
+  # by xdotool, and its installer
+  g++-mingw-w64-x86-64-posix dpkg-dev tcl wine64 xdotool nsis
+  # the Debian package (CPack reads the program's libraries with file and dpkg-shlibdeps)
+  file
   # fuzz targets (libFuzzer with sanitisers)
   clang libclang-rt-14-dev
 )

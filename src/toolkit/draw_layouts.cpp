@@ -74,6 +74,17 @@ void Painter::draw(Widget& w, Rect r) {
     if (&w == focusTarget) focusAfterDraw(w, r);
 }
 
+bool Painter::holdsHanging(const std::vector<Widget*>& line) {
+    return std::any_of(line.begin(), line.end(), [](Widget* w) {
+        return w && w->Visible() && isKind(*w, WidgetKind::Box) && static_cast<Box*>(w)->Hanging();
+    });
+}
+
+Rect Painter::lineCell(Widget& w, Rect cell, bool hanging) {
+    if (!hanging || cell.h <= frameH || measure(w, cell.w).Height > frameH) return cell;
+    return {cell.x, cell.y, cell.w, frameH};
+}
+
 void Painter::drawBox(Box& b, Rect r) {
     auto kids = visibleChildren(b.Objects());
     if (kids.empty()) return;
@@ -101,9 +112,10 @@ void Painter::drawBox(Box& b, Rect r) {
     float used = gap * static_cast<float>(kids.size() - 1);
     for (float w : widths) used += w;
     ClipTo clip(exceeds(used, 0, r), r);
+    const bool hanging = holdsHanging(kids);
     float x = r.x;
     for (std::size_t i = 0; i < kids.size(); ++i) {
-        draw(*kids[i], {x, r.y, widths[i], r.h});
+        draw(*kids[i], lineCell(*kids[i], {x, r.y, widths[i], r.h}, hanging));
         x += widths[i] + gap;
     }
 }
@@ -129,9 +141,15 @@ void Painter::drawGrid(Grid& g, Rect r) {
     for (int row = 0; row < rows; ++row) {
         float rh = heights[row];
         float x = r.x;
+        std::vector<Widget*> line;
         for (int col = 0; col < cols; ++col) {
             std::size_t i = static_cast<std::size_t>(row * cols + col);
-            if (i < kids.size()) draw(*kids[i], {x, y, widths[col], rh});
+            if (i < kids.size()) line.push_back(kids[i]);
+        }
+        const bool hanging = holdsHanging(line);
+        for (int col = 0; col < cols; ++col) {
+            std::size_t i = static_cast<std::size_t>(row * cols + col);
+            if (i < kids.size()) draw(*kids[i], lineCell(*kids[i], {x, y, widths[col], rh}, hanging));
             x += widths[col] + pad;
         }
         y += rh + pad;
@@ -160,8 +178,13 @@ void Painter::drawForm(Form& f, Rect r) {
         Widget* field = i + 1 < objs.size() ? objs[i + 1].get() : nullptr;
         if (heights[i] < 0) continue;
         float h = heights[i];
-        draw(*objs[i], {r.x, y, labelW, h});
-        if (field) draw(*field, {r.x + labelW + pad, y, fieldW, h});
+        // A form's field is often a line of its own (entry, unit) holding the
+        // hanging box; its label then stays level with the entry too.
+        const bool hanging = field && (holdsHanging({field}) || (isKind(*field, WidgetKind::Box) &&
+                                                                  holdsHanging(visibleChildren(
+                                                                      static_cast<Box*>(field)->Objects()))));
+        draw(*objs[i], lineCell(*objs[i], {r.x, y, labelW, h}, hanging));
+        if (field) draw(*field, lineCell(*field, {r.x + labelW + pad, y, fieldW, h}, hanging));
         y += h + pad;
     }
 }

@@ -43,10 +43,20 @@ public:
         : Container(WidgetKind::Box), vertical_(vertical), padded_(padded) {}
     bool Vertical() const { return vertical_; }
     bool Padded() const { return padded_; }
+    // A vertical box whose first child is one line (an entry) and whose other
+    // children hang below it (a hint): the lines of widgets that hold it keep
+    // their one-line widgets level with that first line instead of centring
+    // them on the whole box.
+    void SetHanging(bool hanging) {
+        hanging_ = hanging;
+        changed();
+    }
+    bool Hanging() const { return hanging_; }
 
 private:
     bool vertical_;
     bool padded_;
+    bool hanging_ = false;
 };
 
 // Children fill rows of Columns cells; every column as wide as its widest

@@ -194,6 +194,11 @@ struct Painter {
 
     // --- Any widget, and the containers (draw_layouts.cpp)
     void draw(Widget& w, Rect r);
+    // Whether a line of widgets holds a hanging box (see Box::SetHanging).
+    static bool holdsHanging(const std::vector<Widget*>& line);
+    // The part of a cell that a widget of one line gets in a line of widgets
+    // holding a hanging box: the first frame height, level with the entry.
+    Rect lineCell(Widget& w, Rect cell, bool hanging);
     void drawBox(Box& b, Rect r);
     void drawGrid(Grid& g, Rect r);
     void drawForm(Form& f, Rect r);

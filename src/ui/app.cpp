@@ -173,6 +173,13 @@ void App::SetThemeMode(const ThemeMode& mode) {
     Rebuild();
 }
 
+void App::setGallonKind(const std::string& kind) {
+    set.Gallon = kind;
+    Tank.SetUnit(vm::GallonUnit(kind), [this](double liters) { return formatPlain(cat.Lang(), liters); });
+    settingsChanged();
+    if (top) updateTop();
+}
+
 void App::tankChanged() {
     // A hook may register or rebuild; run over a copy.
     auto hooks = onTank;

@@ -6,7 +6,6 @@
 #include "ui/diary_record.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 #include "diary/stamp.h"
@@ -14,6 +13,7 @@
 #include "domain/errors.h"
 #include "domain/text.h"
 #include "ui/app.h"
+#include "ui/tab_settings.h"
 #include "vm/input.h"
 
 namespace tidewell::ui {
@@ -21,16 +21,6 @@ namespace tidewell::ui {
 // --- aquariums --------------------------------------------------------------------
 
 namespace {
-
-std::string base36(uint64_t v) {
-    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string out;
-    do {
-        out.insert(out.begin(), digits[v % 36]);
-        v /= 36;
-    } while (v > 0);
-    return out;
-}
 
 // Makes the saved aquarium the tank bar's choice: the dosing pages take its
 // volume and the bar shows it.
@@ -41,21 +31,6 @@ void selectTank(App& app, const settings::Tank& tank) {
 }
 
 }  // namespace
-
-int64_t nanosNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string uniqueTankID(const settings::Settings& s, int64_t nowNanos) {
-    auto taken = [&s](const std::string& id) {
-        return std::any_of(s.Tanks.begin(), s.Tanks.end(), [&id](const settings::Tank& t) { return t.ID == id; });
-    };
-    auto n = static_cast<uint64_t>(std::max<int64_t>(nowNanos, 0));
-    std::string id = "t" + base36(n);
-    while (taken(id)) id = "t" + base36(++n);
-    return id;
-}
 
 std::string tankName(const App& app, const std::string& id) {
     for (const auto& t : app.set.Tanks)
@@ -123,7 +98,7 @@ void withAquarium(App& app, std::function<void(const std::string& tankID)> then)
             if (auto dlg = weak.lock()) dlg->Show();
             return;
         }
-        const settings::Tank tank{uniqueTankID(app.Settings(), nanosNow()), typed, l.value};
+        const settings::Tank tank{newTankID(app.Settings(), nowNanos()), typed, l.value};
         tanks.push_back(tank);
         app.settingsChanged();
         selectTank(app, tank);

@@ -17,12 +17,6 @@ namespace tidewell::ui {
 
 class App;
 
-// The key of a new saved aquarium: "t" and the time in nanoseconds since
-// 1970 in base 36, moved on while a saved aquarium already has it.
-std::string uniqueTankID(const settings::Settings& s, int64_t nowNanos);
-// Nanoseconds since 1970 on the system clock.
-int64_t nanosNow();
-
 // The saved aquarium's name, or its key when none has it.
 std::string tankName(const App& app, const std::string& id);
 

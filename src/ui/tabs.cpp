@@ -7,6 +7,7 @@
 #include "ui/tab_liquid.h"
 #include "ui/tab_nutrients.h"
 #include "ui/tab_remin.h"
+#include "ui/tab_settings.h"
 #include "ui/tab_water.h"
 
 namespace tidewell::ui {
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<Tab>> makeTabs(App& app) {
     tabs.push_back(newCO2CalcTab());
     tabs.push_back(std::make_unique<co2TableTab>());
     tabs.push_back(newDiaryTab());
+    tabs.push_back(newSettingsTab());
     tabs.push_back(std::make_unique<aboutTab>());
     tabs.push_back(std::make_unique<linksTab>());
     tabs.push_back(std::make_unique<helpTab>());

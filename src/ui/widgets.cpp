@@ -75,7 +75,11 @@ toolkit::WidgetPtr sized(toolkit::WidgetPtr object, float width) {
     strut->SetMinSize({width, 0});
     auto entry = std::dynamic_pointer_cast<Entry>(object);
     auto stack = toolkit::NewStack({strut, std::move(object)});
-    if (entry && entry->hint) return toolkit::NewVBox({stack, entry->hint});
+    if (entry && entry->hint) {
+        auto box = toolkit::NewVBox({stack, entry->hint});
+        box->SetHanging(true);
+        return box;
+    }
     return stack;
 }
 

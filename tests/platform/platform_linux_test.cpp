@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -25,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/appearance_log.h"
 #include "platform/platform.h"
 
 namespace tidewell::platform {
@@ -329,20 +329,13 @@ TEST(DesktopAppearance, ReadsAndWatchesTheSettingsPortal) {
     env.Set("DBUS_SESSION_BUS_ADDRESS", portal.address().c_str());
     EXPECT_EQ(DesktopAppearance(), Appearance::Dark);
 
-    std::mutex mu;
-    std::condition_variable cv;
-    std::vector<Appearance> seen;
-    ASSERT_TRUE(WatchAppearance([&](Appearance a) {
-        std::lock_guard lock(mu);
-        seen.push_back(a);
-        cv.notify_all();
-    }));
+    static testing::AppearanceLog log;
+    ASSERT_TRUE(log.Watch());
     portal.announce("org.freedesktop.appearance", "accent-color", 1);  // another key: ignored
     portal.announce("org.freedesktop.appearance", "color-scheme", 2);   // prefer light
     portal.announce("org.freedesktop.appearance", "color-scheme", 1);
-    std::unique_lock lock(mu);
-    cv.wait_for(lock, std::chrono::seconds(5), [&] { return seen.size() >= 2; });
-    EXPECT_EQ(seen, (std::vector<Appearance>{Appearance::Light, Appearance::Dark}));
+    log.WaitFor(2, std::chrono::seconds(5));
+    EXPECT_EQ(log.Seen(), (std::vector<Appearance>{Appearance::Light, Appearance::Dark}));
 }
 
 }  // namespace

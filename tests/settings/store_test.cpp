@@ -25,6 +25,7 @@
 
 #include "settings/codec.h"
 #include "settings/kill_writer.h"
+#include "settings/killed_writer.h"
 #include "settings/save_loop_versions.h"
 #include "settings/sys.h"
 #include "settings_test_util.h"
@@ -639,28 +640,16 @@ TEST(JSONStoreSave, WriterKilledMidSaveLeavesOneCompleteVersion) {
     std::uniform_int_distribution<int> delayUS(0, 40000);
 
     constexpr int kills = 300;
-    long last = 0;
-    int seen = 0;
+    testutil::KilledWriterLog log;
     for (int i = 0; i < kills; ++i) {
-        const auto failed = testutil::KillWriterAfter(file, last + 1, std::chrono::microseconds(delayUS(rng)));
+        const auto failed = testutil::KillWriterAfter(file, log.last + 1, std::chrono::microseconds(delayUS(rng)));
         ASSERT_FALSE(failed) << *failed;
 
-        if (!fs::exists(file)) {
-            ASSERT_EQ(last, 0) << "the file vanished after kill " << i;
-            continue;
-        }
-        const std::string bytes = ReadFile(file);
-        Settings s = Defaults("en-GB");
-        ASSERT_TRUE(DecodeOver(bytes, s)) << "kill " << i << " left a file that does not parse";
-        const long n = testutil::LoopVersionOf(s);
-        ASSERT_GE(n, last) << "an older version came back after kill " << i;
-        ASSERT_EQ(bytes, *Encode(testutil::LoopVersion(n))) << "kill " << i << " left a mixture";
-        last = n;
-        ++seen;
+        ASSERT_TRUE(log.After(i, fs::exists(file) ? std::optional(ReadFile(file)) : std::nullopt));
     }
     // Most kills found a file, and the writer got further across the kills.
-    EXPECT_GT(seen, kills / 2);
-    EXPECT_GT(last, 1);
+    EXPECT_GT(log.seen, kills / 2);
+    EXPECT_GT(log.last, 1);
 
     // What a kill leaves besides the file is only the writer's own temporary
     // files, owner-only.
@@ -675,7 +664,7 @@ TEST(JSONStoreSave, WriterKilledMidSaveLeavesOneCompleteVersion) {
     // settings as they were.
     const std::string bytes = ReadFile(file);
     const LoadResult r = JSONStore(file.string(), "en-GB").Load();
-    EXPECT_EQ(testutil::LoopVersionOf(r.settings), last);
+    EXPECT_EQ(testutil::LoopVersionOf(r.settings), log.last);
     EXPECT_EQ(dir.list(file.parent_path()), std::vector<std::string>{"settings.json"});
     EXPECT_EQ(ReadFile(file), bytes);
 }

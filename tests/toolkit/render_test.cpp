@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "demo_tree.h"
@@ -93,6 +94,28 @@ TEST(Layout, HiddenWidgetsTakeNoSpace) {
     hidden->Show();
     d.Frame(2);
     EXPECT_GT(at(c).drawnAt.Y, at(c2).drawnAt.Y);
+}
+
+// A line holding an entry with a note hanging under it keeps its labels level
+// with the entry; a line without one centres them on its height.
+TEST(Layout, LabelsStayLevelWithAnEntryThatHasANoteUnderIt) {
+    const auto line = [](bool hanging) {
+        auto label = NewLabel("KH:"), unit = NewLabel("dKH");
+        auto entry = NewEntry();
+        auto block = NewVBox({entry, NewLabel("= 1.234 (decimal, not thousands)")});
+        block->SetHanging(hanging);
+        return std::make_tuple(NewHBox({label, block, unit}), label, entry, unit);
+    };
+    auto [level, label, entry, unit] = line(true);
+    auto [centred, label2, entry2, unit2] = line(false);
+    Driver d;
+    d.Win()->SetContent(NewVBox({level, centred}));
+    d.Frame(2);
+    for (const auto& w : {WidgetPtr(label), WidgetPtr(unit)}) {
+        EXPECT_EQ(at(w).drawnAt.Y, at(entry).drawnAt.Y);
+        EXPECT_EQ(at(w).drawnSize.Height, at(entry).drawnSize.Height);
+    }
+    EXPECT_GT(at(label2).drawnSize.Height, at(entry2).drawnSize.Height);
 }
 
 TEST(Layout, MinimumWidthWidensAndNeverNarrows) {

@@ -1,7 +1,7 @@
 // Recording into the diary from the pages through the headless driver: the
 // nutrient page's dose, the liquid fertiliser's and the water page's change,
 // each into the tank bar's aquarium, or one chosen or saved first while the
-// bar shows manual entry; a diary that cannot be written; new tank keys.
+// bar shows manual entry; and a diary that cannot be written.
 #include "ui/diary_record.h"
 
 #include <gmock/gmock.h>
@@ -165,18 +165,6 @@ TEST_F(Recording, ADiaryThatCannotBeWrittenSaysSoAndKeepsTheDialog) {
     ASSERT_TRUE(driver->Confirm());
     EXPECT_EQ(DialogTitle(), "Record water change");
     EXPECT_THAT(DialogLines(), Contains("Data cannot be saved. Check the location and available space."));
-}
-
-TEST(UniqueTankID, IsTheTimeInBase36MovedOnPastKeysInUse) {
-    settings::Settings s;
-    struct Case {
-        int64_t nanos;
-        const char* id;
-    };
-    for (const Case& c : {Case{0, "t0"}, Case{35, "tz"}, Case{36, "t10"}, Case{1765800000000000000, "tdeyruxaj2800"}})
-        EXPECT_EQ(uniqueTankID(s, c.nanos), c.id) << c.nanos;
-    s.Tanks = {{"t10", "A", 10}, {"t11", "B", 20}};
-    EXPECT_EQ(uniqueTankID(s, 36), "t12");
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ tidewell_window_test(liquid_look)
 # The CO2 calculator and the CO2 table, by day and by night, in "three" mode
 # and with a range that gives no table (co2calc-*.png, co2table-*.png).
 tidewell_window_test(co2_look)
+# Every page of the window in English by day and in Croatian by night, the
+# tank form and refused settings (tour-*.png).
+tidewell_window_test(tour)
 
 # The keyboard's focus mark by day and by night, a dialog over a dialog, the
 # Croatian tab row in a narrow window and figures wrapped in their cards

@@ -1,0 +1,71 @@
+# The Windows build (cross-compiled with cmake/windows/mingw-w64.cmake): its
+# third-party libraries, the program's resources, and Wine as the runner of
+# the Windows test programs.
+
+# Built once into the build tree by our script, then only checked.
+set(TIDEWELL_WIN_DEPS "${CMAKE_BINARY_DIR}/deps" CACHE PATH "Where the Windows third-party libraries are built")
+message(STATUS "Windows third-party libraries: ${TIDEWELL_WIN_DEPS}/prefix")
+execute_process(COMMAND bash "${CMAKE_SOURCE_DIR}/scripts/windows-deps.sh" "${TIDEWELL_WIN_DEPS}"
+                RESULT_VARIABLE deps_result)
+if(NOT deps_result EQUAL 0)
+  message(FATAL_ERROR "The Windows third-party libraries could not be built (scripts/windows-deps.sh)")
+endif()
+set(TIDEWELL_WIN_PREFIX "${TIDEWELL_WIN_DEPS}/prefix")
+list(APPEND CMAKE_FIND_ROOT_PATH "${TIDEWELL_WIN_PREFIX}")
+list(APPEND CMAKE_PREFIX_PATH "${TIDEWELL_WIN_PREFIX}")
+set(ENV{PKG_CONFIG_LIBDIR} "${TIDEWELL_WIN_PREFIX}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+
+# Benchmarks measure the Linux program.
+set(TIDEWELL_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+
+# Windows test programs run under Wine in a prefix of the build tree.
+find_program(TIDEWELL_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(TIDEWELL_WINE NAMES wine64 wine)
+if(TIDEWELL_WINE)
+  set(TIDEWELL_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+  set(CMAKE_CROSSCOMPILING_EMULATOR sh "${CMAKE_SOURCE_DIR}/tests/windows/wine.sh" "${TIDEWELL_WINE}"
+      "${TIDEWELL_WINEPREFIX}")
+else()
+  message(STATUS "Wine not found: the Windows tests are built but not run")
+endif()
+
+# tidewell_windows_program(TARGET): the icon, the version and the manifest
+# in the executable, and no console window.
+# The fourth part of the file version: the build number of the program's metadata.
+set(TIDEWELL_BUILD_NUMBER 1)
+function(tidewell_windows_program target)
+  set(TIDEWELL_ICON "${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico")
+  set(TIDEWELL_MANIFEST "${CMAKE_BINARY_DIR}/generated/tidewell.manifest")
+  configure_file("${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.manifest.in" "${TIDEWELL_MANIFEST}" @ONLY)
+  configure_file("${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.rc.in" "${CMAKE_BINARY_DIR}/generated/tidewell.rc" @ONLY)
+  target_sources(${target} PRIVATE "${CMAKE_BINARY_DIR}/generated/tidewell.rc")
+  set_source_files_properties("${CMAKE_BINARY_DIR}/generated/tidewell.rc" PROPERTIES
+    OBJECT_DEPENDS "${TIDEWELL_ICON};${TIDEWELL_MANIFEST}")
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE TRUE)
+endfunction()
+
+# tidewell_windows_installer(TARGET): the NSIS installer of the program,
+# tidewell-<version>-setup.exe in the build tree, built by the target
+# "installer" (and with everything else when makensis is found).
+function(tidewell_windows_installer target)
+  find_program(TIDEWELL_MAKENSIS makensis)
+  if(NOT TIDEWELL_MAKENSIS)
+    message(STATUS "makensis not found (Debian: nsis): no installer")
+    return()
+  endif()
+  set(script "${CMAKE_SOURCE_DIR}/packaging/windows/installer.nsi")
+  set(stripped "${CMAKE_BINARY_DIR}/installer/tidewell.exe")
+  set(setup "${CMAKE_BINARY_DIR}/tidewell-${PROJECT_VERSION}-setup.exe")
+  add_custom_command(
+    OUTPUT "${setup}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/installer"
+    COMMAND "${CMAKE_STRIP}" -o "${stripped}" "$<TARGET_FILE:${target}>"
+    COMMAND "${TIDEWELL_MAKENSIS}" -V2 -NOCD -INPUTCHARSET UTF8 "-DVERSION=${PROJECT_VERSION}" "-DPROGRAM=${stripped}"
+            "-DICON=${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico" "-DOUTFILE=${setup}" "${script}"
+    DEPENDS ${target} "${script}" "${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico"
+    COMMENT "Building the installer tidewell-${PROJECT_VERSION}-setup.exe"
+    VERBATIM)
+  add_custom_target(installer ALL DEPENDS "${setup}")
+  set(TIDEWELL_SETUP "${setup}" PARENT_SCOPE)
+endfunction()

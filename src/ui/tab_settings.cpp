@@ -1,0 +1,335 @@
+// The settings page: layout, the numeric rows that store what they accept,
+// the tank list with its Add, Edit and Delete, and the selects that switch
+// the gallon kind, the table's colours, the language and the theme.
+//
+// Sections: number rows · layout · tank list · tank actions.
+#include "ui/tab_settings.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "i18n/format.h"
+#include "ui/tankbar.h"
+#include "vm/input.h"
+
+namespace tidewell::ui {
+
+namespace {
+
+// The shown line of a saved tank: its name and its volume with one decimal.
+std::string tankLine(const settings::Tank& t, std::string_view lang) {
+    return t.Name + " - " + i18n::FormatNumber(t.NetL, 1, lang) + " L";
+}
+
+// The height of one row of the tank list: a one-line label with the
+// padding the list puts around a row's cell, and the line under it.
+float tankRowHeight() {
+    auto* fa = toolkit::Application::Current();
+    auto theme = fa ? fa->CurrentTheme() : toolkit::DefaultTheme();
+    if (!theme) theme = toolkit::DefaultTheme();
+    return theme->Size(toolkit::sizes::Text) + theme->Size(toolkit::sizes::InnerPadding) +
+           theme->Size(toolkit::sizes::SeparatorThickness);
+}
+
+std::string base36(uint64_t v) {
+    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string out;
+    do {
+        out.insert(out.begin(), digits[v % 36]);
+        v /= 36;
+    } while (v > 0);
+    return out;
+}
+
+// One line of a box: the label in the first column, shared by the box's
+// lines, then the widgets side by side at their own widths.
+void addLine(toolkit::Form& form, toolkit::WidgetPtr label, std::vector<toolkit::WidgetPtr> widgets) {
+    form.Add(std::move(label));
+    form.Add(toolkit::NewHBox(std::move(widgets)));
+}
+
+void addNum(toolkit::Form& form, const numRow& row) { addLine(form, row.label, {row.field, row.err}); }
+
+// Getters and setters of the number rows over one field of the settings.
+std::function<double()> valueOf(const double& field) {
+    return [&field] { return field; };
+}
+std::function<bool(double)> storeAny(double& field) {
+    return [&field](double v) {
+        field = v;
+        return true;
+    };
+}
+std::function<bool(double)> storePositive(double& field) {
+    return [&field](double v) {
+        if (!(v > 0)) return false;
+        field = v;
+        return true;
+    };
+}
+
+}  // namespace
+
+std::unique_ptr<settingsTab> newSettingsTab() { return std::make_unique<settingsTab>(); }
+
+int64_t nowNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string newTankID(const settings::Settings& s, int64_t now) {
+    // Two tanks added within the clock's resolution would otherwise share a
+    // key, and the tank bar would take one for the other.
+    auto taken = [&s](const std::string& id) {
+        return std::any_of(s.Tanks.begin(), s.Tanks.end(), [&id](const settings::Tank& t) { return t.ID == id; });
+    };
+    auto n = static_cast<uint64_t>(std::max<int64_t>(now, 0));
+    std::string id = "t" + base36(n);
+    while (taken(id)) id = "t" + base36(++n);
+    return id;
+}
+
+toolkit::Size listSize(std::size_t tanks, float rowHeight) {
+    auto rows = static_cast<float>(std::clamp<std::size_t>(tanks, 1, 4));
+    return {420, rows * rowHeight};
+}
+
+// --- number rows ------------------------------------------------------------------
+
+numRow numSetting(App& app, const std::string& label, std::function<double()> get,
+                  std::function<bool(double)> set) {
+    numRow row;
+    row.label = toolkit::NewLabel(label);
+    row.err = app.ErrorLine();
+    std::weak_ptr<toolkit::CanvasText> err = row.err;
+    row.entry = app.NumEntry(formatPlain(app.Cat().Lang(), get()),
+                             [&app, err, set = std::move(set)](const std::string& text) {
+                                 auto line = err.lock();
+                                 auto show = [&line](const std::string& message) {
+                                     if (!line) return;
+                                     line->SetText(message);
+                                     line->Refresh();
+                                 };
+                                 auto parsed = vm::Parse(text, "");
+                                 if (parsed.err) {
+                                     show(app.Cat().ErrorText(*parsed.err));
+                                 } else if (set(parsed.value)) {
+                                     show("");
+                                     app.settingsChanged();
+                                 } else {
+                                     show(app.Cat().T("settings.invalid"));
+                                 }
+                             });
+    row.field = sized(row.entry, 80);
+    return row;
+}
+
+// --- layout -----------------------------------------------------------------------
+
+toolkit::WidgetPtr settingsTab::Build(App& app) {
+    app_ = &app;
+    selected = -1;
+    tankList.reset();
+    root = padTab(toolkit::NewVBox({tanksBox(), nutrientsBox(), co2Box(), lookBox()}));
+    return root;
+}
+
+toolkit::WidgetPtr settingsTab::tanksBox() {
+    App& app = *app_;
+    const auto& cat = app.Cat();
+    tankList = toolkit::NewList(
+        [this] { return static_cast<int>(app_->Settings().Tanks.size()); },
+        [] { return toolkit::NewLabel("Ag"); },
+        [this](int row, const toolkit::WidgetPtr& cell) {
+            const auto& tanks = app_->Settings().Tanks;
+            auto label = std::dynamic_pointer_cast<toolkit::Label>(cell);
+            if (!label || row < 0 || row >= static_cast<int>(tanks.size())) return;
+            label->SetText(tankLine(tanks[static_cast<std::size_t>(row)], app_->Cat().Lang()));
+        });
+    tankList->OnSelected = [this](int row) { selected = row; };
+    tankList->OnUnselected = [this](int) { selected = -1; };
+    // Rows of a fixed height, so that the area holds whole rows.
+    tankList->SetRowHeight(tankRowHeight());
+    tankList->SetMinSize(listSize(app.Settings().Tanks.size(), tankList->RowHeight()));
+
+    auto buttons = toolkit::NewHBox({toolkit::NewButton(cat.T("settings.tank_add"), [this] { addTank(); }),
+                                     toolkit::NewButton(cat.T("settings.tank_edit"), [this] { editTank(); }),
+                                     toolkit::NewButton(cat.T("settings.tank_delete"), [this] { deleteTank(); })});
+    // In a row of its own, so that the list keeps its width.
+    return app.Fieldset(cat.T("settings.tanks"), toolkit::NewVBox({toolkit::NewHBox({tankList}), buttons,
+                                                                   Muted(cat.T("settings.tanks_note"))}));
+}
+
+toolkit::WidgetPtr settingsTab::nutrientsBox() {
+    App& app = *app_;
+    const auto& cat = app.Cat();
+    auto& s = app.Settings();
+    const std::string us = cat.T("tank.gal_us"), imperial = cat.T("tank.gal_imp");
+    auto gallon = toolkit::NewSelect({us, imperial}, nullptr);
+    gallon->SetSelectedSilently(s.Gallon == "Imperial" ? imperial : us);
+    gallon->OnChanged = [this, us, imperial](const std::string& chosen) {
+        std::string kind = chosen == imperial ? "Imperial" : chosen == us ? "US" : "";
+        if (kind.empty() || kind == app_->Settings().Gallon) return;
+        app_->setGallonKind(kind);
+    };
+
+    auto form = toolkit::NewForm();
+    addNum(*form, numSetting(app, cat.T("settings.solution_ml"), valueOf(s.SolutionML), storePositive(s.SolutionML)));
+    addLine(*form, toolkit::NewLabel(cat.T("settings.gallon")), {gallon});
+    addNum(*form, numSetting(app, cat.T("settings.mass_step"), valueOf(s.MassStepG), storePositive(s.MassStepG)));
+    addNum(*form,
+           numSetting(app, cat.T("settings.volume_step"), valueOf(s.VolumeStepML), storePositive(s.VolumeStepML)));
+    return app.Fieldset(cat.T("settings.nutrients"), form);
+}
+
+toolkit::WidgetPtr settingsTab::co2Box() {
+    App& app = *app_;
+    const auto& cat = app.Cat();
+    auto& co2 = app.Settings().CO2;
+
+    // One line per axis: its name, then from, to and step, each with its
+    // label, entry and error line; the lines below share the first column.
+    auto form = toolkit::NewForm();
+    auto axis = [&](const std::string& name, domain::Range& range) {
+        std::vector<toolkit::WidgetPtr> line;
+        for (auto [key, field, accepts] : {std::tuple{"settings.from", &range.From, false},
+                                           std::tuple{"settings.to", &range.To, false},
+                                           std::tuple{"settings.step", &range.Step, true}}) {
+            auto r = numSetting(app, cat.T(key), valueOf(*field), accepts ? storePositive(*field) : storeAny(*field));
+            line.insert(line.end(), {r.label, r.field, r.err});
+        }
+        addLine(*form, toolkit::NewLabel(name), std::move(line));
+    };
+    axis("pH", co2.PH);
+    axis("KH (dKH)", co2.KH);
+
+    // The good band stays a band: its lower end above zero and below the
+    // upper one.
+    auto low = numSetting(app, cat.T("settings.good_min"), valueOf(co2.GoodMin), [&co2](double v) {
+        if (!(v > 0) || !(v < co2.GoodMax)) return false;
+        co2.GoodMin = v;
+        return true;
+    });
+    auto high = numSetting(app, cat.T("settings.good_max"), valueOf(co2.GoodMax), [&co2](double v) {
+        if (!(v > co2.GoodMin)) return false;
+        co2.GoodMax = v;
+        return true;
+    });
+    addLine(*form, low.label, {low.field, low.err, high.label, high.field, high.err, toolkit::NewLabel("mg/L")});
+
+    const std::string gradient = cat.T("settings.colors_gradient"), three = cat.T("settings.colors_three");
+    auto colors = toolkit::NewSelect({gradient, three}, nullptr);
+    colors->SetSelectedSilently(co2.Colors == "three" ? three : gradient);
+    colors->OnChanged = [this, gradient, three](const std::string& chosen) {
+        std::string mode = chosen == three ? "three" : chosen == gradient ? "gradient" : "";
+        auto& c = app_->Settings().CO2;
+        if (mode.empty() || mode == c.Colors) return;
+        c.Colors = mode;
+        app_->settingsChanged();
+    };
+
+    addLine(*form, toolkit::NewLabel(cat.T("settings.colors")), {colors});
+    return app.Fieldset(cat.T("settings.co2table"), toolkit::NewVBox({form, Muted(cat.T("settings.co2_note"))}));
+}
+
+toolkit::WidgetPtr settingsTab::lookBox() {
+    App& app = *app_;
+    const auto& cat = app.Cat();
+    const auto& s = app.Settings();
+
+    const std::string croatian = cat.T("locale.hr-HR"), english = cat.T("locale.en-GB");
+    auto language = toolkit::NewSelect({croatian, english}, nullptr);
+    language->SetSelectedSilently(s.Language == "en-GB" ? english : croatian);
+    language->OnChanged = [this, croatian, english](const std::string& chosen) {
+        std::string tag = chosen == english ? "en-GB" : chosen == croatian ? "hr-HR" : "";
+        if (tag.empty() || tag == app_->Settings().Language) return;
+        // After this event: the rebuild replaces the select that is running
+        // this handler.
+        app_->eventPost()->Do([tag](App& a) { a.SetLanguage(tag); });
+    };
+
+    const std::vector<std::pair<std::string, std::string>> themes = {
+        {cat.T("settings.theme_day"), "day"},
+        {cat.T("settings.theme_night"), "night"},
+        {cat.T("settings.theme_system"), "system"}};
+    std::vector<std::string> themeTexts;
+    for (const auto& [text, mode] : themes) themeTexts.push_back(text);
+    auto theme = toolkit::NewSelect(themeTexts, nullptr);
+    for (const auto& [text, mode] : themes)
+        if (mode == s.Theme) theme->SetSelectedSilently(text);
+    theme->OnChanged = [this, themes](const std::string& chosen) {
+        auto it = std::find_if(themes.begin(), themes.end(), [&](const auto& t) { return t.first == chosen; });
+        if (it == themes.end() || it->second == app_->Settings().Theme) return;
+        app_->eventPost()->Do([mode = it->second](App& a) { a.SetThemeMode(mode); });
+    };
+
+    auto form = toolkit::NewForm();
+    addLine(*form, toolkit::NewLabel(cat.T("field.language")), {language});
+    addLine(*form, toolkit::NewLabel(cat.T("settings.theme")), {theme});
+    return app.Fieldset(cat.T("settings.look"), form);
+}
+
+// --- tank actions -----------------------------------------------------------------
+
+void settingsTab::addTank() {
+    App& app = *app_;
+    tankForm(app, "", "", 0, [this](const std::string&, const std::string& name, double liters) {
+        auto& s = app_->Settings();
+        s.Tanks.push_back({newTankID(s, nowNanos()), name, liters});
+        tanksChanged();
+    });
+}
+
+void settingsTab::editTank() {
+    App& app = *app_;
+    const auto& tanks = app.Settings().Tanks;
+    if (selected < 0 || selected >= static_cast<int64_t>(tanks.size())) return;
+    auto at = static_cast<std::size_t>(selected);
+    const settings::Tank t = tanks[at];
+    tankForm(app, t.ID, t.Name, t.NetL, [this, at](const std::string& id, const std::string& name, double liters) {
+        auto& tanks = app_->Settings().Tanks;
+        if (at >= tanks.size() || tanks[at].ID != id) return;
+        tanks[at].Name = name;
+        tanks[at].NetL = liters;
+        // The tank bar's volume follows an edited tank that it shows.
+        if (app_->Tank.SelectedID == id) {
+            app_->Tank.Select(tanks[at]);
+            app_->tankChanged();
+        }
+        tanksChanged();
+    });
+}
+
+void settingsTab::deleteTank() {
+    App& app = *app_;
+    const auto& cat = app.Cat();
+    const auto& tanks = app.Settings().Tanks;
+    if (selected < 0 || selected >= static_cast<int64_t>(tanks.size())) return;
+    auto at = static_cast<std::size_t>(selected);
+    const settings::Tank t = tanks[at];
+    app.ShowConfirm(cat.T("settings.tank_delete"), cat.Tp("settings.tank_delete_q", {{"name", t.Name}}),
+                    cat.T("settings.tank_delete"), [this, at, id = t.ID](bool yes) {
+                        auto& tanks = app_->Settings().Tanks;
+                        if (!yes || at >= tanks.size() || tanks[at].ID != id) return;
+                        // The tank bar keeps the volume as a typed one.
+                        if (app_->Tank.SelectedID == id) app_->Tank.SelectedID.clear();
+                        tanks.erase(tanks.begin() + static_cast<std::ptrdiff_t>(at));
+                        tanksChanged();
+                    });
+}
+
+void settingsTab::tanksChanged() {
+    App& app = *app_;
+    selected = -1;
+    if (tankList) {
+        tankList->UnselectAll();
+        tankList->SetMinSize(listSize(app.Settings().Tanks.size(), tankList->RowHeight()));
+        tankList->Refresh();
+    }
+    if (root) root->Refresh();
+    app.settingsChanged();
+    app.updateTop();
+}
+
+}  // namespace tidewell::ui

@@ -1,0 +1,80 @@
+// The settings page: the saved aquariums with their form, the nutrient
+// calculator's defaults and rounding steps, the CO2 table's axes and colours,
+// and the language and theme. Every accepted change is saved at once and
+// announced through the settings hooks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "toolkit/toolkit.h"
+#include "ui/app.h"
+
+namespace tidewell::ui {
+
+// The page record. It keeps no copy of the settings: it edits the App's
+// record in place.
+struct settingsTab : Tab {
+    // Row of the tank list that is selected, -1 when none.
+    int64_t selected = -1;
+
+    // Widgets of the current build.
+    std::shared_ptr<toolkit::List> tankList;
+    toolkit::WidgetPtr root;
+
+    toolkit::WidgetPtr Build(App& app) override;
+    std::string TitleKey() const override { return "tab.settings"; }
+
+    // What the three buttons under the tank list do.
+    void addTank();
+    void editTank();
+    void deleteTank();
+
+private:
+    App* app_ = nullptr;  // of the current build
+
+    toolkit::WidgetPtr tanksBox();
+    toolkit::WidgetPtr nutrientsBox();
+    toolkit::WidgetPtr co2Box();
+    toolkit::WidgetPtr lookBox();
+    // After every change of the tank list: no row selected, the list area
+    // resized and redrawn, the settings saved and announced, the tank bar
+    // refilled.
+    void tanksChanged();
+};
+
+// One numeric setting: its label, the entry (80 wide) holding the stored
+// value, and the error line beside it. Typing stores a value that parses and
+// that the setter accepts; otherwise the error line says why and nothing is
+// stored.
+struct numRow {
+    std::shared_ptr<toolkit::Label> label;
+    std::shared_ptr<Entry> entry;
+    std::shared_ptr<toolkit::CanvasText> err;
+    toolkit::WidgetPtr field;  // the entry at its width, with its hint under it
+};
+numRow numSetting(App& app, const std::string& label, std::function<double()> get,
+                  std::function<bool(double)> set);
+
+// Width and height (units) of the tank list for n tanks: 420 wide, one to
+// four whole rows high; more tanks scroll inside.
+toolkit::Size listSize(std::size_t tanks, float rowHeight);
+
+// The modal form of one aquarium (without the dialog's own buttons): name,
+// net volume with the dimensions dialog, Save and Cancel. onSave receives the
+// ID, the name as typed and the volume in litres once every check passes.
+using tankSaveFunc = std::function<void(const std::string& id, const std::string& name, double liters)>;
+std::shared_ptr<toolkit::Dialog> tankForm(App& app, const std::string& id, const std::string& name, double liters,
+                                          tankSaveFunc onSave);
+
+// A new tank key: "t" and the time in nanoseconds since 1970 in base 36,
+// moved on while a saved tank already has it.
+std::string newTankID(const settings::Settings& s, int64_t nowNanos);
+// Nanoseconds since 1970 on the system clock, for newTankID.
+int64_t nowNanos();
+
+std::unique_ptr<settingsTab> newSettingsTab();
+
+}  // namespace tidewell::ui

@@ -1,0 +1,81 @@
+# Programs of the Windows tests under Wine: helpers the test programs start,
+# the settings tests' crash-test writer, the real window and the installer.
+
+# The stand-in browser of the open-address tests and the writer that the
+# settings crash test kills; both lie beside the test programs.
+add_executable(platform_url_recorder "${CMAKE_CURRENT_LIST_DIR}/url_recorder.cpp")
+target_link_libraries(platform_url_recorder PRIVATE shell32)
+add_executable(settings_save_loop "${CMAKE_CURRENT_SOURCE_DIR}/settings/save_loop.cpp")
+target_link_libraries(settings_save_loop PRIVATE tidewell_settings)
+target_include_directories(settings_save_loop PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+if(TARGET tests_platform)
+  add_dependencies(tests_platform platform_url_recorder)
+  target_link_libraries(tests_platform PRIVATE advapi32)
+endif()
+if(TARGET tests_settings)
+  add_dependencies(tests_settings settings_save_loop)
+endif()
+
+add_executable(tests_update "${CMAKE_CURRENT_SOURCE_DIR}/update/fetch_windows_test.cpp")
+target_link_libraries(tests_update PRIVATE tidewell_update GTest::gtest_main)
+target_include_directories(tests_update PRIVATE "${CMAKE_SOURCE_DIR}/src")
+
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  return()
+endif()
+
+# The executable itself: system DLLs only, icon, version and manifest inside.
+add_test(NAME windows_exe
+  COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/exe_test.sh" "$<TARGET_FILE:tidewell>" "${TIDEWELL_WINEPREFIX}"
+          "${PROJECT_VERSION}" "${TIDEWELL_BUILD_NUMBER}")
+set_tests_properties(windows_exe PROPERTIES TIMEOUT 60 LABELS wine FIXTURES_REQUIRED wine_prefix)
+add_test(NAME windows_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd /c exit 0)
+set_tests_properties(windows_prefix PROPERTIES TIMEOUT 300 LABELS wine FIXTURES_SETUP wine_prefix)
+
+# Wine takes the user's locale from the Unix locale variables.
+if(TARGET tests_platform)
+  set_tests_properties(tests_platform PROPERTIES ENVIRONMENT "LC_ALL=hr_HR.UTF-8;TIDEWELL_EXPECT_LOCALE=hr-HR")
+  add_test(NAME tests_platform_locale_en COMMAND tests_platform --gtest_filter=SystemLocaleWindows.*)
+  set_tests_properties(tests_platform_locale_en PROPERTIES
+    ENVIRONMENT "LC_ALL=en_GB.UTF-8;TIDEWELL_EXPECT_LOCALE=en-GB" LABELS wine TIMEOUT 120)
+endif()
+
+# The real program under Wine on Xvfb: the nutrient calculator saved as
+# nutrients-wine.png in the build tree, the window closed with Alt+F4. Given
+# the Linux program of the same sources (TIDEWELL_LINUX_PROGRAM, which
+# scripts/test.sh sets), the same page of it must look the same.
+set(TIDEWELL_LINUX_PROGRAM "" CACHE FILEPATH "The Linux tidewell of the same sources, to compare the window with")
+add_test(NAME windows_window
+  COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/window_shot.sh" "${CMAKE_BINARY_DIR}/nutrients-wine.png"
+          wine "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}" "$<TARGET_FILE:tidewell>")
+# Alone: Wine's desktop must be started by this test, on its display.
+set_tests_properties(windows_window PROPERTIES TIMEOUT 240 LABELS wine FIXTURES_SETUP wine_window_shot RUN_SERIAL TRUE)
+if(TIDEWELL_LINUX_PROGRAM)
+  add_test(NAME windows_window_like_linux
+    COMMAND sh -c "sh \"$0/window_shot.sh\" \"$1/nutrients-linux.png\" linux \"$2\" && sh \"$0/same_picture.sh\" \"$1/nutrients-linux.png\" \"$1/nutrients-wine.png\" \"$1/nutrients-wine-linux-difference.png\""
+            "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_BINARY_DIR}" "${TIDEWELL_LINUX_PROGRAM}")
+  set_tests_properties(windows_window_like_linux PROPERTIES TIMEOUT 120 LABELS wine FIXTURES_REQUIRED wine_window_shot)
+endif()
+
+# The installer, silently, per user and for all users; the uninstaller keeps
+# the settings. The window test and this one both use the prefix's settings.
+if(TIDEWELL_SETUP)
+  add_test(NAME windows_installer
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/installer_test.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
+            "${TIDEWELL_SETUP}" "${CMAKE_BINARY_DIR}/installer/tidewell.exe")
+  set_tests_properties(windows_installer PROPERTIES TIMEOUT 300 LABELS wine RESOURCE_LOCK wine_profile)
+endif()
+set_tests_properties(windows_window PROPERTIES RESOURCE_LOCK wine_profile)
+if(TARGET tests_settings)
+  set_tests_properties(tests_settings PROPERTIES RESOURCE_LOCK wine_profile)
+endif()
+
+# The feed client over Schannel against a local HTTPS server of the host
+# (openssl s_server), so not through tidewell_test_folder.
+find_program(TIDEWELL_OPENSSL openssl)
+if(TIDEWELL_OPENSSL)
+  add_test(NAME tests_update
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/with_tls_server.sh" ${CMAKE_CROSSCOMPILING_EMULATOR}
+            "$<TARGET_FILE:tests_update>" --gtest_brief=1)
+  set_tests_properties(tests_update PROPERTIES TIMEOUT 120 LABELS wine)
+endif()

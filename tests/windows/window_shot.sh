@@ -1,0 +1,105 @@
+#!/bin/sh
+# Starts the program with a prepared settings file on a private X display,
+# waits for its window, opens the nutrient calculator (the first tab, at the
+# bottom left) and saves the window as a PNG. Under Wine it then closes the
+# window the way a user does (Alt+F4, which Windows handles itself) and checks
+# that the program ends by itself; on Linux, where closing is the window
+# manager's work and Xvfb has none, the program is ended.
+# Usage: window_shot.sh <out.png> wine <wine64> <wine prefix> <tidewell.exe>
+#        window_shot.sh <out.png> linux <tidewell>
+# Needs xvfb-run, xdotool, xwd and convert (scripts/install-deps.sh).
+set -eu
+if [ -z "${WINDOW_SHOT_INNER:-}" ]; then
+  export WINDOW_SHOT_INNER=1
+  exec xvfb-run -a -s "-screen 0 1280x800x24" sh "$0" "$@"
+fi
+
+out="$1"
+kind="$2"
+shift 2
+here="$(cd "$(dirname "$0")" && pwd)"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+# English by day with one tank, so both systems show the same page.
+settings='{"schema_version": 1, "language": "en-GB", "theme": "day",
+ "tanks": [{"id": "t-1", "name": "Living room", "net_l": 100}]}'
+
+case "$kind" in
+  wine)
+    wine="$1"
+    prefix="$2"
+    exe="$3"
+    run() { sh "$here/wine.sh" "$wine" "$prefix" "$@"; }
+    # The roaming application-data folder as Wine names it, as a Unix path.
+    appdata="$(run cmd /c echo %APPDATA% | tr -d '\r')"
+    config="$(run winepath -u "$appdata" | tr -d '\r')"
+    mkdir -p "$config/Tidewell"
+    printf '%s' "$settings" >"$config/Tidewell/settings.json"
+    # Wine's desktop belongs to the prefix's server: one that tests without a
+    # display started cannot show windows, and ours must not outlive Xvfb.
+    wineserver="$(dirname "$wine")/wineserver"
+    WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
+    trap 'WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+    WINEDEBUG=-all WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" "$exe" &
+    ;;
+  linux)
+    mkdir -p "$scratch/config/Tidewell"
+    printf '%s' "$settings" >"$scratch/config/Tidewell/settings.json"
+    XDG_CONFIG_HOME="$scratch/config" "$1" &
+    ;;
+  *)
+    echo "unknown kind $kind" >&2
+    exit 2
+    ;;
+esac
+pid=$!
+
+window=""
+for _ in $(seq 1 90); do
+  window="$(xdotool search --onlyvisible --name '^Tidewell' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] && break
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "the program ended before its window opened" >&2
+    exit 1
+  fi
+  sleep 1
+done
+if [ -z "$window" ]; then
+  echo "no window named Tidewell appeared within 90 s" >&2
+  kill "$pid" 2>/dev/null || true
+  exit 1
+fi
+# Let it draw, then take the first tab.
+sleep 3
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "window $WIDTH x $HEIGHT"
+xdotool mousemove --window "$window" 60 $((HEIGHT - 14)) click 1
+# Move away so that no hover colour stays in the picture.
+xdotool mousemove --window "$window" $((WIDTH - 2)) $((HEIGHT / 2))
+sleep 2
+xwd -silent -id "$window" | convert xwd:- "$out"
+echo "saved $out"
+
+if [ "$kind" = linux ]; then
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  exit 0
+fi
+
+# Alt+F4 to the focused window; the program must end by itself.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 1 20); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.5
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "the program did not end after Alt+F4" >&2
+  kill "$pid" 2>/dev/null || true
+  exit 1
+fi
+wait "$pid" || {
+  echo "the program ended with status $?" >&2
+  exit 1
+}

@@ -107,13 +107,13 @@ int main(int argc, char** argv) {
     app->SetLanguage("hr-HR");
     app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.water"));
     Driver::Find<toolkit::Button>(app->tabs->Items().at(static_cast<std::size_t>(app->tabs->SelectedIndex())).Content,
-                                  "Zabilježi promjenu vode")
+                                  "Zabilježi podmjenu vode")
         ->OnTapped();
     ok = save(*fa, dir + "/diary-water-hr-night.png") && ok;
     if (auto d = app->win->CurrentDialog()) d->Hide();
     app->Tank.SelectedID.clear();
     Driver::Find<toolkit::Button>(app->tabs->Items().at(static_cast<std::size_t>(app->tabs->SelectedIndex())).Content,
-                                  "Zabilježi promjenu vode")
+                                  "Zabilježi podmjenu vode")
         ->OnTapped();
     ok = save(*fa, dir + "/diary-pick-hr-night.png") && ok;
     return ok ? 0 : 1;

@@ -238,7 +238,7 @@ TEST_F(DiaryTest, CroatianWritesDatesAndNumbersItsWay) {
     Store(fourDays());
     EXPECT_EQ(TabTitles().at(static_cast<std::size_t>(tabIndex(app->tabList, "nav.diary"))), "Dnevnik");
     EXPECT_THAT(Shown(), Contains("Procjena sada: 7,00 mg/L"));
-    EXPECT_EQ(Rows().at(1), "14.09.2025. 18:00 | Promjena vode | promijenjeno 50 % vode · nova voda: NO3 2,00 mg/L");
+    EXPECT_EQ(Rows().at(1), "14.09.2025. 18:00 | Podmjena vode | zamijenjeno 50 % vode · nova voda: NO3 2,00 mg/L");
     EXPECT_EQ(Diary().chart->TimeLabel(static_cast<double>(*diary::StampOf({2025, 9, 8})), toolkit::TimeUnit::Day),
               "8.9.");
     EXPECT_EQ(Diary().chart->TimeLabel(static_cast<double>(*diary::StampOf({2026, 1, 1})), toolkit::TimeUnit::Month),

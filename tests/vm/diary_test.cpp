@@ -233,7 +233,7 @@ TEST_F(DiaryMonth, HoverTextsTellTheStepAndTheGap) {
     EXPECT_EQ(m.StepText(v, v.Chart.Additions[0].Step, en()),
               "03/09/2025 09:00\nDose +5.00 mg/L: 15.00 mg/L → 20.00 mg/L\nKNO3");
     EXPECT_EQ(m.StepText(v, v.Chart.Changes[0].Step, hr()),
-              "07.09.2025. 18:00\nPromjena vode 50 %: 25,00 mg/L → 13,50 mg/L");
+              "07.09.2025. 18:00\nPodmjena vode 50 %: 25,00 mg/L → 13,50 mg/L");
 }
 
 TEST_F(DiaryMonth, ListIsNewestFirstWithTheGapOfEachTest) {
@@ -244,8 +244,8 @@ TEST_F(DiaryMonth, ListIsNewestFirstWithTheGapOfEachTest) {
     EXPECT_EQ(first.What, "Dose");
     EXPECT_EQ(first.Detail, "KNO3 · NO3 +5.00 mg/L");
     const DiaryRow sunday = m.Row(v, 1, hr());
-    EXPECT_EQ(sunday.What, "Promjena vode");
-    EXPECT_EQ(sunday.Detail, "promijenjeno 50 % vode · nova voda: NO3 2,00 mg/L");
+    EXPECT_EQ(sunday.What, "Podmjena vode");
+    EXPECT_EQ(sunday.Detail, "zamijenjeno 50 % vode · nova voda: NO3 2,00 mg/L");
 
     std::vector<std::string> tests;
     for (std::size_t i = 0; i < m.RowCount(); ++i) {

@@ -11,6 +11,8 @@ packages=(
   libglfw3-dev libimgui-dev libfreetype-dev libgl-dev libstb-dev fonts-dejavu-core
   # JSON, HTTPS, desktop appearance
   nlohmann-json3-dev libcurl4-openssl-dev libglib2.0-dev
+  # the dosing diary's database
+  libsqlite3-dev
   # a private session bus for the desktop-appearance test
   dbus-daemon
   # the test HTTPS servers of the update client (in the tests, and openssl

@@ -61,15 +61,14 @@ void removeAbandonedTemps(const std::string& dir) {
     }
 }
 
-// "<path>.corrupt-YYYYMMDD-HHMMSS" in local time.
-std::string backupPath(const std::string& path) {
+}  // namespace
+
+std::string DamagedBackupPath(const std::string& path) {
     const std::tm tm = sys::localTime(std::time(nullptr)).tm;
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     return path + ".corrupt-" + stamp;
 }
-
-}  // namespace
 
 JSONStore::JSONStore(std::string path, std::string systemLang)
     : path(std::move(path)), systemLang(std::move(systemLang)) {}
@@ -108,7 +107,7 @@ LoadResult JSONStore::Load() {
 
     // Damaged: keep it aside for the user and start afresh. An earlier backup
     // under the same name is never replaced; the store then stays read-only.
-    const std::string backup = backupPath(path);
+    const std::string backup = DamagedBackupPath(path);
     if (!sys::moveNoReplace(path, backup)) return unavailable();
     return LoadResult{d, LoadReport{backup, false}, std::nullopt};
 }

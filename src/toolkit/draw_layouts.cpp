@@ -44,6 +44,7 @@ void Painter::draw(Widget& w, Rect r) {
         case WidgetKind::LinearGradient: drawLinear(static_cast<LinearGradient&>(w), r); break;
         case WidgetKind::RadialGradient: drawRadial(static_cast<RadialGradient&>(w), r); break;
         case WidgetKind::Image: drawImage(static_cast<Image&>(w), r); break;
+        case WidgetKind::Chart: drawChart(static_cast<Chart&>(w), r); break;
         case WidgetKind::Box: drawBox(static_cast<Box&>(w), r); break;
         case WidgetKind::Grid: drawGrid(static_cast<Grid&>(w), r); break;
         case WidgetKind::Form: drawForm(static_cast<Form&>(w), r); break;

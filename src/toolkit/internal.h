@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "toolkit/chart.h"
 #include "toolkit/collection.h"
 #include "toolkit/dialog.h"
 #include "toolkit/layout.h"
@@ -94,6 +95,7 @@ struct Access {
         return true;
     }
     static void StoreOffset(Table& t, Position p) { t.offset_ = p; }
+    static ChartLayout& Drawn(Chart& c) { return c.drawn_; }
     static bool TakeScrollTo(Table& t, TableCellID& out) {
         if (!t.hasScrollTo_) return false;
         t.hasScrollTo_ = false;

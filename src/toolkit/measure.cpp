@@ -229,7 +229,8 @@ Size Painter::natural(Widget& w, float availW) {
         }
         case WidgetKind::Rectangle:
         case WidgetKind::LinearGradient:
-        case WidgetKind::RadialGradient: return {};
+        case WidgetKind::RadialGradient:
+        case WidgetKind::Chart: return {};
         case WidgetKind::Image: {
             auto& i = static_cast<Image&>(w);
             if (i.Fill() == ImageFill::Original && i.Data())

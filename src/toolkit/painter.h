@@ -19,6 +19,7 @@
 #include "toolkit/app.h"
 #include "toolkit/backend.h"
 #include "toolkit/canvas.h"
+#include "toolkit/chart.h"
 #include "toolkit/collection.h"
 #include "toolkit/dialog.h"
 #include "toolkit/fonts.h"
@@ -179,6 +180,9 @@ struct Painter {
     void drawImage(Image& im, Rect r);
     // Vector drawings of the icons a theme leaves to the toolkit.
     void drawIcon(const std::string& name, ImVec2 p, float s, ImU32 col);
+
+    // --- The chart: axes, series, legend and the hover readout (draw_chart.cpp)
+    void drawChart(Chart& ch, Rect r);
 
     // --- Buttons, selects, radio groups, checks, entries (draw_controls.cpp)
     void drawButton(Button& b, Rect r);

@@ -198,6 +198,12 @@ void Driver::ClickAt(Position point) {
     runSteps();
 }
 
+void Driver::MoveMouse(Position point) {
+    float scale = app_->GetBackend().ContentScale();
+    nullBackend(*app_).Input().MouseMove(point.X * scale, point.Y * scale);
+    runSteps();
+}
+
 void Driver::ScrollWheel(Position point, float lines) {
     float scale = app_->GetBackend().ContentScale();
     auto& in = nullBackend(*app_).Input();

@@ -65,6 +65,8 @@ public:
     bool Click(const WidgetPtr& widget);
     // A click at a point of the window (units from the top-left corner).
     void ClickAt(Position point);
+    // The mouse moved to a point of the window (units), no button pressed.
+    void MoveMouse(Position point);
     // The mouse wheel turned over a point (lines; positive is up).
     void ScrollWheel(Position point, float lines);
     void SendText(std::string_view text);

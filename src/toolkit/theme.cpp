@@ -48,6 +48,11 @@ const std::unordered_map<std::string_view, Pair>& palette() {
         {colors::Error, {rgb(0xc62828), rgb(0xff7070)}},
         {colors::Warning, {rgb(0x9a5b00), rgb(0xffb84d)}},
         {colors::Success, {rgb(0x2e7d32), rgb(0x6fd27a)}},
+        {colors::ChartGrid, {rgb(0xdcdcdc), rgb(0x34343a)}},
+        {colors::ChartLine, {rgb(0x2a6fdb), rgb(0x6fa8ff)}},
+        {colors::ChartPoint, {rgb(0xc2410c), rgb(0xffa36b)}},
+        {colors::ChartMark, {rgb(0x2e7d32), rgb(0x6fd27a)}},
+        {colors::ChartMarkAlt, {rgb(0x6f6f6f), rgb(0xa0a0a0)}},
     };
     return p;
 }

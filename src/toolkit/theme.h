@@ -37,6 +37,12 @@ inline constexpr std::string_view Shadow = "shadow";
 inline constexpr std::string_view Error = "error";
 inline constexpr std::string_view Warning = "warning";
 inline constexpr std::string_view Success = "success";
+// The chart: its grid, and the colours a page gives its series.
+inline constexpr std::string_view ChartGrid = "chartGrid";
+inline constexpr std::string_view ChartLine = "chartLine";
+inline constexpr std::string_view ChartPoint = "chartPoint";
+inline constexpr std::string_view ChartMark = "chartMark";
+inline constexpr std::string_view ChartMarkAlt = "chartMarkAlt";
 }  // namespace colors
 
 // Size names the toolkit lays out with (toolkit units).

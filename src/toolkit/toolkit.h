@@ -3,6 +3,7 @@
 
 #include "toolkit/app.h"
 #include "toolkit/canvas.h"
+#include "toolkit/chart.h"
 #include "toolkit/collection.h"
 #include "toolkit/dialog.h"
 #include "toolkit/layout.h"

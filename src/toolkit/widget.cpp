@@ -35,6 +35,7 @@ std::string_view KindName(WidgetKind kind) {
         case WidgetKind::LinearGradient: return "LinearGradient";
         case WidgetKind::RadialGradient: return "RadialGradient";
         case WidgetKind::Image: return "Image";
+        case WidgetKind::Chart: return "Chart";
         case WidgetKind::Box: return "Box";
         case WidgetKind::Grid: return "Grid";
         case WidgetKind::Form: return "Form";

@@ -17,7 +17,7 @@ enum class WidgetKind {
     Label, Button, Select, RadioGroup, Check, Hyperlink, Entry, Separator, Spacer,
     List, Table,
     // canvas
-    Text, Rectangle, LinearGradient, RadialGradient, Image,
+    Text, Rectangle, LinearGradient, RadialGradient, Image, Chart,
     // layouts
     Box, Grid, Form, Border, Stack, Scroll, Padded, Center, Tabs,
 };

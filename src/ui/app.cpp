@@ -142,6 +142,16 @@ void App::ShowConfirm(const std::string& title, const std::string& message, cons
 }
 
 void App::reportLoad(const domain::Err& err) {
+    // A dialog shown later goes on top: the diary's report is shown first so
+    // that the settings' is read first and the diary's comes up after it.
+    // The diary's report says the same as the settings' for the same cases.
+    if (diaryErr) {
+        ShowInfo(cat.T("dialog.error_title"), cat.T("diary.load_unavailable"));
+    } else if (!diaryReport.BackupPath.empty()) {
+        ShowInfo(cat.T("app.title"), cat.Tp("diary.load_backup", {{"path", diaryReport.BackupPath}}));
+    } else if (diaryReport.ReadOnly) {
+        ShowInfo(cat.T("app.title"), cat.T("diary.load_readonly"));
+    }
     if (err) {
         showError(*err);
     } else if (!report.BackupPath.empty()) {
@@ -173,6 +183,11 @@ void App::setGallonKind(const std::string& kind) {
 void App::tankChanged() {
     // A hook may register or rebuild; run over a copy.
     auto hooks = onTank;
+    for (auto& fn : hooks) fn();
+}
+
+void App::diaryChanged() {
+    auto hooks = onDiary;
     for (auto& fn : hooks) fn();
 }
 
@@ -209,6 +224,7 @@ void App::Rebuild() {
 
     onTank.clear();
     onSettings.clear();
+    onDiary.clear();
 
     std::vector<toolkit::TabItem> items;
     items.reserve(tabList.size());
@@ -241,11 +257,22 @@ std::unique_ptr<settings::Store> OpenStore(const std::string& locale) {
     return settings::NewJSONStore(path.path, locale);
 }
 
+diary::Opened OpenDiary(const settings::Store& store) {
+    if (const auto* file = dynamic_cast<const settings::JSONStore*>(&store)) {
+        return diary::Store::Open(diary::PathBeside(file->Path()));
+    }
+    return diary::Opened{diary::Store::InMemory(), {}, std::nullopt};
+}
+
 Started startApp(settings::Store& store) {
     Started s;
     s.fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
     auto loaded = store.Load();
     s.app = newApp(*s.fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);
+    diary::Opened diary = OpenDiary(store);
+    s.app->diary = std::move(diary.store);
+    s.app->diaryReport = diary.report;
+    s.app->diaryErr = diary.err;
     s.checks = s.app->updateChecks();
     s.app->Rebuild();
     s.app->win->Show();

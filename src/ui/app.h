@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "diary/store.h"
 #include "domain/errors.h"
 #include "i18n/i18n.h"
 #include "settings/settings.h"
@@ -120,8 +121,14 @@ public:
     int64_t saveErrorsShown = 0;
     std::vector<std::shared_ptr<Entry>> tankEntries;  // litres, gallons of the tank bar
     vm::TankVM Tank;
+    // The dosing diary: the file beside the settings, or memory when the
+    // settings live in memory; how opening it went.
+    std::unique_ptr<diary::Store> diary = diary::Store::InMemory();
+    diary::OpenReport diaryReport;
+    domain::Err diaryErr;
     std::vector<std::function<void()>> onTank;
     std::vector<std::function<void()>> onSettings;
+    std::vector<std::function<void()>> onDiary;
 
     // --- services for pages ---------------------------------------------------
     const i18n::Catalog& Cat() const { return cat; }
@@ -143,8 +150,10 @@ public:
     void ShowConfirm(const std::string& title, const std::string& message, const std::string& confirmText,
                      std::function<void(bool)> answer);
     // Reports how loading the settings went: an error, a kept damaged file or
-    // a read-only file, in one dialog.
+    // a read-only file, in one dialog; then, in a second one, how opening the
+    // diary went.
     void reportLoad(const domain::Err& err);
+    diary::Store& Diary() { return *diary; }
 
     void SetLanguage(const std::string& tag);
     void SetThemeMode(const ThemeMode& mode);
@@ -157,6 +166,10 @@ public:
     void tankChanged();
     void OnSettingsChanged(std::function<void()> fn) { onSettings.push_back(std::move(fn)); }
     void settingsChanged();
+    // After an event was recorded, changed or removed in the diary; emptied
+    // with the other hooks on every rebuild.
+    void OnDiaryChanged(std::function<void()> fn) { onDiary.push_back(std::move(fn)); }
+    void diaryChanged();
 
     // Opens the address in the browser; failed runs when it cannot, at once
     // or (on the event thread) once the launcher has given up.
@@ -222,6 +235,10 @@ update::FetchResult defaultFetchUpdate(const std::string& userAgent, std::stop_t
 // The settings store of the run: the file in the user's configuration folder,
 // or memory seeded with the defaults of the locale when there is no such folder.
 std::unique_ptr<settings::Store> OpenStore(const std::string& locale);
+
+// The diary of the run: "diary.db" beside the settings file of a file store,
+// else a diary in memory.
+diary::Opened OpenDiary(const settings::Store& store);
 
 // The program up to its shown window: the toolkit application, the loaded
 // settings, the App with its first build, the window open and the load

@@ -10,21 +10,6 @@
 
 namespace tidewell::ui {
 
-std::string plainFormula(std::string_view formula) {
-    static constexpr std::string_view dot = "·";
-    std::string out;
-    out.reserve(formula.size());
-    for (std::size_t i = 0; i < formula.size();) {
-        if (formula.substr(i, dot.size()) == dot) {
-            out += '+';
-            i += dot.size();
-        } else {
-            out += formula[i++];
-        }
-    }
-    return out;
-}
-
 std::string compoundLabel(std::string_view lang, const domain::Compound& compound) {
     return plainFormula(compound.Formula) + " - " + (lang == "hr-HR" ? compound.NameHR : compound.NameEN);
 }

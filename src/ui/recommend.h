@@ -9,14 +9,14 @@
 #include "domain/catalog.h"
 #include "toolkit/toolkit.h"
 #include "ui/widgets.h"
+#include "vm/nutrients.h"
 
 namespace tidewell::ui {
 
 class App;
 
-// The formula with "·" written as "+": the form used in option texts, the
-// explanation and the copied summary ("MgSO4+7H2O").
-std::string plainFormula(std::string_view formula);
+// The formula as option texts, the explanation and the copied summary write it.
+using vm::plainFormula;
 
 // "KNO3 - Potassium nitrate"; the Croatian name in "hr-HR".
 std::string compoundLabel(std::string_view lang, const domain::Compound& compound);

@@ -1,13 +1,15 @@
 // The liquid fertiliser page: layout and handlers, the computation on every
 // edit and tank change, the result cards, and saving, loading and deleting
-// the user's products in the settings.
+// the user's products in the settings, and the dose recorded into the diary.
 //
-// Sections: tables · layout · saved products · computation and results.
+// Sections: tables · layout · saved products · computation and results ·
+// recording into the diary.
 #include "ui/tab_liquid.h"
 
 #include <array>
 
 #include "domain/declaration.h"
+#include "diary/stamp.h"
 #include "domain/parse.h"
 #include "i18n/format.h"
 #include "ui/recommend.h"
@@ -177,7 +179,10 @@ toolkit::WidgetPtr liquidTab::Build(App& app) {
     errLine = ErrorLabel("");
     errLine->Hide();
     results = toolkit::NewVBox();
-    root = padTab(toolkit::NewVBox({product, declaration, dose, errLine, results}));
+    auto record = recordLine(app, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
+        recordDose(tankID, std::move(done));
+    });
+    root = padTab(toolkit::NewVBox({product, declaration, dose, errLine, results, record}));
 
     app.OnTankChanged([this] { recompute(); });
     recompute();
@@ -331,6 +336,21 @@ void liquidTab::render() {
         if (known(view.MgL, r.nutrient)) recNames.push_back(r.rec);
     if (auto card = recCard(app, recNames)) results->Add(card);
     relayout();
+}
+
+// --- recording into the diary ---------------------------------------------------
+
+void liquidTab::recordDose(const std::string& tankID, RecordedFunc done) {
+    App& app = *app_;
+    const auto& cat = app.Cat();
+    // The aquarium may just have been chosen, with a volume of its own.
+    recompute();
+    vm::DoseForm form = vm::LiquidDoseForm(m, view, cat.Lang(), diary::Now());
+    if (form.Adds.empty()) {
+        app.ShowInfo(cat.T("action.record_dose"), view.Err ? cat.ErrorText(*view.Err) : cat.T("diary.nothing_added"));
+        return;
+    }
+    showDoseDialog(app, tankID, std::move(form), std::move(done));
 }
 
 }  // namespace tidewell::ui

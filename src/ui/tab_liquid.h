@@ -9,6 +9,7 @@
 
 #include "toolkit/toolkit.h"
 #include "ui/app.h"
+#include "ui/diary_record.h"
 #include "vm/liquid.h"
 
 namespace tidewell::ui {
@@ -41,6 +42,9 @@ struct liquidTab : Tab {
     void saveProduct();
     // Asks, then removes the chosen product; the form keeps its values.
     void deleteProduct();
+
+    // Opens the dialog that records what the dose adds into the aquarium.
+    void recordDose(const std::string& tankID, RecordedFunc done);
 
 private:
     App* app_ = nullptr;  // of the current build

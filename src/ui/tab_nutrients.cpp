@@ -1,9 +1,9 @@
 // The nutrient calculator page: layout and handlers, the computation on every
 // edit, tank change and settings change, the result cards, the explanation
-// dialog and the plain-text summary.
+// dialog, the plain-text summary and the dose recorded into the diary.
 //
 // Sections: layout · salt rows · backward choice · computation and results ·
-// explanation and summary.
+// recording into the diary · explanation and summary.
 #include "ui/tab_nutrients.h"
 
 #include <algorithm>
@@ -11,7 +11,9 @@
 
 #include "domain/catalog.h"
 #include "domain/parse.h"
+#include "diary/stamp.h"
 #include "i18n/format.h"
+#include "ui/diary_record.h"
 #include "ui/recommend.h"
 
 namespace tidewell::ui {
@@ -154,7 +156,12 @@ toolkit::WidgetPtr nutrientsTab::Build(App& app) {
     auto explain = toolkit::NewButton(cat.T("action.show_calculation"), [this] { showExplain(); });
     auto copy = toolkit::NewButton(cat.T("nutr.copy"), [this] { app_->fa->SetClipboard(plainText()); });
 
-    root = padTab(toolkit::NewVBox({ingredients, reverse, errLine, results, toolkit::NewHBox({explain, copy})}));
+    auto record = recordLine(app, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
+        recordDose(tankID, std::move(done));
+    });
+
+    root = padTab(
+        toolkit::NewVBox({ingredients, reverse, errLine, results, toolkit::NewHBox({explain, copy}), record}));
 
     refreshNutrientChoice();
     app.OnTankChanged([this] { recompute(); });
@@ -334,6 +341,21 @@ toolkit::WidgetPtr nutrientsTab::reverseCard() {
     if (!r.Notice.empty()) box->Add(Muted(cat.ErrorText(domain::NewError(r.Notice, ""))));
     if (r.LargeDose) box->Add(WarningLabel(cat.T("nutr.large_dose")));
     return app.ResultCard(cat.T("nutr.required"), box);
+}
+
+// --- recording into the diary ---------------------------------------------------
+
+void nutrientsTab::recordDose(const std::string& tankID, RecordedFunc done) {
+    App& app = *app_;
+    const auto& cat = app.Cat();
+    // The aquarium may just have been chosen, with a volume of its own.
+    recompute();
+    vm::DoseForm form = vm::NutrientDoseForm(m, view, app.Settings(), cat.Lang(), diary::Now());
+    if (form.Adds.empty()) {
+        app.ShowInfo(cat.T("action.record_dose"), view.Err ? cat.ErrorText(*view.Err) : cat.T("diary.nothing_added"));
+        return;
+    }
+    showDoseDialog(app, tankID, std::move(form), std::move(done));
 }
 
 // --- explanation and summary ----------------------------------------------------

@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "toolkit/toolkit.h"
 #include "ui/app.h"
+#include "ui/diary_record.h"
 #include "vm/nutrients.h"
 
 namespace tidewell::ui {
@@ -43,6 +44,8 @@ struct nutrientsTab : Tab {
     void showExplain();
     std::string explainText() const;
     std::string plainText() const;
+    // Opens the dialog that records what the page shows into the aquarium.
+    void recordDose(const std::string& tankID, RecordedFunc done);
 
     // --- recipe and mix bar ---------------------------------------------------
     toolkit::WidgetPtr recipeBar();

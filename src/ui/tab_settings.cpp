@@ -31,12 +31,6 @@ float tankRowHeight() {
            theme->Size(toolkit::sizes::SeparatorThickness);
 }
 
-int64_t nowNanos() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string base36(uint64_t v) {
     static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string out;
@@ -77,6 +71,12 @@ std::function<bool(double)> storePositive(double& field) {
 }  // namespace
 
 std::unique_ptr<settingsTab> newSettingsTab() { return std::make_unique<settingsTab>(); }
+
+int64_t nowNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string newTankID(const settings::Settings& s, int64_t now) {
     // Two tanks added within the clock's resolution would otherwise share a

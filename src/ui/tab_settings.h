@@ -72,6 +72,8 @@ std::shared_ptr<toolkit::Dialog> tankForm(App& app, const std::string& id, const
 // A new tank key: "t" and the time in nanoseconds since 1970 in base 36,
 // moved on while a saved tank already has it.
 std::string newTankID(const settings::Settings& s, int64_t nowNanos);
+// Nanoseconds since 1970 on the system clock, for newTankID.
+int64_t nowNanos();
 
 std::unique_ptr<settingsTab> newSettingsTab();
 

@@ -1,11 +1,14 @@
 // The water page: the water-change grid with its error line, and the mixing
-// form with its ratio card; each half recomputes and redraws on its own.
+// form with its ratio card; each half recomputes and redraws on its own. The
+// water change can be recorded into the diary.
 //
 // Sections: layout · water change · mixing.
 #include "ui/tab_water.h"
 
+#include "diary/stamp.h"
 #include "domain/errors.h"
 #include "i18n/format.h"
+#include "ui/diary_record.h"
 
 namespace tidewell::ui {
 
@@ -85,9 +88,17 @@ toolkit::WidgetPtr waterTab::changeFieldset() {
     changeErr->SetImportance(toolkit::Importance::Danger);
     changeErr->Hide();
 
+    // The change as typed, recorded into an aquarium's diary.
+    auto record = recordLine(app, cat.T("action.record_water_change"),
+                             [this](const std::string& tankID, RecordedFunc done) {
+                                 showWaterChangeDialog(*app_, tankID,
+                                                       vm::WaterPageChange(w, app_->Cat().Lang(), diary::Now()),
+                                                       std::move(done));
+                             });
+
     recomputeChange();
     return app.Fieldset(cat.T("water.change"), toolkit::NewVBox({percentLine, toolkit::NewHBox({grid}), changeErr,
-                                                                 Muted(cat.T("water.assumption"))}));
+                                                                 Muted(cat.T("water.assumption")), record}));
 }
 
 void waterTab::recomputeChange() {

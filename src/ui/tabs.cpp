@@ -3,6 +3,7 @@
 
 #include "ui/tab_co2calc.h"
 #include "ui/tab_co2table.h"
+#include "ui/tab_diary.h"
 #include "ui/tab_liquid.h"
 #include "ui/tab_nutrients.h"
 #include "ui/tab_remin.h"
@@ -14,14 +15,15 @@ namespace tidewell::ui {
 std::vector<std::unique_ptr<Tab>> makeTabs(App& app) {
     std::vector<std::unique_ptr<Tab>> tabs;
     // Display order: nutrient calculator, liquid fertilisers, water change,
-    // remineralisation, CO2 calculator, CO2 table, settings, then the three
-    // information pages. Each page is one line here, at its position.
+    // remineralisation, CO2 calculator, CO2 table, settings, the diary, then
+    // the three information pages. Each page is one line here, at its position.
     tabs.push_back(newNutrientsTab(app.Settings()));
     tabs.push_back(std::make_unique<liquidTab>());
     tabs.push_back(newWaterTab());
     tabs.push_back(newReminTab());
     tabs.push_back(newCO2CalcTab());
     tabs.push_back(std::make_unique<co2TableTab>());
+    tabs.push_back(newDiaryTab());
     tabs.push_back(newSettingsTab());
     tabs.push_back(std::make_unique<aboutTab>());
     tabs.push_back(std::make_unique<linksTab>());

@@ -34,6 +34,14 @@ const std::unordered_map<std::string_view, PaletteColor>& colourMap() {
         {toolkit::colors::Hover, &Palette::HoverBg},
         {toolkit::colors::Warning, &Palette::WarningFg},
         {toolkit::colors::Button, &Palette::ButtonBg},
+        // The diary's chart: the estimate in the accent, tests in the error
+        // colour so they stand apart from it, doses in the warning colour,
+        // water changes muted.
+        {toolkit::colors::ChartGrid, &Palette::Separator},
+        {toolkit::colors::ChartLine, &Palette::Primary},
+        {toolkit::colors::ChartPoint, &Palette::ErrorFg},
+        {toolkit::colors::ChartMark, &Palette::WarningFg},
+        {toolkit::colors::ChartMarkAlt, &Palette::Muted},
     };
     return map;
 }

@@ -240,4 +240,19 @@ std::vector<std::string> NutrientsVM::PrecipitationWarnings() const {
     return out;
 }
 
+std::string plainFormula(std::string_view formula) {
+    static constexpr std::string_view dot = "·";
+    std::string out;
+    out.reserve(formula.size());
+    for (std::size_t i = 0; i < formula.size();) {
+        if (formula.substr(i, dot.size()) == dot) {
+            out += '+';
+            i += dot.size();
+        } else {
+            out += formula[i++];
+        }
+    }
+    return out;
+}
+
 }  // namespace tidewell::vm

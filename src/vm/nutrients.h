@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/catalog.h"
@@ -121,6 +122,10 @@ struct NutrientsVM {
 };
 
 NutrientsVM NewNutrientsVM(const settings::Settings& s);
+
+// The formula with "·" written as "+": the form used in option texts, the
+// explanation, the copied summary and the diary ("MgSO4+7H2O").
+std::string plainFormula(std::string_view formula);
 
 // The recipe's published dose scaled to a tank of tankL litres.
 RecipeDose RecipeDoseML(const std::string& id, double tankL);

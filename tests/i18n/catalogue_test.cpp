@@ -1,5 +1,6 @@
-// The two built-in catalogue files: well-formed, the agreed set of keys, and
-// the same placeholders in both languages.
+// The two built-in catalogue files: well-formed, the agreed set of keys (the
+// original keys and those features added since), and the same placeholders in
+// both languages.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,14 +55,18 @@ RawCatalogue readRaw(const std::string& tag) {
     return out;
 }
 
-std::vector<std::string> expectedKeys() {
-    std::ifstream in(std::string(TIDEWELL_SOURCE_DIR) + "/tests/i18n/keys.txt");
+std::vector<std::string> readKeyList(const std::string& name) {
+    std::ifstream in(std::string(TIDEWELL_SOURCE_DIR) + "/tests/i18n/" + name);
     std::vector<std::string> keys;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line[0] != '#') keys.push_back(line);
     }
     return keys;
 }
+
+// The original keys, which stay as they are, and the keys added by features beyond them.
+std::vector<std::string> originalKeys() { return readKeyList("keys.txt"); }
+std::vector<std::string> addedKeys() { return readKeyList("keys_added.txt"); }
 
 // The placeholder names of a text; also reports braces that do not form one.
 std::multiset<std::string> placeholders(const std::string& text, std::string* stray) {
@@ -80,8 +85,11 @@ class CatalogueFile : public ::testing::TestWithParam<std::string> {};
 TEST_P(CatalogueFile, IsAFlatObjectOfStringsWithExactlyTheAgreedKeys) {
     const RawCatalogue cat = readRaw(GetParam());
     ASSERT_EQ(cat.problem, "");
-    const std::vector<std::string> want = expectedKeys();
+    std::vector<std::string> want = originalKeys();
     ASSERT_EQ(want.size(), 289u);
+    const std::vector<std::string> added = addedKeys();
+    for (const auto& key : added) EXPECT_THAT(want, ::testing::Not(::testing::Contains(key))) << "listed twice";
+    want.insert(want.end(), added.begin(), added.end());
     EXPECT_THAT(cat.keys, ::testing::UnorderedElementsAreArray(want));  // also catches a duplicate
     for (const auto& [key, text] : cat.texts) EXPECT_FALSE(text.empty()) << key;
 }
@@ -93,6 +101,8 @@ TEST(Catalogues, EveryKeyHasTheSamePlaceholdersInBothLanguages) {
     const RawCatalogue hr = readRaw("hr-HR");
     ASSERT_EQ(en.problem, "");
     ASSERT_EQ(hr.problem, "");
+    const std::vector<std::string> original = originalKeys();
+    const std::set<std::string> originalSet(original.begin(), original.end());
     size_t withPlaceholders = 0;
     for (const auto& [key, enText] : en.texts) {
         auto it = hr.texts.find(key);
@@ -105,9 +115,10 @@ TEST(Catalogues, EveryKeyHasTheSamePlaceholdersInBothLanguages) {
             << key;
         EXPECT_EQ(strayEn, "") << "en-GB " << key << ": a brace that is no placeholder";
         EXPECT_EQ(strayHr, "") << "hr-HR " << key << ": a brace that is no placeholder";
-        if (!enNames.empty()) ++withPlaceholders;
+        if (!enNames.empty() && originalSet.count(key)) ++withPlaceholders;
     }
-    // The keys that the pages fill: a count that drops means a placeholder was lost in both files.
+    // The original keys that the pages fill: a count that drops means a
+    // placeholder was lost in both files.
     EXPECT_EQ(withPlaceholders, 25u);
 }
 

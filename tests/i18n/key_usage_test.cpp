@@ -148,7 +148,7 @@ public:
     void scan(const std::string& source, const std::string& file, Usage& usage) const {
         static const std::regex keyShape(R"([a-z][a-z0-9]*\.[A-Za-z0-9_.\-]*[A-Za-z0-9_])");
         static const std::regex prefixShape(R"([a-z][a-z0-9]*(\.[A-Za-z0-9_]+)*\.)");
-        static const std::set<std::string> fileExt = {"json", "png", "jpg", "jpeg", "txt", "ttf", "php", "h", "cpp"};
+        static const std::set<std::string> fileExt = {"json", "png", "jpg", "jpeg", "txt", "ttf", "php", "h", "cpp", "db"};
         const std::vector<Token> toks = lex(source);
         for (size_t k = 0; k < toks.size(); ++k) {
             const Token& t = toks[k];

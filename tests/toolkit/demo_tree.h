@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -184,10 +185,49 @@ inline std::shared_ptr<Tree> Build() {
         }(),
     });
 
+    // Chart page: four weeks of a value that rises with doses and falls
+    // with changes, two readings, and marks for both kinds of event.
+    auto chart = NewChart();
+    {
+        const double day = 86400, from = 20340 * day;  // Tuesday 9 September 2025
+        std::vector<ChartPoint> line, dots, doses, changes;
+        double v = 10;
+        for (int d = 0; d < 28; ++d) {
+            const double at = from + d * day + 9 * 3600;
+            line.push_back({at, v});
+            if (d % 7 == 6) {
+                v *= 0.5;
+                changes.push_back({at, 0, d});
+            } else if (d % 2 == 0) {
+                v += 3;
+                doses.push_back({at, 0, d});
+            }
+            line.push_back({at, v});
+        }
+        dots = {{from + 9.4 * day, 14, 100}, {from + 20.4 * day, 11, 101}};
+        chart->SetTimeRange(from, from + 28 * day);
+        chart->SetUnit("mg/L");
+        chart->SetSeries({{"Estimated", std::string(colors::ChartLine), ChartShape::Line, line, true},
+                          {"Measured", std::string(colors::ChartPoint), ChartShape::Dots, dots},
+                          {"Dose", std::string(colors::ChartMark), ChartShape::MarksUp, doses},
+                          {"Water change", std::string(colors::ChartMarkAlt), ChartShape::MarksDown, changes}});
+        chart->TimeLabel = [](double t, TimeUnit) {
+            return "day " + std::to_string(static_cast<long long>(t / 86400) - 20339);
+        };
+        chart->ValueLabel = [](double v, int decimals) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.*f", decimals, v);
+            return std::string(text);
+        };
+        chart->HoverText = [](int id) { return "Event " + std::to_string(id) + "\nsecond line"; };
+        chart->SetMinSize({700, 320});
+    }
+
     t->tabs = NewTabs({{"Inputs", inputs},
                        {"Table", t->table},
                        {"List", t->list},
-                       {"Canvas", NewCenter(canvas)}});
+                       {"Canvas", NewCenter(canvas)},
+                       {"Chart", NewPadded(chart)}});
     t->tabs->SetLocation(TabLocation::Bottom);
     t->root = NewBorder(header, nullptr, nullptr, nullptr, {t->tabs});
     return t;

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "dosing_fixture.h"
 #include "ui/tabs.h"
 #include "ui/theme.h"
 #include "ui_fixture.h"
@@ -180,6 +183,45 @@ TEST_F(AppTest, TheLoadReportIsShownInOneDialog) {
     Start();
     app->reportLoad(std::nullopt);
     EXPECT_EQ(driver->OpenDialog(), nullptr);
+}
+
+TEST_F(AppTest, TheDiaryBesideTheSettingsFileReportsItsDamageAfterTheSettings) {
+    testing::TempFolder dir("tidewell-diary-app-");
+    {
+        std::ofstream damaged(dir.File("diary.db"), std::ios::binary);
+        damaged << "not a database";
+    }
+    settings::JSONStore file(dir.File("settings.json"), "en-GB");
+    diary::Opened opened = OpenDiary(file);
+    ASSERT_FALSE(opened.err);
+    const std::string backup = opened.report.BackupPath;
+    ASSERT_EQ(backup.rfind(dir.File("diary.db.corrupt-"), 0), 0u) << backup;
+
+    toolkit::SetMetadata({});
+    driver = std::make_unique<toolkit::Driver>();
+    app = newApp(driver->App(), store, "/cfg/settings.json.corrupt-20261214-154502", false, settings::Defaults("en-GB"));
+    app->diary = std::move(opened.store);
+    app->diaryReport = opened.report;
+    app->Rebuild();
+    app->reportLoad(std::nullopt);
+    ASSERT_TRUE(driver->OpenDialog());
+    EXPECT_THAT(driver->OpenDialog()->Message(), ::testing::StartsWith("The settings file was damaged."));
+    driver->Dismiss();
+    ASSERT_TRUE(driver->OpenDialog());
+    EXPECT_EQ(driver->OpenDialog()->Message(),
+              "The diary database was damaged. It has been kept as:\n" + backup + "\nA new diary has been started.");
+    driver->Dismiss();
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+
+    // The next entry starts the new diary in the same place.
+    ASSERT_FALSE(app->Diary().Add({0, "sample", diary::Kind::Dose, 1, "", 0, {{"NO3", 1}}}).err);
+    EXPECT_EQ(diary::Store::Open(dir.File("diary.db")).store->Events("sample").events.size(), 1u);
+
+    // Settings kept in memory keep the diary in memory too.
+    settings::MemStore mem;
+    diary::Opened inMemory = OpenDiary(mem);
+    EXPECT_EQ(inMemory.store->Path(), "");
+    EXPECT_FALSE(inMemory.err);
 }
 
 TEST_F(AppTest, F1OpensTheGuideOfTheCurrentLanguageInsideAnEntryAndOutside) {

@@ -39,3 +39,8 @@ tidewell_window_test(tour)
 # Croatian tab row in a narrow window and figures wrapped in their cards
 # (keyboard-*.png, dialogs-stacked-*.png, tabs-hr-800.png, figures-*.png).
 tidewell_window_test(keyboard_look)
+
+# The diary page with a month of events, English by day and Croatian by
+# night with the chart's readout, and the dialogs that record into it
+# (diary-*.png).
+tidewell_window_test(diary_look)

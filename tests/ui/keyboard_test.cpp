@@ -50,13 +50,14 @@ TEST_F(Keyboard, TabReachesEveryControlOfTheNutrientPageInReadingOrder) {
                                      "Select KNO3 - Potassium nitrate", "Entry (0)", "Entry 100", "Button + Add salt",
                                      "RadioGroup Prepare a solution", "Entry 500",
                                      "Check [ ] Calculate the dose needed for a desired nutrient addition",
-                                     "Button Show calculation", "Button Copy result", "Tabs Nutrient calculator"));
+                                     "Button Show calculation", "Button Copy result", "Button Record dose",
+                                     "Tabs Nutrient calculator"));
     // Shift+Tab walks back, and wraps from the first control to the last.
     ASSERT_EQ(Focused(), "Image ");
     Back();
     EXPECT_EQ(Focused(), "Tabs Nutrient calculator");
     Back();
-    EXPECT_EQ(Focused(), "Button Copy result");
+    EXPECT_EQ(Focused(), "Button Record dose");
     EXPECT_TRUE(app->win->FocusVisible());
 }
 

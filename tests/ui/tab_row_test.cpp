@@ -1,8 +1,9 @@
-// The row of page tabs with the ten titles of the catalogue in windows
+// The row of page tabs with the program's titles of the catalogue in windows
 // narrower than the row: every page can be reached with the pointer and the
 // keyboard, and the selected tab is always in view.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,11 @@ using toolkit::Driver;
 using toolkit::Key;
 using toolkit::detail::Access;
 
-const char* const kTitleKeys[] = {"tab.nutrients", "tab.liquid", "tab.water",  "tab.remin", "tab.co2calc",
-                                  "tab.co2table",  "tab.settings", "tab.about", "tab.links", "tab.help"};
+const char* const kTitleKeys[] = {"tab.nutrients", "tab.liquid",   "tab.water", "tab.remin", "tab.co2calc", "tab.co2table",
+                                  "nav.diary",     "tab.settings", "tab.about", "tab.links", "tab.help"};
+constexpr int kPages = static_cast<int>(std::size(kTitleKeys));
+constexpr int kLast = kPages - 1;
+constexpr int kAbout = 8;
 
 struct Row {
     std::shared_ptr<toolkit::Tabs> tabs;
@@ -28,7 +32,7 @@ struct Row {
     testing::RecordingStore store;
     std::unique_ptr<App> app;
 
-    // The ten titles over labels, or with `program` the program's own window
+    // The titles over labels, or with `program` the program's own window
     // with its pages.
     Row(const std::string& lang, float width, bool program = false) : d({width, 600}) {
         if (program) {
@@ -67,9 +71,9 @@ class TabRowTest : public ::testing::TestWithParam<float> {};
 
 TEST_P(TabRowTest, EveryCroatianPageIsReachedWithThePointerAndTheSelectedTabShows) {
     Row row("hr-HR", GetParam());
-    auto last = row.span(9);
+    auto last = row.span(kLast);
     ASSERT_GT(last.first + last.second, row.strip().first + row.strip().second) << "the row fits; nothing to test";
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kPages; ++i) {
         for (int guard = 0; !row.whole(i) && guard < 12; ++guard) row.clickArrow(true);
         ASSERT_TRUE(row.whole(i)) << "tab " << i << " cannot be brought into view";
         auto [x, w] = row.span(i);
@@ -84,15 +88,15 @@ TEST_P(TabRowTest, EveryCroatianPageIsReachedWithThePointerAndTheSelectedTabShow
 
 TEST_P(TabRowTest, APageChosenByTheProgramOrTheKeyboardBringsItsTabIntoView) {
     Row row("hr-HR", GetParam());
-    row.tabs->SelectIndex(9);
+    row.tabs->SelectIndex(kLast);
     row.d.Frame(2);
-    EXPECT_TRUE(row.whole(9));
+    EXPECT_TRUE(row.whole(kLast));
     EXPECT_FALSE(row.whole(0));
     row.d.Win()->Focus(row.tabs);
     row.d.SendKey(Key::Home);
     EXPECT_EQ(row.tabs->SelectedIndex(), 0);
     EXPECT_TRUE(row.whole(0));
-    for (int i = 1; i < 10; ++i) {
+    for (int i = 1; i < kPages; ++i) {
         row.d.SendKey(Key::Right);
         EXPECT_EQ(row.tabs->SelectedIndex(), i);
         EXPECT_TRUE(row.whole(i)) << i;
@@ -102,7 +106,7 @@ TEST_P(TabRowTest, APageChosenByTheProgramOrTheKeyboardBringsItsTabIntoView) {
 TEST_P(TabRowTest, TheWheelOverTheRowScrollsIt) {
     Row row("hr-HR", GetParam());
     row.d.ScrollWheel({100, row.barY()}, -20);
-    EXPECT_TRUE(row.whole(9));
+    EXPECT_TRUE(row.whole(kLast));
     EXPECT_EQ(row.tabs->SelectedIndex(), 0);  // scrolling chooses nothing
     row.d.ScrollWheel({100, row.barY()}, 20);
     EXPECT_TRUE(row.whole(0));
@@ -114,11 +118,11 @@ TEST_P(TabRowTest, EveryPageOfTheProgramIsReachedInBothLanguages) {
     for (const char* lang : {"hr-HR", "en-GB"}) {
         SCOPED_TRACE(lang);
         Row row(lang, GetParam(), true);
-        ASSERT_EQ(row.tabs->Items().size(), 10u);
-        // It opens on About, the eighth page, with its tab in view.
-        EXPECT_EQ(row.tabs->SelectedIndex(), 7);
-        EXPECT_TRUE(row.whole(7));
-        for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(row.tabs->Items().size(), std::size(kTitleKeys));
+        // It opens on About, the ninth page, with its tab in view.
+        EXPECT_EQ(row.tabs->SelectedIndex(), kAbout);
+        EXPECT_TRUE(row.whole(kAbout));
+        for (int i = 0; i < kPages; ++i) {
             // The arrow towards the tab, until it shows whole.
             for (int guard = 0; !row.whole(i) && guard < 12; ++guard)
                 row.clickArrow(row.span(i).first >= row.strip().first);
@@ -137,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, TabRowTest, ::testing::Values(800.0f, 640.0f));
 TEST(TabRow, TheEnglishRowFitsTheWindowWithoutArrows) {
     Row row("en-GB", 1220);
     EXPECT_EQ(row.strip().second, 1220);
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(row.whole(i)) << i;
+    for (int i = 0; i < kPages; ++i) EXPECT_TRUE(row.whole(i)) << i;
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// What the diary records for an aquarium: doses, water changes and test
+// readings, each at a wall-clock time, and the water parameters it follows.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diary/stamp.h"
+#include "domain/catalog.h"
+#include "domain/known.h"
+
+namespace tidewell::diary {
+
+using domain::Nutrient;
+
+// The parameters a diary follows, in display order: those a test kit reads.
+const std::vector<Nutrient>& Params();
+// "dGH" for GH, "dKH" for KH, "mg/L" for the rest.
+std::string ParamUnit(std::string_view param);
+bool IsParam(std::string_view param);
+
+enum class Kind { Dose, WaterChange, Measurement };
+
+// The kind as stored: "dose", "water_change", "measurement".
+std::string_view KindName(Kind k);
+// The kind of a stored name; false for a name this version does not know.
+bool KindOf(std::string_view name, Kind& out);
+
+// Parameter to value. A dose: what it adds (mg/L; dGH, dKH). A water change:
+// the new water's values where known. A measurement: the values read; a
+// parameter that was not measured is absent.
+using Values = std::map<Nutrient, double>;
+
+struct Event {
+    int64_t ID = 0;        // given by the store; 0 before the event is stored
+    std::string TankID;    // the saved aquarium's ID
+    diary::Kind Kind = Kind::Dose;
+    Stamp At = 0;
+    std::string Note;      // a dose: what was given ("KNO3 33 g in 500 mL, 5 mL")
+    double Percent = 0;    // a water change: share of the water changed, 0 to 100
+    diary::Values Values;
+
+    friend bool operator==(const Event&, const Event&) = default;
+};
+
+// Orders by time, then by ID, so events at the same minute keep the order in
+// which they were recorded.
+bool Earlier(const Event& a, const Event& b);
+
+// What a dose adds in the diary's parameters, from the calculators' amounts
+// (mg/L; "KH" in dKH): the followed nutrients as they are, and the general
+// hardness that the dose's calcium and magnesium add.
+Values DoseValues(const domain::Amounts& amounts);
+
+}  // namespace tidewell::diary

@@ -1,0 +1,105 @@
+// The diary database: one SQLite file beside the settings file, in WAL mode,
+// one transaction per change. A damaged file is moved aside and a new diary
+// started; a file of a newer version is read but never written.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diary/event.h"
+#include "domain/errors.h"
+#include "domain/known.h"
+
+struct sqlite3;
+
+namespace tidewell::diary {
+
+// Version of the database layout that this program writes (PRAGMA user_version).
+inline constexpr int64_t CurrentSchemaVersion = 1;
+
+// "diary.db" in the folder of the settings file.
+std::string PathBeside(const std::string& settingsPath);
+
+struct OpenReport {
+    std::string BackupPath;  // where a damaged database was moved, or empty
+    bool ReadOnly = false;   // every change will be refused
+
+    friend bool operator==(const OpenReport&, const OpenReport&) = default;
+};
+
+struct AddResult {
+    int64_t ID = 0;
+    domain::Err err;
+};
+
+struct EventsResult {
+    std::vector<Event> events;  // in the order of Earlier
+    domain::Err err;
+};
+
+struct RemoveResult {
+    std::optional<Event> removed;  // what Restore needs to put it back
+    domain::Err err;
+};
+
+class Store;
+
+struct Opened {
+    std::unique_ptr<Store> store;  // never null
+    OpenReport report;
+    domain::Err err;               // STORAGE_UNAVAILABLE when the file can be neither used nor moved aside
+};
+
+// Every call runs on one thread (the event thread). A change either happened
+// whole and is on the disk when the call returns, or did not happen at all.
+class Store {
+public:
+    // The diary at path. A missing file is an empty diary; the first change
+    // creates the folder and the file.
+    static Opened Open(const std::string& path);
+    // A diary that is forgotten at exit (there is no configuration folder).
+    static std::unique_ptr<Store> InMemory();
+
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Empty while the store may write, else SCHEMA_UNSUPPORTED or STORAGE_UNAVAILABLE.
+    const domain::Code& ReadOnlyCode() const { return readOnly_; }
+    const std::string& Path() const { return path_; }
+
+    // Stores a new event (its ID is ignored) and gives its ID.
+    AddResult Add(const Event& e);
+    // Replaces the time, note, percentage and values of the stored event e.ID.
+    domain::Err Update(const Event& e);
+    // Removes the event and gives it back whole, for an undo.
+    RemoveResult Remove(int64_t id);
+    // Puts a removed event back under its own ID.
+    domain::Err Restore(const Event& e);
+
+    // Every event of the aquarium.
+    EventsResult Events(const std::string& tankID) const;
+
+    // The daily uptake per parameter of an aquarium, as set in the diary.
+    std::map<Nutrient, double> Uptake(const std::string& tankID) const;
+    // Sets one parameter's daily uptake; unknown or 0 clears it.
+    domain::Err SetUptake(const std::string& tankID, const Nutrient& param, domain::Known perDay);
+
+private:
+    explicit Store(std::string path);
+
+    // The database for a change: created with its folder on the first one.
+    domain::Err writable();
+    domain::Err fail();
+
+    std::string path_;  // empty for a diary in memory
+    sqlite3* db_ = nullptr;
+    bool tables_ = false;  // the diary's tables exist in db_
+    domain::Code readOnly_;
+};
+
+}  // namespace tidewell::diary

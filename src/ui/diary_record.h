@@ -1,0 +1,52 @@
+// Recording into the diary from the pages: the choice of a saved aquarium
+// while the tank bar has none, and the dialogs that record a dose, a water
+// change or a measurement at a time the user may change, or move an event
+// to another time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "diary/event.h"
+#include "settings/settings.h"
+#include "toolkit/toolkit.h"
+#include "vm/diary.h"
+
+namespace tidewell::ui {
+
+class App;
+
+// The saved aquarium's name, or its key when none has it.
+std::string tankName(const App& app, const std::string& id);
+
+// Runs then with the tank bar's saved aquarium. With "(manual entry)" it
+// first asks for one: a saved aquarium, or the volume typed saved as a new
+// one; the choice becomes the tank bar's.
+void withAquarium(App& app, std::function<void(const std::string& tankID)> then);
+
+// Runs after an event was stored, with the event as stored.
+using RecordedFunc = std::function<void(const diary::Event&)>;
+
+// The dialogs that record into the aquarium: each shows the aquarium, the
+// time (now, editable) and what is recorded, and keeps itself open with the
+// reason while something is wrong.
+void showDoseDialog(App& app, const std::string& tankID, vm::DoseForm form, RecordedFunc done);
+void showWaterChangeDialog(App& app, const std::string& tankID, vm::WaterChangeForm form, RecordedFunc done);
+void showMeasurementDialog(App& app, const std::string& tankID, vm::MeasurementForm form, RecordedFunc done);
+// Moves a stored event to another time.
+void showTimeDialog(App& app, diary::Event e, RecordedFunc done);
+
+// A record button's note after a recording: "Recorded for Living room: 14/12/2026 15:45".
+std::string recordedNote(const App& app, const diary::Event& e);
+
+// A page's record button and, beside it, the note of its last recording.
+// A tap makes sure of the aquarium (withAquarium), then runs record with it
+// and the function that writes the note once the event is stored.
+using RecordFunc = std::function<void(const std::string& tankID, RecordedFunc done)>;
+toolkit::WidgetPtr recordLine(App& app, const std::string& buttonText, RecordFunc record);
+
+// A failed write to the diary in the user's words.
+std::string diaryWriteError(const App& app, const domain::Error& err);
+
+}  // namespace tidewell::ui

@@ -1,0 +1,75 @@
+// The diary page: for a saved aquarium, one parameter's estimate over a
+// period on a chart with the tests, doses and water changes, what it is
+// estimated at now, the daily uptake, and the list of events newest first
+// with their time changed, deleted and the deletion undone.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "diary/event.h"
+#include "diary/stamp.h"
+#include "toolkit/toolkit.h"
+#include "ui/app.h"
+#include "vm/diary.h"
+
+namespace tidewell::ui {
+
+// The page record: lives for the whole run, so the aquarium, parameter and
+// period shown and an undo survive every rebuild; the widget references
+// belong to the current build.
+struct diaryTab : Tab {
+    vm::DiaryVM m;
+    vm::DiaryView view;                  // of the last computation
+    std::optional<diary::Event> removed;  // the last deletion, while it can be undone
+    std::function<diary::Stamp()> now = diary::Now;  // the wall clock (tests set their own)
+
+    toolkit::WidgetPtr root;
+    std::shared_ptr<toolkit::Select> tankSel;
+    std::shared_ptr<toolkit::Select> paramSel;
+    std::shared_ptr<toolkit::Chart> chart;
+    std::shared_ptr<toolkit::List> list;
+
+    toolkit::WidgetPtr Build(App& app) override;
+    std::string TitleKey() const override { return "nav.diary"; }
+
+    // Reads the aquarium's events from the diary, then recompute.
+    void reload();
+    // Computes the view for the period ending today and redraws.
+    void recompute();
+
+    // What the list's buttons and the page's do.
+    void remove(int64_t id);
+    void undo();
+    void editTime(int64_t id);
+    void addMeasurement();
+    // The uptake typed for the shown parameter; blank clears it.
+    void setUptake(const std::string& text);
+
+private:
+    App* app_ = nullptr;  // of the current build
+    std::shared_ptr<toolkit::RadioGroup> periodSel_;
+    std::shared_ptr<toolkit::Label> noTanks_, errLine_, nowLine_, uptakeUnit_, uptakeErr_, noEvents_, undoText_;
+    std::shared_ptr<toolkit::Box> notes_, undoBar_, body_, uptakeLine_;
+    toolkit::WidgetPtr events_;
+    std::shared_ptr<toolkit::Button> editButton_, deleteButton_;
+    std::shared_ptr<Entry> uptake_;
+    bool updating_ = false;  // the page writes the uptake entry itself
+
+    // The saved aquarium to show: the one shown, else the tank bar's, else the first.
+    void pickTank();
+    void refreshTankChoice();
+    void render();
+    std::vector<toolkit::ChartSeries> chartSeries() const;
+    void refreshUptake();
+    void refreshUndo();
+    // The list with the buttons that act on its selected row.
+    toolkit::WidgetPtr eventList();
+    void refreshRowActions();
+};
+
+std::unique_ptr<diaryTab> newDiaryTab();
+
+}  // namespace tidewell::ui

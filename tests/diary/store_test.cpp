@@ -1,0 +1,377 @@
+// The diary database: events kept whole, undo of a delete, a damaged file
+// moved aside, a newer file never written, and a writer killed mid-change.
+#include "diary/store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "diary/loop_events.h"
+#include "settings/kill_writer.h"
+#include "settings/settings_test_util.h"
+#include "settings/store.h"
+
+namespace tidewell::diary {
+namespace {
+
+namespace fs = std::filesystem;
+using domain::Known;
+using settings::testutil::ReadFile;
+using settings::testutil::TempDir;
+using settings::testutil::WriteFile;
+
+Event dose(const std::string& tank, Stamp t, double no3) {
+    return Event{0, tank, Kind::Dose, t, "KNO3 33 g in 500 mL, 5 mL", 0, {{"NO3", no3}, {"K", no3 * 0.63}}};
+}
+
+// Runs SQL on a database file outside the store, as another program would.
+void sql(const fs::path& file, const std::string& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+    sqlite3_free(msg);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> withoutSideFiles(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const auto& n : names) {
+        if (!n.ends_with("-wal") && !n.ends_with("-shm")) out.push_back(n);
+    }
+    return out;
+}
+
+TEST(DiaryStore, KeepsEventsPerAquariumInTimeOrder) {
+    TempDir dir;
+    const fs::path file = dir / "cfg/diary.db";
+    {
+        Opened o = Store::Open(file.string());
+        ASSERT_FALSE(o.err);
+        EXPECT_EQ(o.report, OpenReport{});
+        EXPECT_FALSE(fs::exists(file));  // nothing is written before the first event
+        EXPECT_TRUE(o.store->Events("a").events.empty());
+
+        const AddResult late = o.store->Add(dose("a", 2000, 5));
+        const AddResult other = o.store->Add(dose("b", 1500, 1));
+        const Event water{0, "a", Kind::WaterChange, 1000, "", 40, {{"NO3", 2}, {"KH", 4.5}}};
+        const AddResult early = o.store->Add(water);
+        const Event test{0, "a", Kind::Measurement, 2000, "", 0, {{"PO4", 0.8}}};
+        const AddResult sameMinute = o.store->Add(test);
+        for (const auto* r : {&late, &other, &early, &sameMinute}) ASSERT_FALSE(r->err);
+        EXPECT_TRUE(fs::exists(file));
+    }
+    // A new start reads what the last one stored.
+    Opened o = Store::Open(file.string());
+    ASSERT_FALSE(o.err);
+    const EventsResult r = o.store->Events("a");
+    ASSERT_FALSE(r.err);
+    ASSERT_EQ(r.events.size(), 3u);
+    EXPECT_EQ(r.events[0].Kind, Kind::WaterChange);
+    EXPECT_EQ(r.events[0].Percent, 40);
+    EXPECT_EQ(r.events[0].Values, (Values{{"KH", 4.5}, {"NO3", 2}}));
+    EXPECT_EQ(r.events[1].Note, "KNO3 33 g in 500 mL, 5 mL");
+    EXPECT_EQ(r.events[1].Values, (Values{{"K", 5 * 0.63}, {"NO3", 5}}));
+    EXPECT_EQ(r.events[2].Kind, Kind::Measurement);  // same minute, recorded later
+    EXPECT_EQ(o.store->Events("b").events.size(), 1u);
+    EXPECT_TRUE(o.store->Events("nobody").events.empty());
+}
+
+TEST(DiaryStore, UndoOfADeleteBringsTheEventBackWhole) {
+    TempDir dir;
+    Opened o = Store::Open((dir / "diary.db").string());
+    Store& st = *o.store;
+    const int64_t keep = st.Add(dose("a", 100, 1)).ID;
+    const int64_t gone = st.Add(dose("a", 200, 2)).ID;
+
+    const RemoveResult removed = st.Remove(gone);
+    ASSERT_FALSE(removed.err);
+    ASSERT_TRUE(removed.removed);
+    EXPECT_EQ(st.Events("a").events.size(), 1u);
+    // A new event recorded before the undo never takes the removed one's ID.
+    const int64_t newer = st.Add(dose("a", 300, 3)).ID;
+    EXPECT_GT(newer, gone);
+
+    ASSERT_FALSE(st.Restore(*removed.removed));
+    const auto events = st.Events("a").events;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].ID, keep);
+    EXPECT_EQ(events[1], *removed.removed);
+    EXPECT_EQ(events[1], (Event{gone, "a", Kind::Dose, 200, "KNO3 33 g in 500 mL, 5 mL", 0, {{"K", 2 * 0.63}, {"NO3", 2}}}));
+
+    EXPECT_TRUE(st.Remove(9999).err);
+    EXPECT_TRUE(st.Restore(events[0]));  // its ID is taken
+}
+
+TEST(DiaryStore, EditsTimeAndValuesOfAnEvent) {
+    TempDir dir;
+    Opened o = Store::Open((dir / "diary.db").string());
+    Store& st = *o.store;
+    Event e{0, "a", Kind::Measurement, 500, "", 0, {{"NO3", 10}, {"PO4", 1}}};
+    e.ID = st.Add(e).ID;
+    st.Add(dose("a", 400, 1));
+    e.At = 300;
+    e.Values = {{"NO3", 12}};
+    ASSERT_FALSE(st.Update(e));
+    const auto events = st.Events("a").events;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], e);  // now the earlier one, with the new values only
+
+    Event stranger = e;
+    stranger.TankID = "b";
+    EXPECT_TRUE(st.Update(stranger));  // not its aquarium: refused
+    EXPECT_EQ(st.Events("a").events[0], e);
+}
+
+TEST(DiaryStore, RefusesValuesThatAreNotNumbers) {
+    auto st = Store::InMemory();
+    Event e = dose("a", 1, std::nan(""));
+    EXPECT_TRUE(st->Add(e).err);
+    e = dose("", 1, 2);
+    EXPECT_TRUE(st->Add(e).err);
+    Event w{0, "a", Kind::WaterChange, 1, "", 120, {}};
+    EXPECT_TRUE(st->Add(w).err);
+    EXPECT_TRUE(st->Events("a").events.empty());
+}
+
+TEST(DiaryStore, KeepsTheDailyUptakePerAquarium) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    {
+        Opened o = Store::Open(file.string());
+        ASSERT_FALSE(o.store->SetUptake("a", "NO3", Known::Of(1.5)));
+        ASSERT_FALSE(o.store->SetUptake("a", "PO4", Known::Of(0.1)));
+        ASSERT_FALSE(o.store->SetUptake("b", "NO3", Known::Of(3)));
+        ASSERT_FALSE(o.store->SetUptake("a", "PO4", Known::Unknown()));
+        EXPECT_TRUE(o.store->SetUptake("a", "K", Known::Of(-1)).has_value());
+    }
+    Opened o = Store::Open(file.string());
+    EXPECT_EQ(o.store->Uptake("a"), (std::map<Nutrient, double>{{"NO3", 1.5}}));
+    EXPECT_EQ(o.store->Uptake("b"), (std::map<Nutrient, double>{{"NO3", 3}}));
+}
+
+TEST(DiaryStore, InMemoryDiaryWorksLikeTheFile) {
+    auto st = Store::InMemory();
+    ASSERT_TRUE(st->ReadOnlyCode().empty());
+    const int64_t id = st->Add(dose("a", 5, 1)).ID;
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(st->Events("a").events.size(), 1u);
+    EXPECT_TRUE(st->Remove(id).removed);
+}
+
+// ---- damaged and newer files -----------------------------------------------------
+
+struct Damage {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void makeGarbage(const fs::path& file) { WriteFile(file, "this is not a database, it is a note about my tank"); }
+
+void makeTruncated(const fs::path& file) {
+    {
+        Opened o = Store::Open(file.string());
+        for (int i = 0; i < 200; ++i) o.store->Add(dose("a", i, i));
+    }
+    sql(file, "PRAGMA wal_checkpoint(TRUNCATE)");
+    const std::string bytes = ReadFile(file);
+    WriteFile(file, bytes.substr(0, bytes.size() / 2 + 100));
+}
+
+void makeForeign(const fs::path& file) { sql(file, "CREATE TABLE recipes (name TEXT)"); }
+
+void makeWrongLayout(const fs::path& file) { sql(file, "CREATE TABLE events (x TEXT); PRAGMA user_version = 1"); }
+
+class DamagedDiary : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedDiary, IsMovedAsideAndANewDiaryStarted) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    GetParam().make(file);
+    const std::string damaged = ReadFile(file);
+
+    Opened o = Store::Open(file.string());
+    ASSERT_FALSE(o.err);
+    EXPECT_FALSE(o.report.ReadOnly);
+    const std::regex backupName(R"(diary\.db\.corrupt-\d{8}-\d{6})");
+    const std::string backup = fs::path(o.report.BackupPath).filename().string();
+    EXPECT_TRUE(std::regex_match(backup, backupName)) << o.report.BackupPath;
+    EXPECT_EQ(ReadFile(o.report.BackupPath), damaged);
+    EXPECT_FALSE(fs::exists(file));
+
+    // The store stays writable: the next event starts a new diary.
+    EXPECT_TRUE(o.store->Events("a").events.empty());
+    ASSERT_FALSE(o.store->Add(dose("a", 1, 1)).err);
+    EXPECT_EQ(withoutSideFiles(dir.list()), (std::vector<std::string>{"diary.db", backup}));
+    EXPECT_EQ(Store::Open(file.string()).store->Events("a").events.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedDiary,
+                         ::testing::Values(Damage{"Garbage", makeGarbage}, Damage{"Truncated", makeTruncated},
+                                           Damage{"Foreign", makeForeign}, Damage{"WrongLayout", makeWrongLayout}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DamagedDiary, ItsLogGoesWithIt) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    makeGarbage(file);
+    WriteFile(dir / "diary.db-wal", "log of the damaged file");
+    WriteFile(dir / "diary.db-shm", "index of the log");
+    Opened o = Store::Open(file.string());
+    ASSERT_FALSE(o.report.BackupPath.empty());
+    EXPECT_EQ(ReadFile(o.report.BackupPath + "-wal"), "log of the damaged file");
+    EXPECT_FALSE(fs::exists(dir / "diary.db-wal"));
+    EXPECT_FALSE(fs::exists(dir / "diary.db-shm"));
+}
+
+TEST(DamagedDiary, AnEarlierBackupIsNeverReplaced) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    makeGarbage(file);
+    // A backup under the name that this second gives.
+    const std::string earlier = settings::DamagedBackupPath(file.string());
+    WriteFile(earlier, "earlier backup");
+
+    Opened o = Store::Open(file.string());
+    if (settings::DamagedBackupPath(file.string()) != earlier) GTEST_SKIP() << "the second turned meanwhile";
+    ASSERT_TRUE(o.err);
+    EXPECT_EQ(o.err->Code, domain::codes::STORAGE_UNAVAILABLE);
+    EXPECT_TRUE(o.report.ReadOnly);
+    EXPECT_TRUE(o.store->Add(dose("a", 1, 1)).err);
+    EXPECT_EQ(ReadFile(file), "this is not a database, it is a note about my tank");
+    EXPECT_EQ(ReadFile(earlier), "earlier backup");
+}
+
+TEST(NewerDiary, IsReadButNeverWritten) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    {
+        Opened o = Store::Open(file.string());
+        o.store->Add(dose("a", 10, 4));
+    }
+    // A later version added a column and raised the version.
+    sql(file, "PRAGMA wal_checkpoint(TRUNCATE); ALTER TABLE events ADD COLUMN photo TEXT; PRAGMA user_version = 2;");
+    sql(file, "PRAGMA journal_mode = DELETE");
+    const std::string before = ReadFile(file);
+
+    Opened o = Store::Open(file.string());
+    EXPECT_FALSE(o.err);
+    EXPECT_TRUE(o.report.ReadOnly);
+    EXPECT_TRUE(o.report.BackupPath.empty());
+    EXPECT_EQ(o.store->ReadOnlyCode(), domain::codes::SCHEMA_UNSUPPORTED);
+    const auto events = o.store->Events("a").events;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Values.at("NO3"), 4);
+
+    const AddResult added = o.store->Add(dose("a", 20, 1));
+    ASSERT_TRUE(added.err);
+    EXPECT_EQ(added.err->Code, domain::codes::SCHEMA_UNSUPPORTED);
+    EXPECT_EQ(o.store->Remove(events[0].ID).err->Code, domain::codes::SCHEMA_UNSUPPORTED);
+    EXPECT_TRUE(o.store->SetUptake("a", "NO3", Known::Of(1)).has_value());
+    o.store.reset();
+    EXPECT_EQ(ReadFile(file), before);
+}
+
+TEST(DiaryStore, AFolderInItsPlaceIsUnavailableNotMoved) {
+    TempDir dir;
+    fs::create_directories(dir / "diary.db");
+    Opened o = Store::Open((dir / "diary.db").string());
+    ASSERT_TRUE(o.err);
+    EXPECT_EQ(o.err->Code, domain::codes::STORAGE_UNAVAILABLE);
+    EXPECT_TRUE(o.report.ReadOnly);
+    EXPECT_TRUE(o.report.BackupPath.empty());
+    EXPECT_TRUE(o.store->Add(dose("a", 1, 1)).err);
+    EXPECT_TRUE(fs::is_directory(dir / "diary.db"));
+}
+
+TEST(DiaryStore, AFileItMayNotWriteIsShownButNotChanged) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    {
+        Opened o = Store::Open(file.string());
+        o.store->Add(dose("a", 1, 2));
+    }
+    sql(file, "PRAGMA journal_mode = DELETE");
+    fs::permissions(file, fs::perms::owner_read);
+    Opened o = Store::Open(file.string());
+    ASSERT_TRUE(o.err);
+    EXPECT_EQ(o.err->Code, domain::codes::STORAGE_UNAVAILABLE);
+    EXPECT_TRUE(o.report.ReadOnly);
+    EXPECT_EQ(o.store->Events("a").events.size(), 1u);
+    EXPECT_TRUE(o.store->Add(dose("a", 2, 2)).err);
+}
+
+TEST(DiaryStore, LivesBesideTheSettingsFileAndNeverTouchesIt) {
+    EXPECT_EQ(PathBeside("/home/u/.config/Tidewell/settings.json"), "/home/u/.config/Tidewell/diary.db");
+    TempDir dir;
+    const fs::path settingsFile = dir / "settings.json";
+    const std::string settingsBytes = "{\n  \"schema_version\": 1,\n  \"theme\": \"night\"\n}";
+    WriteFile(settingsFile, settingsBytes);
+    {
+        Opened o = Store::Open(PathBeside(settingsFile.string()));
+        const int64_t id = o.store->Add(dose("sample", 1, 1)).ID;
+        o.store->SetUptake("sample", "NO3", Known::Of(1));
+        o.store->Remove(id);
+    }
+    EXPECT_EQ(ReadFile(settingsFile), settingsBytes);
+    EXPECT_EQ(withoutSideFiles(dir.list()), (std::vector<std::string>{"diary.db", "settings.json"}));
+}
+
+// ---- a writer killed during its changes ------------------------------------------
+
+TEST(DiaryStore, WriterKilledDuringChangesLosesNothingThatReturned) {
+    TempDir dir;
+    const fs::path file = dir / "data/diary.db";
+    std::random_device seedSource;
+    const unsigned seed = seedSource();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUS(0, 60000);
+
+    constexpr int kills = 60;
+    long stored = 0;  // events in the file so far, numbered 1..stored
+    for (int i = 0; i < kills; ++i) {
+        std::string printed;
+        const auto failed = settings::testutil::KillProgramAfter(
+            TIDEWELL_DIARY_ADD_LOOP, {file.string(), std::to_string(stored + 1)},
+            std::chrono::microseconds(delayUS(rng)), &printed);
+        ASSERT_FALSE(failed) << *failed;
+        // The last number printed had returned from its Add.
+        long returned = stored;
+        for (size_t pos = 0, end; (end = printed.find('\n', pos)) != std::string::npos; pos = end + 1) {
+            returned = std::stol(printed.substr(pos, end - pos));
+        }
+
+        Opened o = Store::Open(file.string());
+        ASSERT_FALSE(o.err) << "kill " << i;
+        ASSERT_EQ(o.report, OpenReport{}) << "kill " << i;
+        const EventsResult r = o.store->Events(testutil::kLoopTank);
+        ASSERT_FALSE(r.err);
+        // Every event is whole, none is missing, and at most the one whose
+        // Add had not yet returned is there beyond what was printed.
+        for (size_t k = 0; k < r.events.size(); ++k) {
+            const long n = static_cast<long>(k + 1);
+            Event want = testutil::LoopEvent(n);
+            want.ID = r.events[k].ID;
+            ASSERT_EQ(r.events[k], want) << "kill " << i << ", event " << n;
+        }
+        const long now = static_cast<long>(r.events.size());
+        ASSERT_GE(now, returned) << "kill " << i << " lost an event that had been stored";
+        ASSERT_LE(now, returned + 1) << "kill " << i;
+        stored = now;
+    }
+    EXPECT_GT(stored, 10);  // the writer got somewhere across the kills
+}
+
+}  // namespace
+}  // namespace tidewell::diary

@@ -1,0 +1,120 @@
+// Opens the program's real window (GLFW + OpenGL) on the diary page with a
+// month of events and saves what a user sees as PNG files in the build tree:
+// English by day with the readout of a test under the mouse, Croatian by
+// night with the readout of a dose, and the dialogs that record a dose and
+// choose the aquarium. Fails when the window cannot open or a picture is
+// blank.
+#include <GLFW/glfw3.h>
+
+#include <string>
+
+#include "diary/stamp.h"
+#include "diary_month.h"
+#include "settings/settings.h"
+#include "toolkit/testing.h"
+#include "toolkit/toolkit.h"
+#include "ui/app.h"
+#include "ui/tab_diary.h"
+#include "ui/tab_nutrients.h"
+#include "ui/tabs.h"
+#include "window_shot.h"
+
+using namespace tidewell;
+using toolkit::Driver;
+
+namespace {
+
+bool save(toolkit::Application& fa, const std::string& path) { return ui::testing::SaveWindow(fa, path); }
+
+// Puts the mouse over a place of the chart (pixels of the window), as the
+// window system reports a moving pointer.
+void pointAt(toolkit::Application& fa, float x, float y) {
+    for (int i = 0; i < 2; ++i) fa.RenderFrame();
+    if (GLFWwindow* w = glfwGetCurrentContext()) glfwSetCursorPos(w, x, y);
+    for (int i = 0; i < 4; ++i) {
+        glfwPollEvents();
+        fa.RenderFrame();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
+    auto s = settings::Defaults("en-GB");
+    s.Theme = "day";
+    s.Tanks = {{"t-1", "Living room", 120}, {"t-2", "Shrimp cube", 30}};
+    auto window = ui::testing::OpenRealWindow(s);
+    if (!window) return 1;
+    auto& fa = window->fa;
+    auto& app = window->app;
+
+    // A month ending this evening, with a daily uptake of NO3.
+    const diary::Stamp end = diary::DayStart(diary::Now()) + 21 * diary::kHour;
+    for (const auto& e : ui::testing::DiaryMonth("t-1", end)) app->Diary().Add(e);
+    app->Diary().SetUptake("t-1", "NO3", domain::Known::Of(0.6));
+
+    const int page = ui::tabIndex(app->tabList, "nav.diary");
+    auto& tab = dynamic_cast<ui::diaryTab&>(*app->tabList.at(static_cast<std::size_t>(page)));
+    tab.now = [end] { return end; };
+    tab.reload();
+    app->tabs->SelectIndex(page);
+
+    // English by day: the mouse over the second test of NO3.
+    bool ok = true;
+    auto overTest = [&](std::size_t n) {
+        fa->RenderFrame();
+        const auto& l = tab.chart->DrawnLayout();
+        std::size_t seen = 0;
+        for (const auto& p : tab.view.Chart.Measured) {
+            if (seen++ != n) continue;
+            pointAt(*fa, l.PX(static_cast<double>(p.At)), l.PY(p.V));
+        }
+    };
+    overTest(1);
+    ok = save(*fa, dir + "/diary-en-day.png") && ok;
+
+    // Croatian by night, K over the same month, the mouse over a dose's mark.
+    app->Settings().Theme = "night";
+    app->SetLanguage("hr-HR");
+    app->tabs->SelectIndex(page);
+    tab.paramSel->SetSelected(tab.paramSel->Options().at(2));
+    fa->RenderFrame();
+    {
+        const auto& l = tab.chart->DrawnLayout();
+        const auto& doses = tab.view.Chart.Additions;
+        if (doses.size() > 6) {
+            pointAt(*fa, l.PX(static_cast<double>(doses[6].At)), l.Plot.Y + l.Plot.H + l.MarkBand / 2);
+        }
+    }
+    ok = save(*fa, dir + "/diary-hr-night.png") && ok;
+
+    // Recording from the nutrient page into the aquarium of the tank bar,
+    // and the choice asked for while the bar shows "(manual entry)".
+    app->Settings().Theme = "day";
+    app->SetLanguage("en-GB");
+    const int nutrients = ui::tabIndex(app->tabList, "tab.nutrients");
+    app->tabs->SelectIndex(nutrients);
+    Driver::Find<toolkit::Select>(app->top)->SetSelected("Living room");
+    Driver::Find<toolkit::Select>(app->tabs->Items().at(static_cast<std::size_t>(nutrients)).Content)
+        ->SetSelected("PPS-Pro macro (bottle 1)");
+    Driver::Find<toolkit::Button>(app->tabs->Items().at(static_cast<std::size_t>(nutrients)).Content, "Record dose")
+        ->OnTapped();
+    ok = save(*fa, dir + "/diary-record-en-day.png") && ok;
+    if (auto d = app->win->CurrentDialog()) d->Hide();
+
+    app->Settings().Theme = "night";
+    app->SetLanguage("hr-HR");
+    app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.water"));
+    Driver::Find<toolkit::Button>(app->tabs->Items().at(static_cast<std::size_t>(app->tabs->SelectedIndex())).Content,
+                                  "Zabilježi podmjenu vode")
+        ->OnTapped();
+    ok = save(*fa, dir + "/diary-water-hr-night.png") && ok;
+    if (auto d = app->win->CurrentDialog()) d->Hide();
+    app->Tank.SelectedID.clear();
+    Driver::Find<toolkit::Button>(app->tabs->Items().at(static_cast<std::size_t>(app->tabs->SelectedIndex())).Content,
+                                  "Zabilježi podmjenu vode")
+        ->OnTapped();
+    ok = save(*fa, dir + "/diary-pick-hr-night.png") && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,41 @@
+// Four weeks of a planted tank's diary, for the diary page's tests and
+// pictures: a test at the start, a dose of NO3, PO4 and K every Monday,
+// Wednesday and Friday morning, a 40 % water change every Sunday evening
+// with tap water of known NO3, GH and KH (its PO4 and K not known), and two
+// more tests, the last three days before the end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "diary/event.h"
+#include "diary/stamp.h"
+
+namespace tidewell::ui::testing {
+
+// The events of the 28 days before `end`'s day, in the order they happened.
+inline std::vector<diary::Event> DiaryMonth(const std::string& tankID, diary::Stamp end) {
+    using diary::Kind;
+    using diary::kDay;
+    using diary::kHour;
+    const diary::Stamp first = diary::DayStart(end) - 27 * kDay;
+    std::vector<diary::Event> out;
+    auto add = [&](Kind kind, diary::Stamp at, std::string note, double percent, diary::Values v) {
+        out.push_back({0, tankID, kind, at, std::move(note), percent, std::move(v)});
+    };
+    add(Kind::Measurement, first + 8 * kHour, "", 0, {{"NO3", 12}, {"PO4", 0.8}, {"K", 10}, {"GH", 6}, {"KH", 4}});
+    for (int d = 0; d < 28; ++d) {
+        const diary::Stamp day = first + d * kDay;
+        const int weekday = diary::Weekday(day);
+        if (weekday == 0 || weekday == 2 || weekday == 4) {
+            add(Kind::Dose, day + 9 * kHour, "KNO3 33 g, KH2PO4 3 g, K2SO4 10 g / 500 mL, 10 mL", 0,
+                {{"NO3", 5}, {"PO4", 0.5}, {"K", 4}});
+        }
+        if (weekday == 6) add(Kind::WaterChange, day + 18 * kHour, "", 40, {{"NO3", 2}, {"GH", 8}, {"KH", 5}});
+        if (d == 13) add(Kind::Measurement, day + 20 * kHour, "", 0, {{"NO3", 18}, {"PO4", 1.2}, {"K", 14}});
+        if (d == 24) add(Kind::Measurement, day + 20 * kHour, "", 0, {{"NO3", 16}, {"PO4", 1}, {"KH", 4.5}});
+    }
+    return out;
+}
+
+}  // namespace tidewell::ui::testing

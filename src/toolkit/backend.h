@@ -53,12 +53,17 @@ public:
     virtual void HoldInput() {}
     // Draws ImGui's draw data after ImGui::Render, then presents.
     virtual void Present() = 0;
-    // The font atlas changed: upload it again before the next frame.
-    virtual void FontsChanged() = 0;
 
     // Textures for images; ids are opaque to the toolkit.
     virtual std::uintptr_t CreateTexture(const ImageData& image) = 0;
     virtual void DestroyTexture(std::uintptr_t texture) = 0;
+    // A texture of coverage values (fonts): drawn white with that alpha.
+    // Back-ends that keep one channel per pixel override it; this one
+    // widens the pixels to RGBA.
+    virtual std::uintptr_t CreateAlphaTexture(int width, int height, const std::uint8_t* alpha);
+    // False when textures never reach a screen (their pixels are then not
+    // needed: CreateAlphaTexture gets none).
+    virtual bool UploadsTextures() const { return true; }
 
     virtual void SetCursor(Cursor cursor) = 0;
     virtual std::string Clipboard() const = 0;

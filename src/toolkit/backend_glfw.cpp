@@ -162,6 +162,19 @@ public:
     void InitImGui() override {
         ImGui_ImplGlfw_InitForOpenGL(window_, false);
         ImGui_ImplOpenGL3_Init("#version 330 core");
+        // The shaders and buffers now, with a one-pixel stand-in for the
+        // font texture: the fonts' textures are the toolkit's own, of one
+        // channel, where ImGui's back-end would widen the atlas to RGBA.
+        ImGuiIO& io = ImGui::GetIO();
+        ImFontAtlas standIn;
+        standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+        *standIn.TexPixelsRGBA32 = 0xFFFFFFFF;
+        standIn.TexWidth = standIn.TexHeight = 1;
+        ImFontAtlas* fonts = io.Fonts;
+        io.Fonts = &standIn;
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        io.Fonts = fonts;
         imgui_ = true;
     }
 
@@ -186,11 +199,6 @@ public:
         glfwSwapBuffers(window_);
     }
 
-    void FontsChanged() override {
-        // Recreated, with the new font texture, at the next NewFrame.
-        if (imgui_) ImGui_ImplOpenGL3_DestroyDeviceObjects();
-    }
-
     std::uintptr_t CreateTexture(const ImageData& image) override {
         GLuint id = 0;
         glGenTextures(1, &id);
@@ -202,6 +210,23 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.Pixels.data());
+        return id;
+    }
+
+    // One byte per pixel, read as white with that alpha.
+    std::uintptr_t CreateAlphaTexture(int width, int height, const std::uint8_t* alpha) override {
+        constexpr GLenum kR8 = 0x8229, kRed = 0x1903, kSwizzleRGBA = 0x8E46;  // GL 3.3 core
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F);  // GL_CLAMP_TO_EDGE
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 0x812F);
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, static_cast<GLint>(kRed)};
+        glTexParameteriv(GL_TEXTURE_2D, kSwizzleRGBA, swizzle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, kR8, width, height, 0, kRed, GL_UNSIGNED_BYTE, alpha);
         return id;
     }
 

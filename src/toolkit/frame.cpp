@@ -143,11 +143,11 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     prepare(th, v, a);
     FontSet& fs = FontSetFor(th, textPx);
     ImGuiIO& io = ImGui::GetIO();
-    if (fonts != &fs) {
-        fonts = &fs;
-        io.Fonts = fs.atlas.get();
-        backend.FontsChanged();
-    }
+    // ImGui's own font (entries, lists) is the regular face at the text size.
+    fonts = &fs;
+    io.Fonts = fs.Get(0, 0)->ContainerAtlas;
+    drawing = true;
+    fontTexture(*io.Fonts);
     applyStyle();
 
     // An entry about to start editing (focused by a key, a dialog opened or
@@ -162,7 +162,7 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     }
     backend.NewFrame();
     ImGui::NewFrame();
-    ImGui::PushFont(fonts->fonts[0][0]);
+    ImGui::PushFont(fonts->Get(0, 0));
     Size display{io.DisplaySize.x, io.DisplaySize.y};
 
     // The focus of the top layer, and the way down to it when it is to be
@@ -209,6 +209,7 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     window = nullptr;
 
     ImGui::PopFont();
+    drawing = false;
     ImGui::Render();
     backend.Present();
     result.vertices = ImGui::GetDrawData() ? ImGui::GetDrawData()->TotalVtxCount : 0;
@@ -253,7 +254,7 @@ RGBA mix(RGBA a, RGBA b, float t) {
 Renderer::Renderer(Backend& backend, const Theme& theme) : impl_(std::make_unique<Painter>(backend)) {
     IMGUI_CHECKVERSION();
     ContextMade();
-    impl_->ctx = ImGui::CreateContext(FontSetFor(theme, TextPixels(theme, backend.ContentScale())).atlas.get());
+    impl_->ctx = ImGui::CreateContext(FontSetFor(theme, TextPixels(theme, backend.ContentScale())).Get(0, 0)->ContainerAtlas);
     impl_->fonts = nullptr;
     ImGui::SetCurrentContext(impl_->ctx);
     ImGuiIO& io = ImGui::GetIO();
@@ -269,6 +270,7 @@ Renderer::Renderer(Backend& backend, const Theme& theme) : impl_(std::make_uniqu
 Renderer::~Renderer() {
     ImGui::SetCurrentContext(impl_->ctx);
     for (auto& [ptr, tex] : impl_->textures) impl_->backend.DestroyTexture(tex.id);
+    for (auto& [atlas, id] : impl_->fontTextures) impl_->backend.DestroyTexture(id);
     impl_->backend.ShutdownImGui();
     ImGui::DestroyContext(impl_->ctx);
     ContextDestroyed();

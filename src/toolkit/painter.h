@@ -100,6 +100,9 @@ struct Painter {
         std::uintptr_t id = 0;
     };
     std::unordered_map<const ImageData*, Texture> textures;
+    // The texture of each font atlas drawn with, made on its first use.
+    std::unordered_map<const ImFontAtlas*, std::uintptr_t> fontTextures;
+    bool drawing = false;  // inside a frame (measuring alone makes no textures)
 
     // Per frame.
     const Theme* theme = nullptr;
@@ -135,8 +138,10 @@ struct Painter {
     };
 
     // --- Measuring (measure.cpp)
-    ImFont* font(TextStyle style, float px, float* drawPx) const;
-    ImVec2 textSize(TextStyle style, float px, const std::string& s) const;
+    // The face closest to px (built on first use); text is drawn from it at
+    // *drawPx.
+    ImFont* font(TextStyle style, float px, float* drawPx);
+    ImVec2 textSize(TextStyle style, float px, const std::string& s);
     // Splits text into lines no wider than width (word wrap, and at '\n').
     static void wrapLines(ImFont* f, float px, const std::string& s, float width,
                           std::vector<std::pair<const char*, const char*>>& lines);
@@ -175,6 +180,12 @@ struct Painter {
     // the farthest corner (end colour), clipped to the area.
     void drawRadial(RadialGradient& g, Rect r);
     std::uintptr_t texture(const std::shared_ptr<const ImageData>& img);
+    // Makes the atlas's texture for this renderer (once) and names it in the
+    // atlas; the atlas's pixels are let go of once the back-end has them.
+    void fontTexture(ImFontAtlas& atlas);
+    // Text in a font of any atlas: each face has a texture of its own.
+    static void addText(ImDrawList* dl, const ImFont* f, float px, ImVec2 pos, ImU32 col, const char* begin,
+                        const char* end = nullptr);
     void purgeTextures();
     void drawImage(Image& im, Rect r);
     // Vector drawings of the icons a theme leaves to the toolkit.

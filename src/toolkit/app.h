@@ -111,7 +111,9 @@ public:
     // (wrapped labels on one line; minimum sizes included). Event thread.
     Size MinSizeOf(Widget& widget);
 
-    // Requests a redraw soon (event thread; other threads use Do).
+    // Requests a redraw soon (event thread; other threads use Do). Up to
+    // `frames` frames are drawn while what they draw still changes; only
+    // frames that look different from the one shown are presented.
     void RequestFrame(int frames = 3);
 
     Backend& GetBackend();

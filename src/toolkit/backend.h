@@ -74,6 +74,9 @@ public:
     // True when user input arrived since the last call (the loop then draws
     // a few frames more so that hover and layout settle).
     virtual bool InputArrived() { return false; }
+    // True when the window system lost what was shown (exposed, resized)
+    // since the last call: the next frame is presented even if unchanged.
+    virtual bool TakeExposed() { return false; }
 };
 
 // GLFW 3.3 + OpenGL 3.3 core.

@@ -93,9 +93,18 @@ public:
             self(w)->input_ = true;
             if (self(w)->imgui_) ImGui_ImplGlfw_WindowFocusCallback(w, focused);
         });
-        glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) { self(w)->input_ = true; });
-        glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { self(w)->input_ = true; });
-        glfwSetWindowContentScaleCallback(window_, [](GLFWwindow* w, float, float) { self(w)->input_ = true; });
+        glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) {
+            self(w)->input_ = true;
+            self(w)->exposed_ = true;
+        });
+        glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) {
+            self(w)->input_ = true;
+            self(w)->exposed_ = true;
+        });
+        glfwSetWindowContentScaleCallback(window_, [](GLFWwindow* w, float, float) {
+            self(w)->input_ = true;
+            self(w)->exposed_ = true;
+        });
         open_ = true;
         return true;
     }
@@ -271,6 +280,7 @@ public:
     }
 
     bool InputArrived() override { return input_.exchange(false) || !queue_.Empty(); }
+    bool TakeExposed() override { return exposed_.exchange(false); }
 
 private:
     bool init() {
@@ -296,6 +306,7 @@ private:
     std::atomic<bool> open_{false};
     bool imgui_ = false;
     std::atomic<bool> input_{false};
+    std::atomic<bool> exposed_{true};  // nothing shown yet
     detail::InputQueue queue_;
     bool hold_ = false;
 };

@@ -65,12 +65,14 @@ std::uintptr_t Painter::texture(const std::shared_ptr<const ImageData>& img) {
     if (it != textures.end()) backend.DestroyTexture(it->second.id);
     std::uintptr_t id = backend.CreateTexture(*img);
     textures[img.get()] = Texture{img, id};
+    mustPresent = true;
     return id;
 }
 
 void Painter::fontTexture(ImFontAtlas& atlas) {
     auto [it, made] = fontTextures.try_emplace(&atlas, 0);
     if (made) {
+        mustPresent = true;
         if (backend.UploadsTextures()) {
             // Pixels let go of after an earlier upload are rasterised again.
             unsigned char* pixels = nullptr;

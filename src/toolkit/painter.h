@@ -103,6 +103,17 @@ struct Painter {
     // The texture of each font atlas drawn with, made on its first use.
     std::unordered_map<const ImFontAtlas*, std::uintptr_t> fontTextures;
     bool drawing = false;  // inside a frame (measuring alone makes no textures)
+    // What was drawn: the hash of the last frame's draw data and of the last
+    // one presented; a frame that made a texture is presented whatever its
+    // hash (a texture name may be reused for other pixels).
+    std::uint64_t lastFrameHash = 0, presentedHash = 0;
+    bool mustPresent = true;
+    // The caret's blinking: the entry being edited, since when its caret
+    // blinks (the last edit, click or caret move), and the value its blink
+    // clock was set to for the frame (ImGui changes it on an edit).
+    ImGuiID caretEntry = 0;
+    double caretSince = 0;
+    float caretSet = 0;
 
     // Per frame.
     const Theme* theme = nullptr;
@@ -242,7 +253,10 @@ struct Painter {
     void loadColors();
     // Sizes and colours of this frame from the theme and the screen's scale.
     void prepare(const Theme& th, Variant v, Application& a);
-    FrameResult frame(Window& win, const Theme& th, Variant v, Application& a);
+    FrameResult frame(Window& win, const Theme& th, Variant v, Application& a, const platform::CaretBlinking& blink);
+    // Shows or hides the caret of the entry being edited by the desktop's
+    // blinking; gives the seconds until it next changes (< 0: never).
+    double blinkCaret(const platform::CaretBlinking& blink, bool beforeDrawing);
 };
 
 }  // namespace tidewell::toolkit::detail

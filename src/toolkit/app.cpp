@@ -64,6 +64,7 @@ struct Application::Impl {
     int settleFrames = 0;
     // When the caret is next shown or hidden; none while not blinking.
     std::optional<std::chrono::steady_clock::time_point> wakeAt;
+    FrameCounts frames;
     URLOpener urlOpener;
 };
 
@@ -203,6 +204,8 @@ RenderStatsOut RenderFrameWithStats(Application& app) {
         impl.blinking = impl.desktopBlinking.get();
     bool asked = impl.pendingFrames > 0;
     auto result = impl.renderer->Frame(*impl.window, *impl.theme, impl.variant, app, impl.blinking);
+    ++impl.frames.Drawn;
+    if (result.presented) ++impl.frames.Presented;
     if (result.presented && !impl.firstFrameShown) {
         impl.firstFrameShown = true;
         for (auto& fn : impl.afterFirstFrame) app.Do(std::move(fn));
@@ -307,6 +310,8 @@ void Application::RequestFrame(int frames) {
     impl_->pendingFrames = std::max(impl_->pendingFrames, 1);
     impl_->settleFrames = std::max(impl_->settleFrames, frames - 1);
 }
+
+Application::FrameCounts Application::Frames() const { return impl_->frames; }
 
 Backend& Application::GetBackend() { return *impl_->backend; }
 

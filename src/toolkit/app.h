@@ -116,6 +116,14 @@ public:
     // frames that look different from the one shown are presented.
     void RequestFrame(int frames = 3);
 
+    // Frames drawn, and of them presented, since the window opened: what
+    // the event loop costs for each thing the user does. Event thread.
+    struct FrameCounts {
+        long Drawn = 0;
+        long Presented = 0;
+    };
+    FrameCounts Frames() const;
+
     Backend& GetBackend();
 
 private:

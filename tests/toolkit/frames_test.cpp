@@ -118,6 +118,9 @@ TEST(Frames, AFrameThatLooksLikeTheOneShownIsNotPresentedUnlessTheWindowLostIt) 
     EXPECT_EQ(p.backend->presented, shown + 2);
     p.app->RenderFrame();
     EXPECT_EQ(p.backend->presented, shown + 2);
+    // The application counts what the back-end was asked to show.
+    EXPECT_EQ(p.app->Frames().Presented, p.backend->presented);
+    EXPECT_EQ(p.app->Frames().Drawn, p.backend->frames);
 }
 
 TEST(Frames, AKeystrokeThatChangesAResultPresentsAtMostTwoFramesAndTheLoopThenSleeps) {

@@ -67,7 +67,9 @@ TEST(CaretBlinkFromDesktop, ShownTwoThirdsOfEachBlinkStoppingAfterTheTimeout) {
     for (const auto& c : cases) {
         CaretBlinking b = CaretBlinkFromDesktop(c.blinks, c.cycleMs, c.timeout);
         EXPECT_DOUBLE_EQ(b.On, c.on) << c.cycleMs;
-        if (c.blinks) EXPECT_DOUBLE_EQ(b.Off, c.off) << c.cycleMs;
+        if (c.blinks) {
+            EXPECT_DOUBLE_EQ(b.Off, c.off) << c.cycleMs;
+        }
         EXPECT_DOUBLE_EQ(b.StopAfter, c.stopAfter) << c.cycleMs;
     }
 }

@@ -209,13 +209,7 @@ public:
     }
 
     std::uintptr_t CreateTexture(const ImageData& image) override {
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F);  // GL_CLAMP_TO_EDGE
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 0x812F);
+        GLuint id = newTexture();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.Pixels.data());
@@ -225,13 +219,7 @@ public:
     // One byte per pixel, read as white with that alpha.
     std::uintptr_t CreateAlphaTexture(int width, int height, const std::uint8_t* alpha) override {
         constexpr GLenum kR8 = 0x8229, kRed = 0x1903, kSwizzleRGBA = 0x8E46;  // GL 3.3 core
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F);  // GL_CLAMP_TO_EDGE
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 0x812F);
+        GLuint id = newTexture();
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, static_cast<GLint>(kRed)};
         glTexParameteriv(GL_TEXTURE_2D, kSwizzleRGBA, swizzle);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -283,6 +271,18 @@ public:
     bool TakeExposed() override { return exposed_.exchange(false); }
 
 private:
+    // A texture bound for filling: smooth scaling, edges not repeated.
+    static GLuint newTexture() {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F);  // GL_CLAMP_TO_EDGE
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 0x812F);
+        return id;
+    }
+
     bool init() {
         if (initialised_) return true;
         glfwSetErrorCallback(onGlfwError);

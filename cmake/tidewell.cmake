@@ -22,6 +22,26 @@ function(tidewell_library name)
   endif()
 endfunction()
 
+# tidewell_fast_test_build(TARGET): test sources compile in a fraction of the
+# time. GoogleTest, GoogleMock and the standard headers every test file
+# includes are parsed once per program (a precompiled header), and the test
+# code itself is built without optimisation: its time goes into expanding the
+# assertion macros and fixtures, while the code under test comes optimised
+# from the libraries.
+function(tidewell_fast_test_build target)
+  target_precompile_headers(${target} PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <functional> <map> <memory> <optional> <set> <string> <string_view> <vector>)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+  # ccache caches sources built with a precompiled header only when told to
+  # hash the header's defines and to leave out its time stamps.
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND}" -E env "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endfunction()
+
 # tidewell_test_folder(FOLDER [SYSTEM_TESTS_ONLY] DEPS ...): one test program of
 # every *_test.cpp in tests/FOLDER. Files ending in _windows_test.cpp /
 # _linux_test.cpp are taken only on their system; with SYSTEM_TESTS_ONLY only
@@ -48,6 +68,7 @@ function(tidewell_test_folder folder)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+  tidewell_fast_test_build(${target})
   target_compile_definitions(${target} PRIVATE
     TIDEWELL_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     TIDEWELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -54,4 +54,19 @@ std::optional<std::string> CheckWebURL(const std::string& url) {
     return std::nullopt;
 }
 
+CaretBlinking CaretBlinkFromDesktop(bool blinks, int cycleMs, int timeoutSeconds) {
+    CaretBlinking b;
+    if (!blinks) {
+        b.On = 0;
+        return b;
+    }
+    // Shorter than 100 ms would flicker; longer than 10 s is no blink.
+    if (cycleMs >= 100 && cycleMs <= 10000) {
+        b.On = cycleMs * 2 / 3 / 1000.0;
+        b.Off = cycleMs / 1000.0 - b.On;
+    }
+    if (timeoutSeconds > 0) b.StopAfter = timeoutSeconds;
+    return b;
+}
+
 }  // namespace tidewell::platform

@@ -42,7 +42,23 @@ Appearance DesktopAppearance();
 // preference changes. Gives false when changes cannot be watched.
 bool WatchAppearance(std::function<void(Appearance)> listener);
 
+// How the text caret blinks on this desktop.
+struct CaretBlinking {
+    double On = 0.8;        // seconds shown in each blink; 0: it does not blink
+    double Off = 0.4;       // seconds hidden in each blink
+    double StopAfter = 10;  // seconds without typing after which it stays shown; 0: never
+};
+
+// The desktop's caret blinking (the desktop's usual one when it names none).
+// May ask the desktop over a slow channel: call it off the event thread.
+CaretBlinking CaretBlink();
+
 // Pure helpers shared by the implementations (and tested on their own).
+
+// The blinking of a GNOME-style desktop's settings: whether the caret
+// blinks, the length of one blink (shown two thirds of it) in milliseconds
+// and the seconds after which it stops; values out of range keep the usual ones.
+CaretBlinking CaretBlinkFromDesktop(bool blinks, int cycleMs, int timeoutSeconds);
 
 // The language tag for the values of LC_ALL, LC_MESSAGES and LANG (null or
 // empty when unset), the first one set winning: "hr_HR.UTF-8" gives

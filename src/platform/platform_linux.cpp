@@ -126,21 +126,33 @@ Appearance appearanceOf(GVariant* value) {
     return a;
 }
 
-Appearance readAppearance(GDBusConnection* c) {
+// One setting read through the portal, unwrapped from its variants; null
+// when the portal has none (unref the result).
+GVariant* readSetting(GDBusConnection* c, const char* ns, const char* key) {
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        c, portalName, portalPath, settingsInterface, "Read",
-        g_variant_new("(ss)", appearanceNamespace, colorSchemeKey), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+    GVariant* reply = g_dbus_connection_call_sync(c, portalName, portalPath, settingsInterface, "Read",
+                                                  g_variant_new("(ss)", ns, key), G_VARIANT_TYPE("(v)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
     if (!reply) {
         if (error) g_error_free(error);
-        return Appearance::Light;
+        return nullptr;
     }
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
+    GVariant* v = nullptr;
+    g_variant_get(reply, "(v)", &v);
+    g_variant_unref(reply);
+    while (g_variant_is_of_type(v, G_VARIANT_TYPE_VARIANT)) {
+        GVariant* inner = g_variant_get_variant(v);
+        g_variant_unref(v);
+        v = inner;
+    }
+    return v;
+}
+
+Appearance readAppearance(GDBusConnection* c) {
+    GVariant* value = readSetting(c, appearanceNamespace, colorSchemeKey);
+    if (!value) return Appearance::Light;
     Appearance a = appearanceOf(value);
     g_variant_unref(value);
-    g_variant_unref(reply);
     return a;
 }
 
@@ -169,6 +181,33 @@ Appearance DesktopAppearance() {
     Appearance a = readAppearance(c);
     g_object_unref(c);
     return a;
+}
+
+CaretBlinking CaretBlink() {
+    static const CaretBlinking blinking = [] {
+        // GNOME's keys, which the portal also gives on other desktops that
+        // keep them; the usual GTK blinking when it has none.
+        bool blinks = true;
+        int cycle = 1200, timeout = 10;
+        if (GDBusConnection* c = connectSessionBus()) {
+            constexpr const char* ns = "org.gnome.desktop.interface";
+            if (GVariant* v = readSetting(c, ns, "cursor-blink")) {
+                if (g_variant_is_of_type(v, G_VARIANT_TYPE_BOOLEAN)) blinks = g_variant_get_boolean(v);
+                g_variant_unref(v);
+            }
+            if (GVariant* v = readSetting(c, ns, "cursor-blink-time")) {
+                if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT32)) cycle = g_variant_get_int32(v);
+                g_variant_unref(v);
+            }
+            if (GVariant* v = readSetting(c, ns, "cursor-blink-timeout")) {
+                if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT32)) timeout = g_variant_get_int32(v);
+                g_variant_unref(v);
+            }
+            g_object_unref(c);
+        }
+        return CaretBlinkFromDesktop(blinks, cycle, timeout);
+    }();
+    return blinking;
 }
 
 bool WatchAppearance(std::function<void(Appearance)> listener) {

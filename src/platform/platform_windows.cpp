@@ -130,6 +130,20 @@ std::string OSVersion() {
 
 Appearance DesktopAppearance() { return readAppearance(); }
 
+CaretBlinking CaretBlink() {
+    // The time the caret stays shown and stays hidden; INFINITE: no blink.
+    // Windows carets blink for as long as they are shown.
+    UINT ms = GetCaretBlinkTime();
+    CaretBlinking b;
+    b.StopAfter = 0;
+    if (ms == INFINITE || ms == 0) {
+        b.On = 0;
+    } else {
+        b.On = b.Off = ms / 1000.0;
+    }
+    return b;
+}
+
 bool WatchAppearance(std::function<void(Appearance)> listener) {
     Watcher& w = watcher();
     std::lock_guard lock(w.mu);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <future>
@@ -40,10 +41,14 @@ struct Application::Impl {
     std::shared_ptr<Window> window;
     bool windowOpen = false;
     std::unique_ptr<detail::Renderer> renderer;
-    // The window's icon, decoded on a worker while the window opens and
-    // handed to the window system once the first frame is up: a large icon
-    // takes it longer than the frame does.
-    std::future<std::shared_ptr<const ImageData>> icon;
+    // Work that the first frame does not need, done once it is shown: the
+    // window's icon, the desktop watcher.
+    std::vector<std::function<void()>> afterFirstFrame;
+    bool firstFrameShown = false;
+    // The desktop's caret blinking, asked for on a worker after the first
+    // frame (the usual blinking until it answers).
+    platform::CaretBlinking blinking;
+    std::future<platform::CaretBlinking> desktopBlinking;
 
     std::shared_ptr<const Theme> theme = DefaultTheme();
     Variant variant = Variant::Light;
@@ -54,7 +59,12 @@ struct Application::Impl {
     std::thread::id eventThread = std::this_thread::get_id();
     std::atomic<bool> quit{false};
     int pendingFrames = 1;
-    double wakeAfter = -1;  // the caret's next blink, seconds; < 0 none
+    // Frames more that may follow while what is drawn still changes (ImGui
+    // settling after input: hover, layout from the frame before).
+    int settleFrames = 0;
+    // When the caret is next shown or hidden; none while not blinking.
+    std::optional<std::chrono::steady_clock::time_point> wakeAt;
+    FrameCounts frames;
     URLOpener urlOpener;
 };
 
@@ -74,13 +84,22 @@ Application::~Application() {
 
 std::shared_ptr<Application> Application::New(std::string id) {
     auto app = NewWithBackend(std::move(id), NewGLFWBackend());
-    // Follow the desktop's light or dark appearance; the watcher calls from
-    // its own thread, SetVariant hands the change to the event thread.
-    app->impl_->variant =
-        platform::DesktopAppearance() == platform::Appearance::Dark ? Variant::Dark : Variant::Light;
+    // Follow the desktop's light or dark appearance: the first frame is
+    // drawn in the current one, the watcher starts once it is shown. The
+    // watcher calls from its own thread; SetVariant hands the change to the
+    // event thread.
+    auto variantOf = [](platform::Appearance a) { return a == platform::Appearance::Dark ? Variant::Dark : Variant::Light; };
+    app->impl_->variant = variantOf(platform::DesktopAppearance());
     std::weak_ptr<Application> weak = app;
-    platform::WatchAppearance([weak](platform::Appearance a) {
-        if (auto strong = weak.lock()) strong->SetVariant(a == platform::Appearance::Dark ? Variant::Dark : Variant::Light);
+    app->impl_->afterFirstFrame.push_back([weak, variantOf] {
+        bool watching = platform::WatchAppearance([weak, variantOf](platform::Appearance a) {
+            if (auto strong = weak.lock()) strong->SetVariant(variantOf(a));
+        });
+        // A change while the first frame was made.
+        if (auto strong = weak.lock(); strong && watching) strong->SetVariant(variantOf(platform::DesktopAppearance()));
+    });
+    app->impl_->afterFirstFrame.push_back([weak] {
+        if (auto strong = weak.lock()) strong->impl_->desktopBlinking = std::async(std::launch::async, platform::CaretBlink);
     });
     return app;
 }
@@ -109,12 +128,15 @@ std::shared_ptr<Window> Application::MainWindow() const { return impl_->window; 
 
 void Application::showWindow() {
     if (impl_->windowOpen || !impl_->window) return;
-    // The icon is decoded and the fonts are built on workers while the
-    // window system makes the window and its GL context; the renderer waits
-    // for the fonts.
-    if (!Meta().Icon.empty())
-        impl_->icon = std::async(std::launch::async, [bytes = Meta().Icon] { return DecodeImage(bytes).Image; });
+    // The body text is rasterised on a worker while the window system makes
+    // the window and its GL context; the renderer waits for it.
     detail::PrepareFonts(*impl_->theme, impl_->backend->ExpectedContentScale());
+    // The icon is not in the frame: it is decoded once the frame is shown.
+    if (!Meta().Icon.empty()) {
+        impl_->afterFirstFrame.insert(impl_->afterFirstFrame.begin(), [this, bytes = Meta().Icon] {
+            if (auto image = DecodeImage(bytes).Image) impl_->backend->SetIcon(*image);
+        });
+    }
     std::string error;
     if (!impl_->backend->Open(impl_->window->Title(), impl_->window->requestedSize(), &error)) {
         std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
@@ -143,18 +165,21 @@ void Application::Run() {
     if (!impl_->window) NewWindow(impl_->id);
     showWindow();
     impl_->quit = false;
+    using clock = std::chrono::steady_clock;
     while (!impl_->quit && impl_->windowOpen && !impl_->backend->ShouldClose() && !impl_->window->Closed()) {
         double timeout = -1;
         if (impl_->pendingFrames > 0)
             timeout = 0;
-        else if (impl_->wakeAfter >= 0)
-            timeout = impl_->wakeAfter;
+        else if (impl_->wakeAt)
+            timeout = std::max(0.0, std::chrono::duration<double>(*impl_->wakeAt - clock::now()).count());
         impl_->backend->WaitEvents(timeout);
         if (impl_->quit) break;
+        // Input is drawn, and may take a few frames more to settle.
         if (impl_->backend->InputArrived()) RequestFrame(3);
-        // Whatever woke the loop (input, a posted function, the caret's
-        // blink) is drawn; input also asks for a few frames more.
-        RenderFrame();
+        // What the posted functions change asks for its own frames.
+        RunQueued();
+        bool blinkDue = impl_->wakeAt && clock::now() >= *impl_->wakeAt - std::chrono::milliseconds(2);
+        if (impl_->pendingFrames > 0 || blinkDue) RenderFrame();
     }
     RunQueued();
 }
@@ -174,14 +199,30 @@ RenderStatsOut RenderFrameWithStats(Application& app) {
     if (!impl.windowOpen) app.showWindow();
     RenderStatsOut out;
     if (!impl.windowOpen || !impl.renderer) return out;
-    auto result = impl.renderer->Frame(*impl.window, *impl.theme, impl.variant, app);
-    if (impl.icon.valid()) {
-        app.Do([&impl, icon = impl.icon.share()] {
-            if (auto image = icon.get()) impl.backend->SetIcon(*image);
-        });
+    if (impl.desktopBlinking.valid() &&
+        impl.desktopBlinking.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        impl.blinking = impl.desktopBlinking.get();
+    bool asked = impl.pendingFrames > 0;
+    auto result = impl.renderer->Frame(*impl.window, *impl.theme, impl.variant, app, impl.blinking);
+    ++impl.frames.Drawn;
+    if (result.presented) ++impl.frames.Presented;
+    if (result.presented && !impl.firstFrameShown) {
+        impl.firstFrameShown = true;
+        for (auto& fn : impl.afterFirstFrame) app.Do(std::move(fn));
+        impl.afterFirstFrame.clear();
     }
     if (impl.pendingFrames > 0) --impl.pendingFrames;
-    impl.wakeAfter = result.wakeAfter;
+    // A frame asked for that still changed what is drawn is followed by
+    // another, as long as the request allows; the caret's blink asks none.
+    if (asked && result.changed && impl.settleFrames > 0) {
+        --impl.settleFrames;
+        impl.pendingFrames = std::max(impl.pendingFrames, 1);
+    }
+    impl.wakeAt.reset();
+    if (result.wakeAfter >= 0)
+        impl.wakeAt = std::chrono::steady_clock::now() +
+                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(result.wakeAfter));
     out.widgets = result.widgets;
     out.vertices = result.vertices;
     // Handlers of what the user did in this frame; they may change the tree.
@@ -266,8 +307,11 @@ void Application::AddSettingsListener(std::function<void()> listener) {
 }
 
 void Application::RequestFrame(int frames) {
-    impl_->pendingFrames = std::max(impl_->pendingFrames, frames);
+    impl_->pendingFrames = std::max(impl_->pendingFrames, 1);
+    impl_->settleFrames = std::max(impl_->settleFrames, frames - 1);
 }
+
+Application::FrameCounts Application::Frames() const { return impl_->frames; }
 
 Backend& Application::GetBackend() { return *impl_->backend; }
 

@@ -111,8 +111,18 @@ public:
     // (wrapped labels on one line; minimum sizes included). Event thread.
     Size MinSizeOf(Widget& widget);
 
-    // Requests a redraw soon (event thread; other threads use Do).
+    // Requests a redraw soon (event thread; other threads use Do). Up to
+    // `frames` frames are drawn while what they draw still changes; only
+    // frames that look different from the one shown are presented.
     void RequestFrame(int frames = 3);
+
+    // Frames drawn, and of them presented, since the window opened: what
+    // the event loop costs for each thing the user does. Event thread.
+    struct FrameCounts {
+        long Drawn = 0;
+        long Presented = 0;
+    };
+    FrameCounts Frames() const;
 
     Backend& GetBackend();
 

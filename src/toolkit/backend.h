@@ -53,12 +53,17 @@ public:
     virtual void HoldInput() {}
     // Draws ImGui's draw data after ImGui::Render, then presents.
     virtual void Present() = 0;
-    // The font atlas changed: upload it again before the next frame.
-    virtual void FontsChanged() = 0;
 
     // Textures for images; ids are opaque to the toolkit.
     virtual std::uintptr_t CreateTexture(const ImageData& image) = 0;
     virtual void DestroyTexture(std::uintptr_t texture) = 0;
+    // A texture of coverage values (fonts): drawn white with that alpha.
+    // Back-ends that keep one channel per pixel override it; this one
+    // widens the pixels to RGBA.
+    virtual std::uintptr_t CreateAlphaTexture(int width, int height, const std::uint8_t* alpha);
+    // False when textures never reach a screen (their pixels are then not
+    // needed: CreateAlphaTexture gets none).
+    virtual bool UploadsTextures() const { return true; }
 
     virtual void SetCursor(Cursor cursor) = 0;
     virtual std::string Clipboard() const = 0;
@@ -69,6 +74,9 @@ public:
     // True when user input arrived since the last call (the loop then draws
     // a few frames more so that hover and layout settle).
     virtual bool InputArrived() { return false; }
+    // True when the window system lost what was shown (exposed, resized)
+    // since the last call: the next frame is presented even if unchanged.
+    virtual bool TakeExposed() { return false; }
 };
 
 // GLFW 3.3 + OpenGL 3.3 core.

@@ -93,9 +93,18 @@ public:
             self(w)->input_ = true;
             if (self(w)->imgui_) ImGui_ImplGlfw_WindowFocusCallback(w, focused);
         });
-        glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) { self(w)->input_ = true; });
-        glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { self(w)->input_ = true; });
-        glfwSetWindowContentScaleCallback(window_, [](GLFWwindow* w, float, float) { self(w)->input_ = true; });
+        glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) {
+            self(w)->input_ = true;
+            self(w)->exposed_ = true;
+        });
+        glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) {
+            self(w)->input_ = true;
+            self(w)->exposed_ = true;
+        });
+        glfwSetWindowContentScaleCallback(window_, [](GLFWwindow* w, float, float) {
+            self(w)->input_ = true;
+            self(w)->exposed_ = true;
+        });
         open_ = true;
         return true;
     }
@@ -162,6 +171,19 @@ public:
     void InitImGui() override {
         ImGui_ImplGlfw_InitForOpenGL(window_, false);
         ImGui_ImplOpenGL3_Init("#version 330 core");
+        // The shaders and buffers now, with a one-pixel stand-in for the
+        // font texture: the fonts' textures are the toolkit's own, of one
+        // channel, where ImGui's back-end would widen the atlas to RGBA.
+        ImGuiIO& io = ImGui::GetIO();
+        ImFontAtlas standIn;
+        standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+        *standIn.TexPixelsRGBA32 = 0xFFFFFFFF;
+        standIn.TexWidth = standIn.TexHeight = 1;
+        ImFontAtlas* fonts = io.Fonts;
+        io.Fonts = &standIn;
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        io.Fonts = fonts;
         imgui_ = true;
     }
 
@@ -186,22 +208,22 @@ public:
         glfwSwapBuffers(window_);
     }
 
-    void FontsChanged() override {
-        // Recreated, with the new font texture, at the next NewFrame.
-        if (imgui_) ImGui_ImplOpenGL3_DestroyDeviceObjects();
-    }
-
     std::uintptr_t CreateTexture(const ImageData& image) override {
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F);  // GL_CLAMP_TO_EDGE
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 0x812F);
+        GLuint id = newTexture();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.Pixels.data());
+        return id;
+    }
+
+    // One byte per pixel, read as white with that alpha.
+    std::uintptr_t CreateAlphaTexture(int width, int height, const std::uint8_t* alpha) override {
+        constexpr GLenum kR8 = 0x8229, kRed = 0x1903, kSwizzleRGBA = 0x8E46;  // GL 3.3 core
+        GLuint id = newTexture();
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, static_cast<GLint>(kRed)};
+        glTexParameteriv(GL_TEXTURE_2D, kSwizzleRGBA, swizzle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, kR8, width, height, 0, kRed, GL_UNSIGNED_BYTE, alpha);
         return id;
     }
 
@@ -246,8 +268,21 @@ public:
     }
 
     bool InputArrived() override { return input_.exchange(false) || !queue_.Empty(); }
+    bool TakeExposed() override { return exposed_.exchange(false); }
 
 private:
+    // A texture bound for filling: smooth scaling, edges not repeated.
+    static GLuint newTexture() {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F);  // GL_CLAMP_TO_EDGE
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 0x812F);
+        return id;
+    }
+
     bool init() {
         if (initialised_) return true;
         glfwSetErrorCallback(onGlfwError);
@@ -271,6 +306,7 @@ private:
     std::atomic<bool> open_{false};
     bool imgui_ = false;
     std::atomic<bool> input_{false};
+    std::atomic<bool> exposed_{true};  // nothing shown yet
     detail::InputQueue queue_;
     bool hold_ = false;
 };

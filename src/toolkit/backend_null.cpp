@@ -88,6 +88,16 @@ void NullBackend::NewFrame() {
 
 }  // namespace detail
 
+std::uintptr_t Backend::CreateAlphaTexture(int width, int height, const std::uint8_t* alpha) {
+    ImageData image;
+    image.Width = width;
+    image.Height = height;
+    image.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+    for (std::size_t i = 0; alpha && i < static_cast<std::size_t>(width) * static_cast<std::size_t>(height); ++i)
+        image.Pixels[i * 4 + 3] = alpha[i];
+    return CreateTexture(image);
+}
+
 std::unique_ptr<Backend> NewNullBackend(Size windowSize) { return std::make_unique<detail::NullBackend>(windowSize); }
 
 }  // namespace tidewell::toolkit

@@ -75,7 +75,17 @@ void RadialGradient::SetCenterOffset(float dx, float dy) {
     changed();
 }
 
+const std::shared_ptr<const ImageData>& Image::Data() const {
+    if (load_) {
+        auto load = std::move(load_);
+        load_ = nullptr;
+        data_ = load();
+    }
+    return data_;
+}
+
 void Image::SetData(std::shared_ptr<const ImageData> data) {
+    load_ = nullptr;
     data_ = std::move(data);
     changed();
 }
@@ -118,10 +128,13 @@ std::shared_ptr<RadialGradient> NewRadialGradient(RGBA start, RGBA end) {
 std::shared_ptr<Image> NewImage(std::shared_ptr<const ImageData> data) {
     return std::make_shared<Image>(std::move(data));
 }
+std::shared_ptr<Image> NewLazyImage(std::function<std::shared_ptr<const ImageData>()> load) {
+    return std::make_shared<Image>(std::move(load));
+}
 std::shared_ptr<Image> NewImageFromResource(std::string_view path) {
     auto bytes = resources::Find(path);
-    if (!bytes) return std::make_shared<Image>(nullptr);
-    return std::make_shared<Image>(DecodeImage(*bytes).Image);
+    if (!bytes) return std::make_shared<Image>(std::shared_ptr<const ImageData>());
+    return NewLazyImage([bytes = *bytes] { return DecodeImage(bytes).Image; });
 }
 
 }  // namespace tidewell::toolkit

@@ -138,16 +138,21 @@ class Image : public Widget {
 public:
     explicit Image(std::shared_ptr<const ImageData> data)
         : Widget(WidgetKind::Image), data_(std::move(data)) {}
+    // Pixels made by `load` when the image is first measured or drawn (an
+    // image off screen at start costs nothing until it is shown).
+    explicit Image(std::function<std::shared_ptr<const ImageData>()> load)
+        : Widget(WidgetKind::Image), load_(std::move(load)) {}
 
     void SetData(std::shared_ptr<const ImageData> data);
-    const std::shared_ptr<const ImageData>& Data() const { return data_; }
+    const std::shared_ptr<const ImageData>& Data() const;
     void SetFill(ImageFill fill);
     ImageFill Fill() const { return fill_; }
 
     std::function<void()> OnTapped;
 
 private:
-    std::shared_ptr<const ImageData> data_;
+    mutable std::shared_ptr<const ImageData> data_;
+    mutable std::function<std::shared_ptr<const ImageData>()> load_;
     ImageFill fill_ = ImageFill::Contain;
 };
 
@@ -157,8 +162,11 @@ std::shared_ptr<LinearGradient> NewHorizontalGradient(RGBA start, RGBA end);
 std::shared_ptr<LinearGradient> NewVerticalGradient(RGBA start, RGBA end);
 std::shared_ptr<RadialGradient> NewRadialGradient(RGBA start, RGBA end);
 std::shared_ptr<Image> NewImage(std::shared_ptr<const ImageData> data);
-// An image from an embedded resource path ("about.jpg"); an empty image
-// when the resource is missing or does not decode.
+// An image whose pixels `load` makes when it is first measured or drawn.
+std::shared_ptr<Image> NewLazyImage(std::function<std::shared_ptr<const ImageData>()> load);
+// An image from an embedded resource path ("about.jpg"), decoded when first
+// measured or drawn; an empty image when the resource is missing or does
+// not decode.
 std::shared_ptr<Image> NewImageFromResource(std::string_view path);
 
 }  // namespace tidewell::toolkit

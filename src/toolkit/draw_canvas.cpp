@@ -65,7 +65,36 @@ std::uintptr_t Painter::texture(const std::shared_ptr<const ImageData>& img) {
     if (it != textures.end()) backend.DestroyTexture(it->second.id);
     std::uintptr_t id = backend.CreateTexture(*img);
     textures[img.get()] = Texture{img, id};
+    mustPresent = true;
     return id;
+}
+
+void Painter::fontTexture(ImFontAtlas& atlas) {
+    auto [it, made] = fontTextures.try_emplace(&atlas, 0);
+    if (made) {
+        mustPresent = true;
+        if (backend.UploadsTextures()) {
+            // Pixels let go of after an earlier upload are rasterised again.
+            unsigned char* pixels = nullptr;
+            int w = 0, h = 0;
+            atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
+            it->second = backend.CreateAlphaTexture(w, h, pixels);
+            atlas.ClearTexData();
+        } else {
+            it->second = backend.CreateAlphaTexture(0, 0, nullptr);
+        }
+    }
+    // Another renderer of the process may have named its own texture.
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(it->second));
+}
+
+void Painter::addText(ImDrawList* dl, const ImFont* f, float px, ImVec2 pos, ImU32 col, const char* begin,
+                      const char* end) {
+    ImTextureID tex = f->ContainerAtlas->TexID;
+    bool other = tex != dl->_CmdHeader.TextureId;
+    if (other) dl->PushTextureID(tex);
+    dl->AddText(f, px, pos, col, begin, end);
+    if (other) dl->PopTextureID();
 }
 
 void Painter::purgeTextures() {
@@ -140,7 +169,7 @@ void Painter::drawIcon(const std::string& name, ImVec2 p, float s, ImU32 col) {
         float px;
         ImFont* f = font({true, false}, s * 0.7f, &px);
         ImVec2 ts = f->CalcTextSizeA(px, FLT_MAX, 0, glyph);
-        dl->AddText(f, px, ImVec2(m.x - ts.x / 2, m.y - ts.y / 2), col, glyph);
+        addText(dl, f, px, ImVec2(m.x - ts.x / 2, m.y - ts.y / 2), col, glyph);
     }
 }
 

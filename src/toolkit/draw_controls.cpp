@@ -70,8 +70,8 @@ void Painter::drawButton(Button& b, Rect r) {
         x += iw + gap;
     }
     if (tw > 0)
-        ImGui::GetWindowDrawList()->AddText(f, px, ImVec2(std::round(x), std::round(br.y + (br.h - px) / 2)), fg,
-                                            b.Text().c_str());
+        addText(ImGui::GetWindowDrawList(), f, px, ImVec2(std::round(x), std::round(br.y + (br.h - px) / 2)), fg,
+                b.Text().c_str());
     ImGui::PopID();
 }
 

@@ -75,8 +75,8 @@ void Painter::drawTabs(Tabs& t, Rect r) {
         if (ImGui::IsItemHovered() && !selected)
             dl->AddRectFilled(ImVec2(x, bar.y), ImVec2(x + w, bar.y + bar.h), u32(c.hover));
         ImU32 col = selected ? u32(c.primary) : u32(c.foreground);
-        dl->AddText(f, px, ImVec2(std::round(x + 2 * ipad), std::round(bar.y + (bar.h - px) / 2)), col,
-                    items[i].Text.c_str());
+        addText(dl, f, px, ImVec2(std::round(x + 2 * ipad), std::round(bar.y + (bar.h - px) / 2)), col,
+                items[i].Text.c_str());
         if (selected) {
             // The line marking the selected tab lies inside the row.
             float th = std::max(2.0f, 3 * scale);

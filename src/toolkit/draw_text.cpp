@@ -40,7 +40,7 @@ void Painter::drawLines(ImFont* f, float px, const std::string& text, Rect r, Al
         auto [b, e] = lines[i];
         float x = r.x;
         if (align != Align::Leading) x = align == Align::Center ? r.x + (r.w - widths[i]) / 2 : r.x + r.w - widths[i];
-        if (b != e) dl->AddText(f, px, ImVec2(std::round(x), std::round(y)), col, b, e);
+        if (b != e) addText(dl, f, px, ImVec2(std::round(x), std::round(y)), col, b, e);
         y += px;
     }
 }
@@ -72,7 +72,7 @@ void Painter::drawLink(Hyperlink& h, Rect r) {
     bool hovered = ImGui::IsItemHovered();
     if (ImGui::IsItemActivated()) pointed(h);
     auto* dl = ImGui::GetWindowDrawList();
-    dl->AddText(f, px, ImVec2(std::round(x), std::round(y)), u32(c.hyperlink), h.Text().c_str());
+    addText(dl, f, px, ImVec2(std::round(x), std::round(y)), u32(c.hyperlink), h.Text().c_str());
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         dl->AddLine(ImVec2(x, y + ts.y), ImVec2(x + ts.x, y + ts.y), u32(c.hyperlink), std::max(1.0f, scale));

@@ -1,5 +1,6 @@
 // Font sets: the built-in faces rasterised at the theme's text size and three
-// more sizes into one atlas, cached for the life of the process.
+// more sizes, one atlas per face and size, each built when first needed and
+// kept for the life of the process.
 #include "toolkit/fonts.h"
 
 #include <imgui_freetype.h>
@@ -8,10 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <map>
-#include <mutex>
-#include <string_view>
 #include <vector>
 
 namespace tidewell::toolkit::detail {
@@ -46,84 +44,121 @@ FontKey fontKey(const Theme& theme, float textPx) {
     return key;
 }
 
-std::atomic<int> fontSetsBuilt{0}, fontSetsBuiltOnWorkers{0};
+std::atomic<int> facesBuilt{0}, facesBuiltOnWorkers{0};
 
 // ImGui contexts that renderers have made and not destroyed yet. ImGui's
-// allocator counts into the current context, so no font set is built on a
+// allocator counts into the current context, so no face is built on a
 // worker while there is one.
 std::atomic<int> liveContexts{0};
 
-// Rasterises the four faces at the four sizes into one atlas. Touches nothing
-// but the new atlas, so it may run on any thread while no ImGui context exists.
-void buildFontSet(const FontKey& key, FontSet& set) {
-    float textPx = static_cast<float>(key.px100) / 100;
-    set.atlas = std::make_unique<ImFontAtlas>();
-    set.atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-    set.atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
-    // Only as tall as the glyphs need: less to convert and upload.
-    set.atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    for (int size = 0; size < 4; ++size) {
-        set.px[size] = std::round(textPx * kFontSizeFactors[size]);
-        for (int style = 0; style < 4; ++style) {
-            ImFontConfig cfg;
-            cfg.FontDataOwnedByAtlas = false;  // the faces are embedded, never freed
-            std::snprintf(cfg.Name, sizeof(cfg.Name), "DejaVu %d/%d", style, size);
-            set.fonts[style][size] = set.atlas->AddFontFromMemoryTTF(
-                const_cast<char*>(key.faces[style].data()), static_cast<int>(key.faces[style].size()),
-                set.px[size], &cfg, glyphRanges);
-        }
-    }
-    if (!set.atlas->Build()) {
+std::mutex workerMu;  // guards workerBuilds
+std::vector<std::shared_future<void>>& workerBuilds() {
+    static std::vector<std::shared_future<void>> builds;
+    return builds;
+}
+
+// Rasterises one face at one size into an atlas of its own. Touches nothing
+// but the new atlas, so it may run on any thread while no ImGui context
+// exists.
+FaceAtlas buildFace(std::string_view face, float px) {
+    FaceAtlas out;
+    out.atlas = std::make_unique<ImFontAtlas>();
+    out.atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    out.atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+    // Only as tall as the glyphs need: less to upload.
+    out.atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    ImFontConfig cfg;
+    // The atlas copies face data it does not own; owning it, it reads the
+    // embedded bytes in place. It is handed back at once, so that the atlas
+    // never frees them.
+    cfg.FontDataOwnedByAtlas = true;
+    std::snprintf(cfg.Name, sizeof(cfg.Name), "DejaVu %.0f px", px);
+    out.font = out.atlas->AddFontFromMemoryTTF(const_cast<char*>(face.data()), static_cast<int>(face.size()), px,
+                                               &cfg, glyphRanges);
+    out.atlas->ConfigData.back().FontDataOwnedByAtlas = false;
+    if (!out.atlas->Build()) {
         std::fprintf(stderr, "the built-in fonts cannot be rasterised\n");
         std::abort();
     }
-    ++fontSetsBuilt;
+    ++facesBuilt;
+    return out;
 }
 
-// Font sets are kept for the life of the process: building one rasterises
-// thousands of glyphs, and tests make many applications one after another.
-// Each set is ready once its build (on the thread that first needed it, or
-// on a worker started by PrepareFonts) has finished.
-struct FontEntry {
-    FontSet set;
-    std::shared_future<void> built;  // destroyed first: waits for a running build
-};
+}  // namespace
 
-std::mutex fontMu;  // guards fontCache (the sets themselves are written only by their build)
-std::map<FontKey, std::unique_ptr<FontEntry>>& fontCache() {
-    static std::map<FontKey, std::unique_ptr<FontEntry>> cache;
-    return cache;
+FontSet::FontSet(const std::string_view (&faces)[4], float textPx) {
+    for (int i = 0; i < 4; ++i) {
+        faces_[i] = faces[i];
+        px[i] = std::round(textPx * kFontSizeFactors[i]);
+    }
+}
+
+void FontSet::build(int style, int size) {
+    slot(style, size).face = buildFace(faces_[style], px[size]);
+}
+
+ImFont* FontSet::Get(int style, int size) {
+    std::packaged_task<void()> task;
+    std::shared_future<void> built;
+    {
+        std::lock_guard lock(mu_);
+        Slot& s = slot(style, size);
+        if (!s.built.valid()) {
+            task = std::packaged_task<void()>([this, style, size] { build(style, size); });
+            s.built = task.get_future().share();
+        }
+        built = s.built;
+    }
+    if (task.valid()) task();
+    built.wait();
+    return slot(style, size).face.font;
+}
+
+bool FontSet::IsBuilt(int style, int size) const {
+    std::lock_guard lock(mu_);
+    const Slot& s = slots_[style][size];
+    return s.built.valid() && s.built.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void FontSet::BuildOnWorker(int style, int size) {
+    std::lock_guard lock(mu_);
+    Slot& s = slot(style, size);
+    if (s.built.valid()) return;
+    s.built = std::async(std::launch::async, [this, style, size] {
+                  build(style, size);
+                  ++facesBuiltOnWorkers;
+              }).share();
+    std::lock_guard wl(workerMu);
+    workerBuilds().push_back(s.built);
+}
+
+namespace {
+
+std::mutex setsMu;  // guards fontSets
+// Kept for the life of the process (and never destroyed: nothing needs their
+// memory back at exit): rasterising a face takes milliseconds, and tests make
+// many applications one after another.
+std::map<FontKey, std::unique_ptr<FontSet>>& fontSets() {
+    static auto* sets = new std::map<FontKey, std::unique_ptr<FontSet>>;
+    return *sets;
 }
 
 }  // namespace
 
 FontSet& FontSetFor(const Theme& theme, float textPx) {
     FontKey key = fontKey(theme, textPx);
-    std::packaged_task<void()> build;
-    FontEntry* entry;
-    std::shared_future<void> built;
-    {
-        std::lock_guard lock(fontMu);
-        auto& slot = fontCache()[key];
-        if (!slot) {
-            slot = std::make_unique<FontEntry>();
-            build = std::packaged_task<void()>([key, e = slot.get()] { buildFontSet(key, e->set); });
-            slot->built = build.get_future().share();
-        }
-        entry = slot.get();
-        built = entry->built;
-    }
-    if (build.valid()) build();
-    built.wait();
-    return entry->set;
+    std::lock_guard lock(setsMu);
+    auto& set = fontSets()[key];
+    if (!set) set = std::make_unique<FontSet>(key.faces, textPx);
+    return *set;
 }
 
 void ContextMade() {
     // No build may run on a worker once a context exists.
     std::vector<std::shared_future<void>> running;
     {
-        std::lock_guard lock(fontMu);
-        for (auto& [key, entry] : fontCache()) running.push_back(entry->built);
+        std::lock_guard lock(workerMu);
+        running.swap(workerBuilds());
     }
     for (auto& f : running) f.wait();
     ++liveContexts;
@@ -136,24 +171,13 @@ float TextPixels(const Theme& theme, float contentScale) {
     return std::round(units * std::max(0.5f, contentScale));
 }
 
-FontBuildCounts FontBuilds() { return {fontSetsBuilt.load(), fontSetsBuiltOnWorkers.load()}; }
+FontBuildCounts FontBuilds() { return {facesBuilt.load(), facesBuiltOnWorkers.load()}; }
 
 void PrepareFonts(const Theme& theme, float contentScale) {
     if (liveContexts.load() > 0 || ImGui::GetCurrentContext()) return;
-    FontKey key = fontKey(theme, TextPixels(theme, contentScale));
-    std::lock_guard lock(fontMu);
-    auto& slot = fontCache()[key];
-    if (slot) return;
-    slot = std::make_unique<FontEntry>();
-    slot->built = std::async(std::launch::async, [key, e = slot.get()] {
-                      buildFontSet(key, e->set);
-                      ++fontSetsBuiltOnWorkers;
-                      // The real back-end uploads the atlas as RGBA: convert
-                      // it here rather than in the first frame.
-                      unsigned char* pixels;
-                      int w, h;
-                      e->set.atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
-                  }).share();
+    FontSet& set = FontSetFor(theme, TextPixels(theme, contentScale));
+    set.BuildOnWorker(StyleIndex({}), 0);
+    set.BuildOnWorker(StyleIndex({.Bold = true}), 0);
 }
 
 }  // namespace tidewell::toolkit::detail

@@ -1,9 +1,13 @@
-// The built-in fonts rasterised for drawing: one font set (four faces at four
-// sizes in one atlas) per theme and text size, built once per process, on a
-// worker while the window opens or on the thread that first needs it.
+// The built-in fonts rasterised for drawing: per theme and text size, four
+// faces at four sizes, each face and size in an atlas (and a texture) of its
+// own, rasterised the first time it is drawn or measured, or on a worker
+// while the window opens.
 #pragma once
 
+#include <future>
 #include <memory>
+#include <mutex>
+#include <string_view>
 
 #include "toolkit/imgui_setup.h"
 #include "toolkit/theme.h"
@@ -14,38 +18,66 @@ namespace tidewell::toolkit::detail {
 // The theme's text size and 0.85×, 1.5× and 2× of it.
 inline constexpr float kFontSizeFactors[4] = {1.0f, 0.85f, 1.5f, 2.0f};
 
-struct FontSet {
+// Position of a style in FontSet::Get.
+inline int StyleIndex(TextStyle s) { return (s.Bold ? 1 : 0) + (s.Italic ? 2 : 0); }
+
+// One face at one size, alone in its atlas.
+struct FaceAtlas {
     std::unique_ptr<ImFontAtlas> atlas;
-    ImFont* fonts[4][4] = {};  // [style][size]
-    float px[4] = {};
+    ImFont* font = nullptr;
 };
 
-// Position of a style in FontSet::fonts.
-inline int StyleIndex(TextStyle s) { return (s.Bold ? 1 : 0) + (s.Italic ? 2 : 0); }
+class FontSet {
+public:
+    FontSet(const std::string_view (&faces)[4], float textPx);
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
+    // The face of a style at a size (index into kFontSizeFactors),
+    // rasterised now unless it is built or being built (then it waits for
+    // that build). Any thread while no ImGui context exists; else the
+    // event thread.
+    ImFont* Get(int style, int size);
+    bool IsBuilt(int style, int size) const;
+    // Starts building a face on a worker unless it is built or being built.
+    void BuildOnWorker(int style, int size);
+
+    float px[4] = {};  // pixel height of each size
+
+private:
+    struct Slot {
+        FaceAtlas face;
+        std::shared_future<void> built;  // valid once a build has started
+    };
+    Slot& slot(int style, int size) { return slots_[style][size]; }
+    void build(int style, int size);
+
+    std::string_view faces_[4];
+    mutable std::mutex mu_;  // guards the futures (a face is written only by its build)
+    Slot slots_[4][4];
+};
 
 // Pixel height of body text for a theme at a screen's content scale.
 float TextPixels(const Theme& theme, float contentScale);
 
-// The font set of the theme at that text size, built now unless it is built
-// or being built (then it waits for that build).
+// The font set of the theme at that text size (its faces are built on use).
 FontSet& FontSetFor(const Theme& theme, float textPx);
 
-// Starts building, on a worker thread, the fonts that a window with this
-// theme and content scale will draw with, so that the build runs while the
-// window is being made. Does nothing when they are built or being built, or
-// while an ImGui context exists (ImGui's allocator counts into the current
-// context, which the worker must not touch). A Renderer waits for such builds
-// before it makes its context; drawing or measuring with the fonts waits for
-// their build.
+// Starts building, on a worker thread, the faces that nearly every window
+// draws first (regular and bold body text) for this theme and content scale,
+// so that they are rasterised while the window is being made. Does nothing
+// for faces built or being built, or while an ImGui context exists (ImGui's
+// allocator counts into the current context, which the worker must not
+// touch). A Renderer waits for such builds before it makes its context.
 void PrepareFonts(const Theme& theme, float contentScale);
 
-// Renderers tell when they make and destroy their ImGui context: no font set
-// is built on a worker while one exists. ContextMade first waits for the
+// Renderers tell when they make and destroy their ImGui context: no face is
+// built on a worker while one exists. ContextMade first waits for the
 // builds running on workers.
 void ContextMade();
 void ContextDestroyed();
 
-// Font sets built so far in the process, and how many of them on a worker.
+// Faces built so far in the process, and how many of them on a worker.
 struct FontBuildCounts {
     int total = 0;
     int onWorkers = 0;

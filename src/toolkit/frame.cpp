@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -136,18 +138,100 @@ void Painter::prepare(const Theme& th, Variant v, Application& a) {
     loadColors();
 }
 
-FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application& a) {
+namespace {
+
+// A hash of everything ImGui asks the back-end to draw: two frames with the
+// same hash look the same.
+std::uint64_t hashDrawData(const ImDrawData* data) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+        std::uint64_t w = 0;
+        std::memcpy(&w, b + i, n - i);
+        h = (h ^ w ^ n) * 0x100000001B3ull;
+        h ^= h >> 29;
+    };
+    if (!data) return h;
+    mix(&data->DisplaySize, sizeof(data->DisplaySize));
+    mix(&data->FramebufferScale, sizeof(data->FramebufferScale));
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        const ImDrawList* list = data->CmdLists[i];
+        mix(list->VtxBuffer.Data, static_cast<std::size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        mix(list->IdxBuffer.Data, static_cast<std::size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            mix(&cmd.ClipRect, sizeof(cmd.ClipRect));
+            mix(&cmd.TextureId, sizeof(cmd.TextureId));
+            std::uint32_t counts[3] = {cmd.VtxOffset, cmd.IdxOffset, cmd.ElemCount};
+            mix(counts, sizeof(counts));
+            std::uintptr_t callback = reinterpret_cast<std::uintptr_t>(cmd.UserCallback);
+            mix(&callback, sizeof(callback));
+        }
+    }
+    return h;
+}
+
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+// ImGui blinks the caret on a fixed clock of its own (shown while its
+// CursorAnim is <= 0 or within 0.8 s of every 1.2 s, and set back to -0.3
+// by every edit). Before drawing, the clock is set so that ImGui shows or
+// hides the caret as the desktop blinks it; after drawing, a clock that
+// ImGui set back means an edit, from which the blinking starts again.
+double Painter::blinkCaret(const platform::CaretBlinking& blink, bool beforeDrawing) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.ActiveId == 0 || g.InputTextState.ID != g.ActiveId) {
+        caretEntry = 0;
+        return -1;
+    }
+    float& anim = g.InputTextState.CursorAnim;
+    double now = secondsNow();
+    if (caretEntry != g.ActiveId) {
+        caretEntry = g.ActiveId;
+        caretSince = now;
+    } else if (!beforeDrawing && std::fabs(anim - caretSet) > 1e-3f) {
+        caretSince = now;
+    }
+    double age = now - caretSince;
+    double cycle = blink.On + blink.Off;
+    bool blinking = blink.On > 0 && blink.Off > 0 && (blink.StopAfter <= 0 || age < blink.StopAfter);
+    double phase = blinking ? std::fmod(age, cycle) : 0;
+    bool shown = !blinking || phase < blink.On;
+    if (beforeDrawing) {
+        // ImGui adds the frame's time before it looks at the clock.
+        caretSet = shown ? -1.0f : 1.0f;
+        anim = caretSet - ImGui::GetIO().DeltaTime;
+        return -1;
+    }
+    if (!blinking) return -1;
+    double next = shown ? blink.On - phase : cycle - phase;
+    if (blink.StopAfter > 0) next = std::min(next, blink.StopAfter - age);
+    return std::max(0.01, next + 0.005);
+}
+
+FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application& a,
+                           const platform::CaretBlinking& blink) {
     FrameResult result;
     out = &result;
     ++frameNumber;
     prepare(th, v, a);
     FontSet& fs = FontSetFor(th, textPx);
     ImGuiIO& io = ImGui::GetIO();
-    if (fonts != &fs) {
-        fonts = &fs;
-        io.Fonts = fs.atlas.get();
-        backend.FontsChanged();
-    }
+    // ImGui's own font (entries, lists) is the regular face at the text size.
+    fonts = &fs;
+    io.Fonts = fs.Get(0, 0)->ContainerAtlas;
+    drawing = true;
+    fontTexture(*io.Fonts);
     applyStyle();
 
     // An entry about to start editing (focused by a key, a dialog opened or
@@ -162,7 +246,8 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     }
     backend.NewFrame();
     ImGui::NewFrame();
-    ImGui::PushFont(fonts->fonts[0][0]);
+    ImGui::PushFont(fonts->Get(0, 0));
+    blinkCaret(blink, true);
     Size display{io.DisplaySize.x, io.DisplaySize.y};
 
     // The focus of the top layer, and the way down to it when it is to be
@@ -209,8 +294,19 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     window = nullptr;
 
     ImGui::PopFont();
+    drawing = false;
     ImGui::Render();
-    backend.Present();
+    // Only a frame that looks different from the one on the screen (or one
+    // the window system lost) is presented.
+    std::uint64_t hash = hashDrawData(ImGui::GetDrawData());
+    result.changed = hash != lastFrameHash;
+    lastFrameHash = hash;
+    if (backend.TakeExposed() || mustPresent || hash != presentedHash) {
+        backend.Present();
+        presentedHash = hash;
+        mustPresent = false;
+        result.presented = true;
+    }
     result.vertices = ImGui::GetDrawData() ? ImGui::GetDrawData()->TotalVtxCount : 0;
 
     switch (ImGui::GetMouseCursor()) {
@@ -220,20 +316,9 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     }
     purgeTextures();
 
-    // While an entry is being edited the caret blinks: wake up at its
-    // next change (ImGui shows it for 0.8 s of every 1.2 s).
-    ImGuiContext& g = *ImGui::GetCurrentContext();
-    if (g.ActiveId != 0 && g.InputTextState.ID == g.ActiveId && io.ConfigInputTextCursorBlink) {
-        float anim = g.InputTextState.CursorAnim;
-        double next;
-        if (anim <= 0) {
-            next = -anim + 0.8;
-        } else {
-            double phase = std::fmod(anim, 1.2);
-            next = phase <= 0.8 ? 0.8 - phase : 1.2 - phase;
-        }
-        result.wakeAfter = std::max(0.02, next + 0.01);
-    }
+    // While an entry is being edited and its caret blinks: wake up when
+    // the caret is next shown or hidden.
+    result.wakeAfter = blinkCaret(blink, false);
     out = nullptr;
     return result;
 }
@@ -253,7 +338,7 @@ RGBA mix(RGBA a, RGBA b, float t) {
 Renderer::Renderer(Backend& backend, const Theme& theme) : impl_(std::make_unique<Painter>(backend)) {
     IMGUI_CHECKVERSION();
     ContextMade();
-    impl_->ctx = ImGui::CreateContext(FontSetFor(theme, TextPixels(theme, backend.ContentScale())).atlas.get());
+    impl_->ctx = ImGui::CreateContext(FontSetFor(theme, TextPixels(theme, backend.ContentScale())).Get(0, 0)->ContainerAtlas);
     impl_->fonts = nullptr;
     ImGui::SetCurrentContext(impl_->ctx);
     ImGuiIO& io = ImGui::GetIO();
@@ -269,6 +354,7 @@ Renderer::Renderer(Backend& backend, const Theme& theme) : impl_(std::make_uniqu
 Renderer::~Renderer() {
     ImGui::SetCurrentContext(impl_->ctx);
     for (auto& [ptr, tex] : impl_->textures) impl_->backend.DestroyTexture(tex.id);
+    for (auto& [atlas, id] : impl_->fontTextures) impl_->backend.DestroyTexture(id);
     impl_->backend.ShutdownImGui();
     ImGui::DestroyContext(impl_->ctx);
     ContextDestroyed();
@@ -283,9 +369,10 @@ Size Renderer::Measure(Backend& backend, Widget& widget, const Theme& theme, Var
     return {s.Width / m.scale, s.Height / m.scale};
 }
 
-FrameResult Renderer::Frame(Window& window, const Theme& theme, Variant variant, Application& app) {
+FrameResult Renderer::Frame(Window& window, const Theme& theme, Variant variant, Application& app,
+                            const platform::CaretBlinking& blinking) {
     ImGui::SetCurrentContext(impl_->ctx);
-    return impl_->frame(window, theme, variant, app);
+    return impl_->frame(window, theme, variant, app, blinking);
 }
 
 }  // namespace tidewell::toolkit::detail

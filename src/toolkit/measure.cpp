@@ -10,7 +10,7 @@
 
 namespace tidewell::toolkit::detail {
 
-ImFont* Painter::font(TextStyle style, float px, float* drawPx) const {
+ImFont* Painter::font(TextStyle style, float px, float* drawPx) {
     int best = 0;
     float bestDiff = FLT_MAX;
     for (int i = 0; i < 4; ++i) {
@@ -21,10 +21,12 @@ ImFont* Painter::font(TextStyle style, float px, float* drawPx) const {
         }
     }
     *drawPx = px;
-    return fonts->fonts[StyleIndex(style)][best];
+    ImFont* f = fonts->Get(StyleIndex(style), best);
+    if (drawing) fontTexture(*f->ContainerAtlas);
+    return f;
 }
 
-ImVec2 Painter::textSize(TextStyle style, float px, const std::string& s) const {
+ImVec2 Painter::textSize(TextStyle style, float px, const std::string& s) {
     float drawPx;
     ImFont* f = font(style, px, &drawPx);
     if (s.empty()) return ImVec2(0, drawPx);

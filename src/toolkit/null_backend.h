@@ -35,8 +35,9 @@ public:
     void NewFrame() override;
     void HoldInput() override { hold_ = true; }
     void Present() override {}
-    void FontsChanged() override {}
     std::uintptr_t CreateTexture(const ImageData&) override { return nextTexture_++; }
+    std::uintptr_t CreateAlphaTexture(int, int, const std::uint8_t*) override { return nextTexture_++; }
+    bool UploadsTextures() const override { return false; }
     void DestroyTexture(std::uintptr_t) override {}
     void SetCursor(Cursor cursor) override { cursor_ = cursor; }
     std::string Clipboard() const override { return clipboard_; }

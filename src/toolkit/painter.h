@@ -101,6 +101,20 @@ struct Painter {
         std::uintptr_t id = 0;
     };
     std::unordered_map<const ImageData*, Texture> textures;
+    // The texture of each font atlas drawn with, made on its first use.
+    std::unordered_map<const ImFontAtlas*, std::uintptr_t> fontTextures;
+    bool drawing = false;  // inside a frame (measuring alone makes no textures)
+    // What was drawn: the hash of the last frame's draw data and of the last
+    // one presented; a frame that made a texture is presented whatever its
+    // hash (a texture name may be reused for other pixels).
+    std::uint64_t lastFrameHash = 0, presentedHash = 0;
+    bool mustPresent = true;
+    // The caret's blinking: the entry being edited, since when its caret
+    // blinks (the last edit, click or caret move), and the value its blink
+    // clock was set to for the frame (ImGui changes it on an edit).
+    ImGuiID caretEntry = 0;
+    double caretSince = 0;
+    float caretSet = 0;
 
     // Per frame.
     const Theme* theme = nullptr;
@@ -136,8 +150,10 @@ struct Painter {
     };
 
     // --- Measuring (measure.cpp)
-    ImFont* font(TextStyle style, float px, float* drawPx) const;
-    ImVec2 textSize(TextStyle style, float px, const std::string& s) const;
+    // The face closest to px (built on first use); text is drawn from it at
+    // *drawPx.
+    ImFont* font(TextStyle style, float px, float* drawPx);
+    ImVec2 textSize(TextStyle style, float px, const std::string& s);
     // Splits text into lines no wider than width (word wrap, and at '\n').
     static void wrapLines(ImFont* f, float px, const std::string& s, float width,
                           std::vector<std::pair<const char*, const char*>>& lines);
@@ -176,6 +192,12 @@ struct Painter {
     // the farthest corner (end colour), clipped to the area.
     void drawRadial(RadialGradient& g, Rect r);
     std::uintptr_t texture(const std::shared_ptr<const ImageData>& img);
+    // Makes the atlas's texture for this renderer (once) and names it in the
+    // atlas; the atlas's pixels are let go of once the back-end has them.
+    void fontTexture(ImFontAtlas& atlas);
+    // Text in a font of any atlas: each face has a texture of its own.
+    static void addText(ImDrawList* dl, const ImFont* f, float px, ImVec2 pos, ImU32 col, const char* begin,
+                        const char* end = nullptr);
     void purgeTextures();
     void drawImage(Image& im, Rect r);
     // Vector drawings of the icons a theme leaves to the toolkit.
@@ -240,7 +262,10 @@ struct Painter {
     void loadColors();
     // Sizes and colours of this frame from the theme and the screen's scale.
     void prepare(const Theme& th, Variant v, Application& a);
-    FrameResult frame(Window& win, const Theme& th, Variant v, Application& a);
+    FrameResult frame(Window& win, const Theme& th, Variant v, Application& a, const platform::CaretBlinking& blink);
+    // Shows or hides the caret of the entry being edited by the desktop's
+    // blinking; gives the seconds until it next changes (< 0: never).
+    double blinkCaret(const platform::CaretBlinking& blink, bool beforeDrawing);
 };
 
 }  // namespace tidewell::toolkit::detail

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/platform.h"
 #include "toolkit/fonts.h"
 #include "toolkit/theme.h"
 #include "toolkit/widget.h"
@@ -25,6 +26,8 @@ struct FrameResult {
     int widgets = 0;
     int vertices = 0;
     double wakeAfter = -1;  // seconds until the caret blinks; < 0 none
+    bool changed = false;    // drawn otherwise than the frame before
+    bool presented = false;  // shown: it differed from the last frame shown
     std::vector<std::function<void()>> deferred;  // handlers to run now
 };
 
@@ -37,7 +40,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    FrameResult Frame(Window& window, const Theme& theme, Variant variant, Application& app);
+    FrameResult Frame(Window& window, const Theme& theme, Variant variant, Application& app,
+                      const platform::CaretBlinking& blinking);
     // The natural size of a widget in units, without drawing.
     static Size Measure(Backend& backend, Widget& widget, const Theme& theme, Variant variant, Application& app);
 

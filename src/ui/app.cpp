@@ -289,6 +289,8 @@ Started startApp(settings::Store& store) {
 int Run(settings::Store& store) {
     auto s = startApp(store);
     if (!s.app) return 1;
+    // The first frame comes first; the update check starts once it is shown.
+    s.fa->RenderFrame();
     s.app->checkForUpdate(false);
     s.fa->Run();
     // The window goes first; a check still out is then stopped and waited

@@ -32,8 +32,8 @@ std::string reflow(std::string_view text) {
     return out;
 }
 
-// Decoded once: every rebuild shows the same pixels (and the toolkit keeps
-// their texture).
+// Decoded once, when the page is first shown: every rebuild shows the same
+// pixels (and the toolkit keeps their texture).
 std::shared_ptr<const toolkit::ImageData> aboutPhoto() {
     static const auto photo = toolkit::DecodeImage(resources::Find("images/about.jpg").value_or(std::string_view{}));
     return photo.Image;
@@ -52,7 +52,7 @@ toolkit::WidgetPtr aboutTab::Build(App& app) {
     const auto& cat = app.Cat();
     const Palette& p = app.Pal();
 
-    auto photo = toolkit::NewImage(aboutPhoto());
+    auto photo = toolkit::NewLazyImage(aboutPhoto);
     photo->SetFill(toolkit::ImageFill::Contain);
     photo->SetMinSize({340, 314});
 

@@ -51,5 +51,28 @@ TEST(CheckWebURL, AcceptsHttpAndHttpsOnly) {
     }
 }
 
+TEST(CaretBlinkFromDesktop, ShownTwoThirdsOfEachBlinkStoppingAfterTheTimeout) {
+    struct Case {
+        bool blinks;
+        int cycleMs, timeout;
+        double on, off, stopAfter;
+    } cases[] = {
+        {true, 1200, 10, 0.8, 0.4, 10},   // GNOME's own values
+        {true, 600, 3, 0.4, 0.2, 3},
+        {false, 1200, 10, 0, 0.4, 10},    // no blinking: On 0
+        {true, 50, 10, 0.8, 0.4, 10},     // out of range: the usual blinking
+        {true, 60000, 0, 0.8, 0.4, 10},
+        {true, 1500, -1, 1.0, 0.5, 10},
+    };
+    for (const auto& c : cases) {
+        CaretBlinking b = CaretBlinkFromDesktop(c.blinks, c.cycleMs, c.timeout);
+        EXPECT_DOUBLE_EQ(b.On, c.on) << c.cycleMs;
+        if (c.blinks) {
+            EXPECT_DOUBLE_EQ(b.Off, c.off) << c.cycleMs;
+        }
+        EXPECT_DOUBLE_EQ(b.StopAfter, c.stopAfter) << c.cycleMs;
+    }
+}
+
 }  // namespace
 }  // namespace tidewell::platform

@@ -1,10 +1,14 @@
-// Decoding of embedded PNG and JPEG images.
+// Decoding of embedded PNG and JPEG images, and images decoded only once
+// they are shown.
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <string>
 
 #include "toolkit/canvas.h"
+#include "toolkit/layout.h"
+#include "toolkit/testing.h"
+#include "toolkit/widgets.h"
 
 namespace tidewell::toolkit {
 namespace {
@@ -49,6 +53,31 @@ TEST(DecodeImage, BrokenOrMissingDataIsAnError) {
         EXPECT_NE(r.Error, std::nullopt);
     }
     EXPECT_EQ(NewImageFromResource("no/such/image.png")->Data(), nullptr);
+}
+
+TEST(LazyImage, PixelsAreMadeOnceWhenTheImageIsFirstShown) {
+    int loads = 0;
+    auto image = NewLazyImage([&loads] {
+        ++loads;
+        auto data = std::make_shared<ImageData>();
+        data->Width = data->Height = 2;
+        data->Pixels.assign(16, 200);
+        return std::shared_ptr<const ImageData>(data);
+    });
+    auto tabs = NewTabs({{"Start", NewLabel("first page")}, {"About", image}});
+    Driver d;
+    d.Win()->SetContent(tabs);
+    d.Frame(3);
+    EXPECT_EQ(loads, 0) << "an image on a page not shown is not decoded";
+    tabs->SelectIndex(1);
+    d.Frame(3);
+    EXPECT_EQ(loads, 1);
+    ASSERT_NE(image->Data(), nullptr);
+    EXPECT_EQ(image->Data()->Width, 2);
+    tabs->SelectIndex(0);
+    tabs->SelectIndex(1);
+    d.Frame(2);
+    EXPECT_EQ(loads, 1);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// Opening the window: the fonts for the screen's scale are built on a worker
-// while the window is being made and the first frame draws with them; a
-// screen whose scale differs from the expected one still gets fonts of its
-// own; no worker builds while an ImGui context exists; the icon reaches the
-// window once the first frame is up.
+// Opening the window: the body text faces for the screen's scale are built
+// on a worker while the window is being made and the first frame draws with
+// them; a screen whose scale differs from the expected one still gets fonts
+// of its own; faces are rasterised only once drawn, each into a texture of one
+// channel whose pixels are let go of once uploaded; no worker builds while an
+// ImGui context exists; the icon reaches the window once the first frame is up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,8 +52,12 @@ public:
         ImGui::GetIO().DisplaySize = ImVec2(800 * scale_, 600 * scale_);
     }
     void Present() override { log_.push_back("present"); }
-    void FontsChanged() override { inner_->FontsChanged(); }
     std::uintptr_t CreateTexture(const ImageData& image) override { return inner_->CreateTexture(image); }
+    // Uploads as a real back-end does: one byte per pixel of a font atlas.
+    std::uintptr_t CreateAlphaTexture(int width, int height, const std::uint8_t* alpha) override {
+        log_.push_back(alpha && width > 0 && height > 0 ? "alpha texture" : "empty alpha texture");
+        return inner_->CreateAlphaTexture(width, height, alpha);
+    }
     void DestroyTexture(std::uintptr_t texture) override { inner_->DestroyTexture(texture); }
     void SetCursor(Cursor cursor) override { inner_->SetCursor(cursor); }
     std::string Clipboard() const override { return inner_->Clipboard(); }
@@ -73,7 +79,7 @@ TEST(Opening, FontsForTheScreensScaleAreBuiltOnAWorkerAndTheFirstFrameUsesThem) 
     d.Frame(1);
     auto after = detail::FontBuilds();
     EXPECT_FLOAT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 22);
-    EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 16);
+    EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 1);  // one face to an atlas
     // The first frame waited for the worker's set instead of building one.
     EXPECT_EQ(builtOnEventThread(after), builtOnEventThread(before));
     EXPECT_GE(after.onWorkers, 1);
@@ -88,9 +94,48 @@ TEST(Opening, AWindowOnAnotherScaleThanExpectedDrawsWithFontsOfItsOwnScale) {
     app->RenderFrame();
     // 14 units at 1.8 pixels each, rasterised at that size rather than scaled.
     EXPECT_FLOAT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 25);
-    std::set<float> sizes;
-    for (ImFont* f : ImGui::GetIO().Fonts->Fonts) sizes.insert(f->FontSize);
+    auto& set = detail::FontSetFor(*DefaultTheme(), 25);
+    std::set<float> sizes(std::begin(set.px), std::end(set.px));
     EXPECT_EQ(sizes, (std::set<float>{21, 25, 38, 50}));
+}
+
+TEST(Opening, OnlyTheFacesDrawnAreRasterisedEachIntoAOneChannelTextureWhosePixelsAreThenFreed) {
+    std::vector<std::string> log;
+    // 1.3 pixels a unit: 18 px text, drawn by no other test.
+    auto app = Application::NewWithBackend("test.tidewell.opening", std::make_unique<RecordingBackend>(1, 1.3f, log));
+    auto win = app->NewWindow("Tidewell");
+    auto bold = NewText("Σ 12 mg/L ≥ 10 – “čćđšž”", RGBA{0, 0, 0, 255});
+    bold->SetStyle({.Bold = true});
+    bold->SetTextSize(28);  // twice the text size
+    bold->Hide();
+    win->SetContent(NewVBox({NewLabel("Net volume: 54 L"), bold}));
+    app->RenderFrame();
+    auto& set = detail::FontSetFor(*DefaultTheme(), 18);
+    const int regular = detail::StyleIndex({}), boldStyle = detail::StyleIndex({.Bold = true});
+    EXPECT_TRUE(set.IsBuilt(regular, 0));
+    EXPECT_FALSE(set.IsBuilt(boldStyle, 3));
+    EXPECT_FALSE(set.IsBuilt(detail::StyleIndex({.Italic = true}), 0));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "alpha texture"), 1);
+
+    bold->Show();
+    app->RenderFrame();
+    ASSERT_TRUE(set.IsBuilt(boldStyle, 3));
+    ImFont* big = set.Get(boldStyle, 3);
+    EXPECT_FLOAT_EQ(big->FontSize, 36);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "alpha texture"), 2);
+    // The uploaded atlas keeps no pixels, and reads the embedded face in place.
+    EXPECT_EQ(big->ContainerAtlas->TexPixelsAlpha8, nullptr);
+    EXPECT_EQ(big->ContainerAtlas->TexPixelsRGBA32, nullptr);
+    EXPECT_EQ(big->ContainerAtlas->ConfigData[0].FontData, DefaultTheme()->Font({.Bold = true}).data());
+    // The big text was drawn from its own atlas's texture.
+    bool drawnFromBig = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
+            if (cmd.TextureId == big->ContainerAtlas->TexID && cmd.ElemCount > 0) drawnFromBig = true;
+    EXPECT_TRUE(drawnFromBig);
+    for (const char32_t c : {U'Σ', U'≥', U'–', U'“', U'č', U'đ'})
+        EXPECT_NE(big->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << static_cast<unsigned>(c);
 }
 
 TEST(Opening, NoFontsAreBuiltOnAWorkerWhileAnImGuiContextExists) {
@@ -119,9 +164,11 @@ TEST(Opening, TheIconReachesTheWindowAfterTheFirstFrame) {
         auto app = Application::NewWithBackend("test.tidewell.opening", std::make_unique<RecordingBackend>(1, 1, log));
         app->NewWindow("Tidewell")->SetContent(NewLabel("x"));
         app->RenderFrame();
-        EXPECT_EQ(log, (std::vector<std::string>{"open", "present"}));
+        EXPECT_EQ(log, (std::vector<std::string>{"open", "alpha texture", "present"}));
         app->RenderFrame();
-        EXPECT_EQ(log, (std::vector<std::string>{"open", "present", "icon 512x512", "present"}));
+        // Decoded once the first frame is shown; the next frame looks the
+        // same and is not presented again.
+        EXPECT_EQ(log, (std::vector<std::string>{"open", "alpha texture", "present", "icon 512x512"}));
     }
     SetMetadata(saved);
 }

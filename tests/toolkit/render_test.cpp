@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "demo_tree.h"
+#include "toolkit/fonts.h"
 #include "toolkit/imgui_setup.h"
 #include "toolkit/internal.h"
 #include "toolkit/null_backend.h"
@@ -169,15 +170,17 @@ TEST(Fonts, EveryFaceAndSizeHasTheLettersAndSymbolsOfTheCatalogues) {
     Driver d;
     d.Win()->SetContent(NewLabel("x"));
     d.Frame(1);
-    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     // Four faces at the text size and at 0.85×, 1.5× and 2× of it.
-    ASSERT_EQ(atlas.Fonts.Size, 16);
+    auto& set = detail::FontSetFor(*DefaultTheme(), 14);
+    std::vector<ImFont*> faces;
+    for (int style = 0; style < 4; ++style)
+        for (int size = 0; size < 4; ++size) faces.push_back(set.Get(style, size));
     std::set<float> sizes;
     const unsigned wanted[] = {'A', 'z', '0', '%', 0xE9 /* é */, 0xD7 /* × */, 0xF7 /* ÷ */, 0xB1 /* ± */,
                                0xB7 /* · */, 0xA9 /* © */, 0x10D /* č */, 0x107 /* ć */, 0x17E /* ž */,
                                0x161 /* š */, 0x111 /* đ */, 0x110 /* Đ */, 0x3A3 /* Σ */, 0x3B1 /* α */,
                                0x2013 /* – */, 0x201C /* “ */, 0x201D /* ” */, 0x2022 /* • */, 0x2026 /* … */};
-    for (ImFont* f : atlas.Fonts) {
+    for (ImFont* f : faces) {
         sizes.insert(f->FontSize);
         for (unsigned c : wanted)
             EXPECT_NE(f->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << std::hex << c << " in " << f->GetDebugName();

@@ -1,0 +1,163 @@
+// Frames: only a frame that looks different from the one shown (or one the
+// window system lost) is presented, and the event loop draws input until it
+// has settled, so that a keystroke that changes a result presents at most two.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "toolkit/backend.h"
+#include "toolkit/null_backend.h"
+#include "toolkit/toolkit.h"
+
+namespace tidewell::toolkit {
+namespace {
+
+// The null back-end that counts presented frames, lets a test lose the
+// window's content and hands input to the loop as a window system does.
+class CountingBackend final : public Backend {
+public:
+    CountingBackend() : inner_(std::make_unique<detail::NullBackend>(Size{600, 400})) {}
+
+    bool Open(const std::string& title, Size size, std::string* error) override { return inner_->Open(title, size, error); }
+    void SetIcon(const ImageData&) override {}
+    void SetTitle(const std::string& title) override { inner_->SetTitle(title); }
+    void Resize(Size size) override { inner_->Resize(size); }
+    Size WindowSize() const override { return inner_->WindowSize(); }
+    float ContentScale() const override { return inner_->ContentScale(); }
+    bool ShouldClose() const override { return inner_->ShouldClose(); }
+    void RequestClose() override { inner_->RequestClose(); }
+    void WaitEvents(double timeout) override { inner_->WaitEvents(timeout); }
+    void Wake() override { inner_->Wake(); }
+    void InitImGui() override { inner_->InitImGui(); }
+    void ShutdownImGui() override { inner_->ShutdownImGui(); }
+    void NewFrame() override {
+        inner_->NewFrame();
+        ++frames;
+    }
+    void HoldInput() override { inner_->HoldInput(); }
+    void Present() override { ++presented; }
+    std::uintptr_t CreateTexture(const ImageData& image) override { return inner_->CreateTexture(image); }
+    void DestroyTexture(std::uintptr_t texture) override { inner_->DestroyTexture(texture); }
+    std::uintptr_t CreateAlphaTexture(int w, int h, const std::uint8_t* a) override {
+        return inner_->CreateAlphaTexture(w, h, a);
+    }
+    bool UploadsTextures() const override { return false; }
+    void SetCursor(Cursor cursor) override { inner_->SetCursor(cursor); }
+    std::string Clipboard() const override { return inner_->Clipboard(); }
+    void SetClipboard(const std::string& text) override { inner_->SetClipboard(text); }
+    bool InputArrived() override { return input_.exchange(false) || inner_->InputPending(); }
+    bool TakeExposed() override { return exposed.exchange(false); }
+
+    // A key pressed, its character and the key released, as one keystroke
+    // arrives (event thread).
+    void Type(char c, int key) {
+        inner_->Input().Key(key, true);
+        inner_->Input().Char(static_cast<unsigned>(c));
+        inner_->Input().Key(key, false);
+        input_ = true;
+        inner_->Wake();
+    }
+    void Click(float x, float y) {
+        inner_->Input().MouseMove(x, y);
+        inner_->Input().MouseButton(0, true);
+        inner_->Input().MouseButton(0, false);
+        input_ = true;
+    }
+
+    int frames = 0;
+    int presented = 0;
+    std::atomic<bool> exposed{false};
+
+private:
+    std::unique_ptr<detail::NullBackend> inner_;
+    std::atomic<bool> input_{false};
+};
+
+struct Page {
+    std::shared_ptr<Application> app;
+    CountingBackend* backend;
+    std::shared_ptr<Entry> entry = NewEntry();
+    std::shared_ptr<Label> result = NewLabel("Dose: 0 mL");
+
+    Page() {
+        auto b = std::make_unique<CountingBackend>();
+        backend = b.get();
+        app = Application::NewWithBackend("test.tidewell.frames", std::move(b));
+        auto win = app->NewWindow("Tidewell");
+        entry->OnChanged = [this](const std::string& t) { result->SetText("Dose: " + t + " mL"); };
+        win->SetContent(NewVBox({NewLabel("Mass (g)"), entry, result}));
+        for (int i = 0; i < 3; ++i) app->RenderFrame();
+    }
+
+    // Runs the real event loop until `seconds` have passed.
+    void RunFor(double seconds) {
+        std::thread stopper([this, seconds] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            app->Do([this] { app->Quit(); });
+        });
+        app->Run();
+        stopper.join();
+    }
+};
+
+TEST(Frames, AFrameThatLooksLikeTheOneShownIsNotPresentedUnlessTheWindowLostIt) {
+    Page p;
+    int shown = p.backend->presented;
+    EXPECT_GE(shown, 1);
+    p.app->RenderFrame();
+    p.app->RenderFrame();
+    EXPECT_EQ(p.backend->presented, shown);
+    p.result->SetText("Dose: 12 mL");
+    p.app->RenderFrame();
+    EXPECT_EQ(p.backend->presented, shown + 1);
+    p.backend->exposed = true;
+    p.app->RenderFrame();
+    EXPECT_EQ(p.backend->presented, shown + 2);
+    p.app->RenderFrame();
+    EXPECT_EQ(p.backend->presented, shown + 2);
+    // The application counts what the back-end was asked to show.
+    EXPECT_EQ(p.app->Frames().Presented, p.backend->presented);
+    EXPECT_EQ(p.app->Frames().Drawn, p.backend->frames);
+}
+
+TEST(Frames, AKeystrokeThatChangesAResultPresentsAtMostTwoFramesAndTheLoopThenSleeps) {
+    Page p;
+    p.app->MainWindow()->Focus(p.entry);
+    p.app->RequestFrame();
+    p.RunFor(0.3);  // editing has started
+    int frames = p.backend->frames, presented = p.backend->presented;
+    p.app->Do([&p] { p.backend->Type('7', '7'); });
+    p.RunFor(0.4);  // shorter than the caret's first blink (0.8 s)
+    EXPECT_EQ(p.entry->Text(), "7");
+    EXPECT_EQ(p.result->Text(), "Dose: 7 mL");
+    EXPECT_GE(p.backend->presented - presented, 1);
+    EXPECT_LE(p.backend->presented - presented, 2);
+    // A few frames drawn, not a busy loop.
+    EXPECT_LE(p.backend->frames - frames, 6);
+}
+
+TEST(Frames, NothingIsDrawnWhenAPostedFunctionChangesNothing) {
+    Page p;
+    int frames = p.backend->frames;
+    p.app->Do([] {});
+    p.app->Do([] {});
+    p.RunFor(0.2);
+    EXPECT_EQ(p.backend->frames, frames);
+}
+
+TEST(Frames, ACaretShownAndHiddenAtTheUsualBlinkingDrawsOnlyTheFramesItNeeds) {
+    Page p;
+    p.app->MainWindow()->Focus(p.entry);
+    p.app->RequestFrame();
+    int frames = p.backend->frames, presented = p.backend->presented;
+    p.RunFor(2.6);  // two blinks: hidden at 0.8 s and 2.0 s, shown at 1.2 s and 2.4 s
+    EXPECT_GE(p.backend->presented - presented, 4);
+    EXPECT_LE(p.backend->presented - presented, 6);
+    EXPECT_LE(p.backend->frames - frames, 9);
+}
+
+}  // namespace
+}  // namespace tidewell::toolkit

@@ -175,7 +175,7 @@ void Application::Run() {
         impl_->backend->WaitEvents(timeout);
         if (impl_->quit) break;
         // Input is drawn, and may take a few frames more to settle.
-        if (impl_->backend->InputArrived()) RequestFrame(3);
+        if (impl_->backend->InputArrived()) RequestFrame(4);
         // What the posted functions change asks for its own frames.
         RunQueued();
         bool blinkDue = impl_->wakeAt && clock::now() >= *impl_->wakeAt - std::chrono::milliseconds(2);
@@ -203,7 +203,10 @@ RenderStatsOut RenderFrameWithStats(Application& app) {
         impl.desktopBlinking.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         impl.blinking = impl.desktopBlinking.get();
     bool asked = impl.pendingFrames > 0;
-    auto result = impl.renderer->Frame(*impl.window, *impl.theme, impl.variant, app, impl.blinking);
+    // Frames asked for by input may hold their picture back while it settles;
+    // the settle budget bounds how long.
+    bool mayHold = asked && impl.settleFrames > 0;
+    auto result = impl.renderer->Frame(*impl.window, *impl.theme, impl.variant, app, impl.blinking, mayHold);
     ++impl.frames.Drawn;
     if (result.presented) ++impl.frames.Presented;
     if (result.presented && !impl.firstFrameShown) {
@@ -214,7 +217,7 @@ RenderStatsOut RenderFrameWithStats(Application& app) {
     if (impl.pendingFrames > 0) --impl.pendingFrames;
     // A frame asked for that still changed what is drawn is followed by
     // another, as long as the request allows; the caret's blink asks none.
-    if (asked && result.changed && impl.settleFrames > 0) {
+    if (asked && (result.changed || result.held) && impl.settleFrames > 0) {
         --impl.settleFrames;
         impl.pendingFrames = std::max(impl.pendingFrames, 1);
     }

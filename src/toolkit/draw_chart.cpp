@@ -70,8 +70,8 @@ void Painter::drawChart(Chart& ch, Rect r) {
         const float y = std::round(l.PY(v)) + 0.5f;
         dl->AddLine(ImVec2(p.X, y), ImVec2(p.X + p.W, y), grid, 1.0f);
         const std::string text = ch.ValueLabel ? ch.ValueLabel(v, l.Values.Decimals) : std::to_string(v);
-        dl->AddText(small, smallPx, ImVec2(p.X - gap - width(text), std::round(y - smallPx / 2)), axisText,
-                    text.c_str());
+        addText(dl, small, smallPx, ImVec2(p.X - gap - width(text), std::round(y - smallPx / 2)), axisText,
+                    text.c_str(), nullptr);
     }
     // Time axis: a grid line per tick and its label centred under the band
     // of marks, kept inside the chart's area.
@@ -81,7 +81,7 @@ void Painter::drawChart(Chart& ch, Rect r) {
         const std::string text = ch.TimeLabel ? ch.TimeLabel(t, l.Times.Unit) : std::string();
         const float w = width(text);
         const float tx = std::clamp(x - w / 2, r.x, r.x + r.w - w);
-        dl->AddText(small, smallPx, ImVec2(std::round(tx), std::round(l.TimeLabelY)), axisText, text.c_str());
+        addText(dl, small, smallPx, ImVec2(std::round(tx), std::round(l.TimeLabelY)), axisText, text.c_str(), nullptr);
     }
     const float base = std::round(p.Y + p.H) + 0.5f;
     dl->AddLine(ImVec2(p.X, base), ImVec2(p.X + p.W, base), u32(faded(c.placeholder, 0.7f)), std::max(1.0f, scale));
@@ -93,15 +93,15 @@ void Painter::drawChart(Chart& ch, Rect r) {
     }
 
     // The unit above the value labels; the legend at the right of that line.
-    dl->AddText(small, smallPx, ImVec2(r.x, std::round(l.LegendY)), axisText, ch.Unit().c_str());
+    addText(dl, small, smallPx, ImVec2(r.x, std::round(l.LegendY)), axisText, ch.Unit().c_str(), nullptr);
     {
         const float sym = smallPx * 0.9f;
         float x = r.x + r.w;
         for (auto it = ch.Series().rbegin(); it != ch.Series().rend(); ++it) {
             if (it->Legend.empty()) continue;
             x -= width(it->Legend);
-            dl->AddText(small, smallPx, ImVec2(std::round(x), std::round(l.LegendY)), u32(c.foreground),
-                        it->Legend.c_str());
+            addText(dl, small, smallPx, ImVec2(std::round(x), std::round(l.LegendY)), u32(c.foreground),
+                        it->Legend.c_str(), nullptr);
             x -= sym * 0.6f + sym;
             symbol(dl, it->Shape, ImVec2(x + sym * 0.5f, l.LegendY + smallPx * 0.55f), sym, u32(color(it->Color)),
                    ring);
@@ -214,8 +214,9 @@ void Painter::drawChart(Chart& ch, Rect r) {
     dl->AddRectFilled(b0, b1, u32(c.overlay), u(4));
     dl->AddRect(b0, b1, u32(color(found->Color)), u(4), 0, 1.0f);
     const float tx = b0.x + ipad, ty = b0.y + ipad * 0.8f;
-    dl->AddText(bold, px, ImVec2(tx, ty), u32(c.foreground), head.c_str());
-    if (!rest.empty()) dl->AddText(regular, px, ImVec2(tx, ty + hs.y + lineSpacing), u32(c.foreground), rest.c_str());
+    addText(dl, bold, px, ImVec2(tx, ty), u32(c.foreground), head.c_str(), nullptr);
+    if (!rest.empty())
+        addText(dl, regular, px, ImVec2(tx, ty + hs.y + lineSpacing), u32(c.foreground), rest.c_str(), nullptr);
 }
 
 }  // namespace tidewell::toolkit::detail

@@ -220,7 +220,7 @@ double Painter::blinkCaret(const platform::CaretBlinking& blink, bool beforeDraw
 }
 
 FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application& a,
-                           const platform::CaretBlinking& blink) {
+                           const platform::CaretBlinking& blink, bool mayHold) {
     FrameResult result;
     out = &result;
     ++frameNumber;
@@ -301,11 +301,20 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     std::uint64_t hash = hashDrawData(ImGui::GetDrawData());
     result.changed = hash != lastFrameHash;
     lastFrameHash = hash;
-    if (backend.TakeExposed() || mustPresent || hash != presentedHash) {
-        backend.Present();
-        presentedHash = hash;
-        mustPresent = false;
-        result.presented = true;
+    if (backend.TakeExposed()) mustPresent = true;
+    if (mustPresent || hash != presentedHash) {
+        // A picture that handlers are about to change, or that ImGui is still
+        // settling, waits for the next frame: presenting costs far more than
+        // drawing, and a keystroke then shows once, with its results. The
+        // window's first picture is never held.
+        if (mayHold && presentedHash != 0 && (result.changed || !result.deferred.empty())) {
+            result.held = true;
+        } else {
+            backend.Present();
+            presentedHash = hash;
+            mustPresent = false;
+            result.presented = true;
+        }
     }
     result.vertices = ImGui::GetDrawData() ? ImGui::GetDrawData()->TotalVtxCount : 0;
 
@@ -370,9 +379,9 @@ Size Renderer::Measure(Backend& backend, Widget& widget, const Theme& theme, Var
 }
 
 FrameResult Renderer::Frame(Window& window, const Theme& theme, Variant variant, Application& app,
-                            const platform::CaretBlinking& blinking) {
+                            const platform::CaretBlinking& blinking, bool mayHold) {
     ImGui::SetCurrentContext(impl_->ctx);
-    return impl_->frame(window, theme, variant, app, blinking);
+    return impl_->frame(window, theme, variant, app, blinking, mayHold);
 }
 
 }  // namespace tidewell::toolkit::detail

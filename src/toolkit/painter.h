@@ -262,7 +262,8 @@ struct Painter {
     void loadColors();
     // Sizes and colours of this frame from the theme and the screen's scale.
     void prepare(const Theme& th, Variant v, Application& a);
-    FrameResult frame(Window& win, const Theme& th, Variant v, Application& a, const platform::CaretBlinking& blink);
+    FrameResult frame(Window& win, const Theme& th, Variant v, Application& a, const platform::CaretBlinking& blink,
+                      bool mayHold);
     // Shows or hides the caret of the entry being edited by the desktop's
     // blinking; gives the seconds until it next changes (< 0: never).
     double blinkCaret(const platform::CaretBlinking& blink, bool beforeDrawing);

@@ -28,6 +28,7 @@ struct FrameResult {
     double wakeAfter = -1;  // seconds until the caret blinks; < 0 none
     bool changed = false;    // drawn otherwise than the frame before
     bool presented = false;  // shown: it differed from the last frame shown
+    bool held = false;       // not shown yet: still settling, the next frame shows it
     std::vector<std::function<void()>> deferred;  // handlers to run now
 };
 
@@ -40,8 +41,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // With `mayHold`, a frame that is still settling (it differs from the one
+    // drawn before it, or handlers run after it) is not presented: the next
+    // frame, drawn at once, shows the settled picture instead.
     FrameResult Frame(Window& window, const Theme& theme, Variant variant, Application& app,
-                      const platform::CaretBlinking& blinking);
+                      const platform::CaretBlinking& blinking, bool mayHold = false);
     // The natural size of a widget in units, without drawing.
     static Size Measure(Backend& backend, Widget& widget, const Theme& theme, Variant variant, Application& app);
 

@@ -1,6 +1,6 @@
 // Frames: only a frame that looks different from the one shown (or one the
 // window system lost) is presented, and the event loop draws input until it
-// has settled, so that a keystroke that changes a result presents at most two.
+// has settled, so that a keystroke that changes a result presents one frame.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -110,7 +110,9 @@ TEST(Frames, AFrameThatLooksLikeTheOneShownIsNotPresentedUnlessTheWindowLostIt) 
     p.app->RenderFrame();
     p.app->RenderFrame();
     EXPECT_EQ(p.backend->presented, shown);
+    // A change is presented once its picture has settled: one frame more.
     p.result->SetText("Dose: 12 mL");
+    p.app->RenderFrame();
     p.app->RenderFrame();
     EXPECT_EQ(p.backend->presented, shown + 1);
     p.backend->exposed = true;
@@ -123,7 +125,7 @@ TEST(Frames, AFrameThatLooksLikeTheOneShownIsNotPresentedUnlessTheWindowLostIt) 
     EXPECT_EQ(p.app->Frames().Drawn, p.backend->frames);
 }
 
-TEST(Frames, AKeystrokeThatChangesAResultPresentsAtMostTwoFramesAndTheLoopThenSleeps) {
+TEST(Frames, AKeystrokeThatChangesAResultPresentsOneFrameWithItsResultAndTheLoopThenSleeps) {
     Page p;
     p.app->MainWindow()->Focus(p.entry);
     p.app->RequestFrame();
@@ -133,8 +135,8 @@ TEST(Frames, AKeystrokeThatChangesAResultPresentsAtMostTwoFramesAndTheLoopThenSl
     p.RunFor(0.4);  // shorter than the caret's first blink (0.8 s)
     EXPECT_EQ(p.entry->Text(), "7");
     EXPECT_EQ(p.result->Text(), "Dose: 7 mL");
-    EXPECT_GE(p.backend->presented - presented, 1);
-    EXPECT_LE(p.backend->presented - presented, 2);
+    // The typed character and the result its handler writes show together.
+    EXPECT_EQ(p.backend->presented - presented, 1);
     // A few frames drawn, not a busy loop.
     EXPECT_LE(p.backend->frames - frames, 6);
 }

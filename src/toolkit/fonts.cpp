@@ -16,9 +16,11 @@ namespace tidewell::toolkit::detail {
 
 namespace {
 
-// Basic Latin, Latin-1, Latin Extended-A, Greek, General Punctuation and a few
-// symbols (€, ™, arrows, minus, ≤ ≥).
-const ImWchar glyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x20AC, 0x20AC,
+// Basic Latin, Latin-1, Latin Extended-A, the Greek alphabet (without the
+// rest of its block: accented and archaic letters nobody types here),
+// General Punctuation and a few symbols (€, ™, arrows, minus, ≤ ≥). Every
+// glyph is rasterised when its atlas is built, so the list stays short.
+const ImWchar glyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0391, 0x03C9, 0x2000, 0x206F, 0x20AC, 0x20AC,
                                0x2122, 0x2122, 0x2190, 0x2193, 0x2212, 0x2212, 0x2264, 0x2265, 0};
 
 // The four faces of a theme (the default theme's where it has none) and the

@@ -180,6 +180,8 @@ void PrepareFonts(const Theme& theme, float contentScale) {
     FontSet& set = FontSetFor(theme, TextPixels(theme, contentScale));
     set.BuildOnWorker(StyleIndex({}), 0);
     set.BuildOnWorker(StyleIndex({.Bold = true}), 0);
+    set.BuildOnWorker(StyleIndex({.Italic = true}), 0);
+    set.BuildOnWorker(StyleIndex({.Bold = true}), 2);
 }
 
 }  // namespace tidewell::toolkit::detail

@@ -63,8 +63,9 @@ float TextPixels(const Theme& theme, float contentScale);
 // The font set of the theme at that text size (its faces are built on use).
 FontSet& FontSetFor(const Theme& theme, float textPx);
 
-// Starts building, on a worker thread, the faces that nearly every window
-// draws first (regular and bold body text) for this theme and content scale,
+// Starts building, on worker threads, the faces that nearly every window
+// draws first (regular, bold and italic body text, and the bold heading size)
+// for this theme and content scale,
 // so that they are rasterised while the window is being made. Does nothing
 // for faces built or being built, or while an ImGui context exists (ImGui's
 // allocator counts into the current context, which the worker must not

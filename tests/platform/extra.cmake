@@ -6,6 +6,7 @@ if(TIDEWELL_MINGW_CXX)
   add_test(NAME platform_windows_compiles
     COMMAND "${TIDEWELL_MINGW_CXX}" -std=c++20 -Wall -Wextra -Werror -fsyntax-only
             -I "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/src/platform/platform_windows.cpp"
+            "${CMAKE_SOURCE_DIR}/src/platform/shared_library_windows.cpp"
             "${CMAKE_SOURCE_DIR}/src/settings/sys_windows.cpp")
 endif()
 

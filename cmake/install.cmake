@@ -13,7 +13,8 @@ install(FILES "${CMAKE_SOURCE_DIR}/resources/licenses/LICENSE.txt"
 
 # The Debian package: `cmake --build build --target package` (or cpack -G DEB
 # in the build folder) makes tidewell_<version>_<arch>.deb, stripped, with the
-# dependencies that dpkg-shlibdeps reads from the linked libraries.
+# dependencies that dpkg-shlibdeps reads from the linked libraries and those
+# of the libraries loaded at run time.
 if(NOT WIN32)
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME tidewell)
@@ -29,6 +30,11 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${TIDEWELL_HOST}/")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # libcurl and GIO are loaded while the program runs (by the names
+  # libcurl.so.4 and libgio-2.0.so.0), so dpkg-shlibdeps does not see them:
+  # the versions are those whose functions and options the program uses
+  # (https-only limits by name, D-Bus connections).
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), libglib2.0-0 (>= 2.26.0)")
   # No libraries of its own: the package's folders hold nothing for dpkg-shlibdeps to search.
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
   include(CPack)

@@ -1,7 +1,7 @@
 // Linux implementation of the platform services: XDG folders, the POSIX
 // locale variables, xdg-open for addresses, uname for the version and the
-// freedesktop settings portal (over D-Bus, with GIO) for light or dark.
-#include <gio/gio.h>
+// freedesktop settings portal (over D-Bus, with GIO loaded when first
+// needed) for light or dark.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "platform/appearance_watch.h"
+#include "platform/gio_api_linux.h"
+#include "platform/shared_library.h"
 #include "platform/platform.h"
 
 extern char** environ;
@@ -80,7 +82,42 @@ std::string OSVersion() {
 
 // --- Desktop appearance -----------------------------------------------------
 
+namespace detail {
+
+GioAPI LoadGio(const std::string& library) {
+    GioAPI api;
+    const SharedLibrary lib = OpenSharedLibrary(library);
+    if (lib.error) {
+        api.error = *lib.error;
+        return api;
+    }
+    // GLib's and GObject's functions are found through GIO, which needs them.
+    std::string missing;
+#define TIDEWELL_GIO_BIND(name) BindSymbol(lib, api.name, "g_" #name, missing);
+    TIDEWELL_GIO_FUNCTIONS(TIDEWELL_GIO_BIND)
+#undef TIDEWELL_GIO_BIND
+    if (!missing.empty()) {
+        GioAPI none;
+        none.error = library + " has no " + missing;
+        return none;
+    }
+    return api;
+}
+
+const GioAPI& Gio() {
+    static const GioAPI api = LoadGio(kGioLibrary);
+    return api;
+}
+
+}  // namespace detail
+
 namespace {
+
+using detail::GioAPI;
+
+// GVariantType strings spelled out: the G_VARIANT_TYPE macro would call a
+// checking function of GLib, which is not linked.
+const GVariantType* variantType(const char* text) { return reinterpret_cast<const GVariantType*>(text); }
 
 constexpr const char* portalName = "org.freedesktop.portal.Desktop";
 constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
@@ -100,59 +137,61 @@ std::string sessionBusAddress() {
     return "";
 }
 
-GDBusConnection* connectSessionBus() {
+// A connection to the session bus, or null without a bus or without GIO.
+GDBusConnection* connectSessionBus(const GioAPI& gio) {
+    if (gio.error) return nullptr;
     std::string address = sessionBusAddress();
     if (address.empty()) return nullptr;
     GError* error = nullptr;
     auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection* c = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, &error);
-    if (error) g_error_free(error);
+    GDBusConnection* c = gio.dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, &error);
+    if (error) gio.error_free(error);
     return c;
 }
 
-// color-scheme: 1 means the user prefers dark; 0 (no preference) and 2
-// (prefer light) mean light. The value may arrive wrapped in variants.
-Appearance appearanceOf(GVariant* value) {
-    GVariant* v = g_variant_ref(value);
-    while (g_variant_is_of_type(v, G_VARIANT_TYPE_VARIANT)) {
-        GVariant* inner = g_variant_get_variant(v);
-        g_variant_unref(v);
-        v = inner;
-    }
-    Appearance a = Appearance::Light;
-    if (g_variant_is_of_type(v, G_VARIANT_TYPE_UINT32) && g_variant_get_uint32(v) == 1) a = Appearance::Dark;
-    g_variant_unref(v);
-    return a;
-}
-
-// One setting read through the portal, unwrapped from its variants; null
-// when the portal has none (unref the result).
-GVariant* readSetting(GDBusConnection* c, const char* ns, const char* key) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(c, portalName, portalPath, settingsInterface, "Read",
-                                                  g_variant_new("(ss)", ns, key), G_VARIANT_TYPE("(v)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
-    if (!reply) {
-        if (error) g_error_free(error);
-        return nullptr;
-    }
-    GVariant* v = nullptr;
-    g_variant_get(reply, "(v)", &v);
-    g_variant_unref(reply);
-    while (g_variant_is_of_type(v, G_VARIANT_TYPE_VARIANT)) {
-        GVariant* inner = g_variant_get_variant(v);
-        g_variant_unref(v);
+// The value inside any number of variant wrappers; takes over the reference.
+GVariant* unwrap(const GioAPI& gio, GVariant* v) {
+    while (gio.variant_is_of_type(v, G_VARIANT_TYPE_VARIANT)) {
+        GVariant* inner = gio.variant_get_variant(v);
+        gio.variant_unref(v);
         v = inner;
     }
     return v;
 }
 
-Appearance readAppearance(GDBusConnection* c) {
-    GVariant* value = readSetting(c, appearanceNamespace, colorSchemeKey);
+// color-scheme: 1 means the user prefers dark; 0 (no preference) and 2
+// (prefer light) mean light. The value may arrive wrapped in variants.
+Appearance appearanceOf(const GioAPI& gio, GVariant* value) {
+    GVariant* v = unwrap(gio, gio.variant_ref(value));
+    Appearance a = Appearance::Light;
+    if (gio.variant_is_of_type(v, G_VARIANT_TYPE_UINT32) && gio.variant_get_uint32(v) == 1) a = Appearance::Dark;
+    gio.variant_unref(v);
+    return a;
+}
+
+// One setting read through the portal, unwrapped from its variants; null
+// when the portal has none (unref the result).
+GVariant* readSetting(const GioAPI& gio, GDBusConnection* c, const char* ns, const char* key) {
+    GError* error = nullptr;
+    GVariant* reply = gio.dbus_connection_call_sync(c, portalName, portalPath, settingsInterface, "Read",
+                                                    gio.variant_new("(ss)", ns, key), variantType("(v)"),
+                                                    G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+    if (!reply) {
+        if (error) gio.error_free(error);
+        return nullptr;
+    }
+    GVariant* v = nullptr;
+    gio.variant_get(reply, "(v)", &v);
+    gio.variant_unref(reply);
+    return unwrap(gio, v);
+}
+
+Appearance readAppearance(const GioAPI& gio, GDBusConnection* c) {
+    GVariant* value = readSetting(gio, c, appearanceNamespace, colorSchemeKey);
     if (!value) return Appearance::Light;
-    Appearance a = appearanceOf(value);
-    g_variant_unref(value);
+    Appearance a = appearanceOf(gio, value);
+    gio.variant_unref(value);
     return a;
 }
 
@@ -160,28 +199,32 @@ using detail::notifyAppearance;
 using detail::Watcher;
 using detail::watcher;
 
+// Runs on the watcher's thread, which exists only once GIO has been loaded.
 void onSettingChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                       GVariant* parameters, gpointer) {
+    const GioAPI& gio = detail::Gio();
     const gchar* ns = nullptr;
     const gchar* key = nullptr;
     GVariant* value = nullptr;
-    g_variant_get(parameters, "(&s&sv)", &ns, &key, &value);
+    gio.variant_get(parameters, "(&s&sv)", &ns, &key, &value);
     bool relevant = std::strcmp(ns, appearanceNamespace) == 0 && std::strcmp(key, colorSchemeKey) == 0;
-    Appearance a = relevant ? appearanceOf(value) : Appearance::Light;
-    g_variant_unref(value);
+    Appearance a = relevant ? appearanceOf(gio, value) : Appearance::Light;
+    gio.variant_unref(value);
     if (!relevant) return;
     notifyAppearance(a);
 }
 
 }  // namespace
 
-Appearance DesktopAppearance() {
-    GDBusConnection* c = connectSessionBus();
+Appearance detail::DesktopAppearanceWith(const GioAPI& gio) {
+    GDBusConnection* c = connectSessionBus(gio);
     if (!c) return Appearance::Light;
-    Appearance a = readAppearance(c);
-    g_object_unref(c);
+    Appearance a = readAppearance(gio, c);
+    gio.object_unref(c);
     return a;
 }
+
+Appearance DesktopAppearance() { return detail::DesktopAppearanceWith(detail::Gio()); }
 
 CaretBlinking CaretBlink() {
     static const CaretBlinking blinking = [] {
@@ -189,21 +232,22 @@ CaretBlinking CaretBlink() {
         // keep them; the usual GTK blinking when it has none.
         bool blinks = true;
         int cycle = 1200, timeout = 10;
-        if (GDBusConnection* c = connectSessionBus()) {
+        const GioAPI& gio = detail::Gio();
+        if (GDBusConnection* c = connectSessionBus(gio)) {
             constexpr const char* ns = "org.gnome.desktop.interface";
-            if (GVariant* v = readSetting(c, ns, "cursor-blink")) {
-                if (g_variant_is_of_type(v, G_VARIANT_TYPE_BOOLEAN)) blinks = g_variant_get_boolean(v);
-                g_variant_unref(v);
+            if (GVariant* v = readSetting(gio, c, ns, "cursor-blink")) {
+                if (gio.variant_is_of_type(v, G_VARIANT_TYPE_BOOLEAN)) blinks = gio.variant_get_boolean(v);
+                gio.variant_unref(v);
             }
-            if (GVariant* v = readSetting(c, ns, "cursor-blink-time")) {
-                if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT32)) cycle = g_variant_get_int32(v);
-                g_variant_unref(v);
+            if (GVariant* v = readSetting(gio, c, ns, "cursor-blink-time")) {
+                if (gio.variant_is_of_type(v, G_VARIANT_TYPE_INT32)) cycle = gio.variant_get_int32(v);
+                gio.variant_unref(v);
             }
-            if (GVariant* v = readSetting(c, ns, "cursor-blink-timeout")) {
-                if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT32)) timeout = g_variant_get_int32(v);
-                g_variant_unref(v);
+            if (GVariant* v = readSetting(gio, c, ns, "cursor-blink-timeout")) {
+                if (gio.variant_is_of_type(v, G_VARIANT_TYPE_INT32)) timeout = gio.variant_get_int32(v);
+                gio.variant_unref(v);
             }
-            g_object_unref(c);
+            gio.object_unref(c);
         }
         return CaretBlinkFromDesktop(blinks, cycle, timeout);
     }();
@@ -228,21 +272,26 @@ bool WatchAppearance(std::function<void(Appearance)> listener) {
     std::promise<bool> subscribed;
     auto result = subscribed.get_future();
     std::thread([p = std::move(subscribed)]() mutable {
-        GMainContext* ctx = g_main_context_new();
-        g_main_context_push_thread_default(ctx);
-        GDBusConnection* c = connectSessionBus();
-        if (!c) {
+        const GioAPI& gio = detail::Gio();
+        if (gio.error) {
             p.set_value(false);
-            g_main_context_pop_thread_default(ctx);
-            g_main_context_unref(ctx);
             return;
         }
-        g_dbus_connection_signal_subscribe(c, portalName, settingsInterface, "SettingChanged", portalPath,
+        GMainContext* ctx = gio.main_context_new();
+        gio.main_context_push_thread_default(ctx);
+        GDBusConnection* c = connectSessionBus(gio);
+        if (!c) {
+            p.set_value(false);
+            gio.main_context_pop_thread_default(ctx);
+            gio.main_context_unref(ctx);
+            return;
+        }
+        gio.dbus_connection_signal_subscribe(c, portalName, settingsInterface, "SettingChanged", portalPath,
                                            appearanceNamespace, G_DBUS_SIGNAL_FLAGS_NONE, onSettingChanged,
                                            nullptr, nullptr);
         p.set_value(true);
-        GMainLoop* loop = g_main_loop_new(ctx, FALSE);
-        g_main_loop_run(loop);
+        GMainLoop* loop = gio.main_loop_new(ctx, FALSE);
+        gio.main_loop_run(loop);
     }).detach();
     bool ok = result.get();
     lock.lock();

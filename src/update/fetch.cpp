@@ -2,12 +2,11 @@
 // request headers and nothing else, a time bound, a size bound, strict JSON.
 #include "update/fetch.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
+
+#include "platform/curl_api.h"
 
 namespace tidewell::update {
 namespace {
@@ -16,14 +15,17 @@ constexpr size_t kMaxAnswer = 64 * 1024;  // one byte more is read only to detec
 constexpr long kMaxRedirects = 3;
 
 struct EasyDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    const platform::CurlAPI* api;
+    void operator()(CURL* c) const { api->easy_cleanup(c); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    const platform::CurlAPI* api;
+    void operator()(curl_slist* l) const { api->slist_free_all(l); }
 };
 
 // What the callbacks learn while the transfer runs.
 struct Transfer {
+    const platform::CurlAPI* api = nullptr;
     CURL* curl = nullptr;
     std::string body;
     bool tooLarge = false;
@@ -56,7 +58,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* userp) {
     const std::string_view line(data, n);
     if (line == "\r\n" || line == "\n") {
         long status = 0;
-        curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+        t->api->easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
         const bool interim = status < 200;
         const bool redirect = status >= 300 && status < 400;
         if (!interim && !redirect && status != 200) {
@@ -92,10 +94,7 @@ FetchResult failure(std::string text) { return {Info{}, std::move(text)}; }
 
 }  // namespace
 
-void InitNetwork() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+std::optional<std::string> InitNetwork() { return platform::Curl().error; }
 
 FetchResult Fetch(std::chrono::steady_clock::time_point deadline, const HTTPClient& client,
                   const std::string& endpoint, const std::string& userAgent, std::stop_token stop) {
@@ -107,51 +106,58 @@ FetchResult Fetch(std::chrono::steady_clock::time_point deadline, const HTTPClie
     if (limit <= milliseconds(0)) return failure("update: deadline exceeded");
     if (client.Timeout > milliseconds(0)) limit = std::min(limit, client.Timeout);
 
-    InitNetwork();
-    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    const platform::CurlAPI& api = client.Library ? *client.Library : platform::Curl();
+    if (api.error) return failure(*api.error);
+    std::unique_ptr<CURL, EasyDeleter> curl(api.easy_init(), EasyDeleter{&api});
     if (!curl) return failure("update: cannot start the HTTP client");
     // curl_slist_append keeps the list's head, so the owner stays valid when it fails.
-    std::unique_ptr<curl_slist, ListDeleter> headers(curl_slist_append(nullptr, ("User-Agent: " + userAgent).c_str()));
-    if (!headers || !curl_slist_append(headers.get(), "Accept: application/json")) {
+    std::unique_ptr<curl_slist, ListDeleter> headers(api.slist_append(nullptr, ("User-Agent: " + userAgent).c_str()),
+                                                     ListDeleter{&api});
+    if (!headers || !api.slist_append(headers.get(), "Accept: application/json")) {
         return failure("update: cannot start the HTTP client");
     }
 
     Transfer t;
+    t.api = &api;
     t.curl = curl.get();
     char errbuf[CURL_ERROR_SIZE] = {0};
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, endpoint.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    api.easy_setopt(c, CURLOPT_URL, endpoint.c_str());
+    api.easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    // The library is found at run time and may be older than the headers:
+    // without the https-only limit nothing is asked.
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    const bool httpsOnly = api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
+                           api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
 #else
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTPS));
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTPS));
+    const bool httpsOnly =
+        api.easy_setopt(c, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTPS)) == CURLE_OK &&
+        api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTPS)) == CURLE_OK;
 #endif
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // runs on a background thread
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stop);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    if (!client.CAFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, client.CAFile.c_str());
+    if (!httpsOnly) return failure("update: the HTTP client cannot be limited to https");
+    api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+    api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
+    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // runs on a background thread
+    api.easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    api.easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+    api.easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    api.easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+    api.easy_setopt(c, CURLOPT_HEADERDATA, &t);
+    api.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    api.easy_setopt(c, CURLOPT_XFERINFODATA, &stop);
+    api.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    if (!client.CAFile.empty()) api.easy_setopt(c, CURLOPT_CAINFO, client.CAFile.c_str());
 
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = api.easy_perform(c);
     if (rc == CURLE_ABORTED_BY_CALLBACK) return failure("update: cancelled");
     if (t.refusedStatus != 0) return failure("update: status " + std::to_string(t.refusedStatus));
     if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && t.tooLarge)) {
-        return failure(errbuf[0] != '\0' ? std::string(errbuf) : std::string(curl_easy_strerror(rc)));
+        return failure(errbuf[0] != '\0' ? std::string(errbuf) : std::string(api.easy_strerror(rc)));
     }
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status != 200) return failure("update: status " + std::to_string(status));
     if (t.tooLarge) return failure("update: answer too large");
 

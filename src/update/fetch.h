@@ -7,6 +7,7 @@
 #include <stop_token>
 #include <string>
 
+#include "platform/curl_api.h"
 #include "update/update.h"
 
 namespace tidewell::update {
@@ -22,6 +23,8 @@ struct HTTPClient {
     // A PEM file of certificate authorities to trust instead of the system's;
     // empty in the program (the tests trust their own local server with it).
     std::string CAFile;
+    // The libcurl to use; null means the system's, loaded on first use.
+    const platform::CurlAPI* Library = nullptr;
 };
 
 struct FetchResult {
@@ -29,9 +32,10 @@ struct FetchResult {
     std::optional<std::string> error;  // "update: ..." or the transport's own text
 };
 
-// Prepares the HTTP library once for the whole process; safe to call from any
-// thread and any number of times. Fetch calls it itself.
-void InitNetwork();
+// Loads and prepares the HTTP library once for the whole process; safe to
+// call from any thread and any number of times. Gives why it cannot be used
+// ("update: ..."). Fetch calls it itself.
+std::optional<std::string> InitNetwork();
 
 // Asks the feed at endpoint (which must be https) with the user agent text,
 // giving up at the deadline or after the client's timeout, whichever comes

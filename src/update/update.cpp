@@ -2,8 +2,6 @@
 // the user agent of the version feed.
 #include "update/update.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -12,6 +10,7 @@
 
 #include "build_info.h"
 #include "domain/text.h"
+#include "platform/curl_api.h"
 #include "platform/platform.h"
 
 namespace tidewell::update {
@@ -32,18 +31,15 @@ bool readPart(std::string_view part, int64_t& out) {
 }
 
 struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    const platform::CurlAPI* api;
+    void operator()(CURLU* u) const { api->url_cleanup(u); }
 };
-struct CurlStrDeleter {
-    void operator()(char* p) const { curl_free(p); }
-};
-using CurlStr = std::unique_ptr<char, CurlStrDeleter>;
 
 // The part of the parsed address, or nothing when the address has none.
-std::optional<std::string> urlPart(CURLU* u, CURLUPart what) {
+std::optional<std::string> urlPart(const platform::CurlAPI& api, CURLU* u, CURLUPart what) {
     char* raw = nullptr;
-    if (curl_url_get(u, what, &raw, 0) != CURLUE_OK || raw == nullptr) return std::nullopt;
-    CurlStr owned(raw);
+    if (api.url_get(u, what, &raw, 0) != CURLUE_OK || raw == nullptr) return std::nullopt;
+    std::unique_ptr<char, void (*)(void*)> owned(raw, api.free_string);
     return std::string(raw);
 }
 
@@ -81,16 +77,19 @@ std::string FeedEndpoint() { return std::string("https://") + build::kHost + "/a
 std::string DefaultDownloadPage() { return std::string("https://www.") + build::kHost + "/tidecalc"; }
 
 std::string SafeURL(const std::string& address) {
-    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) {
+    // Without the address parser nothing can be vouched for.
+    const platform::CurlAPI& api = platform::Curl();
+    if (api.error) return DefaultDownloadPage();
+    std::unique_ptr<CURLU, UrlDeleter> u(api.url(), UrlDeleter{&api});
+    if (!u || api.url_set(u.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) {
         return DefaultDownloadPage();
     }
     // The parser gives the scheme in lower case; the host keeps the case it was written in.
-    const auto scheme = urlPart(u.get(), CURLUPART_SCHEME);
-    const auto host = urlPart(u.get(), CURLUPART_HOST);
-    const bool hasUser = urlPart(u.get(), CURLUPART_USER) || urlPart(u.get(), CURLUPART_PASSWORD) ||
-                         urlPart(u.get(), CURLUPART_OPTIONS);
-    const bool hasPort = urlPart(u.get(), CURLUPART_PORT).has_value();
+    const auto scheme = urlPart(api, u.get(), CURLUPART_SCHEME);
+    const auto host = urlPart(api, u.get(), CURLUPART_HOST);
+    const bool hasUser = urlPart(api, u.get(), CURLUPART_USER) || urlPart(api, u.get(), CURLUPART_PASSWORD) ||
+                         urlPart(api, u.get(), CURLUPART_OPTIONS);
+    const bool hasPort = urlPart(api, u.get(), CURLUPART_PORT).has_value();
     if (!scheme || *scheme != "https" || !host || hasUser || hasPort) return DefaultDownloadPage();
     const std::string bare = domain::LowerASCII(build::kHost);
     const std::string h = domain::LowerASCII(*host);

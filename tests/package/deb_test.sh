@@ -1,8 +1,9 @@
 #!/bin/sh
 # Makes the Debian package with CPack and checks it as a user would get it:
 # its files, the dependencies computed from the linked libraries, and the
-# program unpacked into a scratch root, which without a display says so and
-# ends with a non-zero status.
+# program unpacked into a scratch root, which links neither libcurl nor GIO
+# (it loads them when first needed) and without a display says so and ends
+# with a non-zero status.
 # Usage: deb_test.sh <build folder> <output folder>
 set -eu
 build="$1"
@@ -46,6 +47,12 @@ echo "$depends" | grep -q 'libc6 (>= ' || fail "Depends has no library versions"
 root="$out/root"
 dpkg-deb -x "$deb" "$root"
 if file "$root/usr/bin/tidewell" | grep -q 'not stripped'; then fail "the program is not stripped"; fi
+# libcurl, GIO and what they pull in cost start-up time and memory: they are
+# loaded when the update check or the appearance watcher first needs them.
+needed="$(readelf -d "$root/usr/bin/tidewell" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+echo "needed: $(echo $needed)"
+echo "$needed" | grep -q '^libc\.so' || fail "no linked libraries read from the program"
+if echo "$needed" | grep -E '^lib(curl|gio|gobject|glib)'; then fail "the program links libcurl or GLib"; fi
 status=0
 message="$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$out/config" "$root/usr/bin/tidewell" 2>&1)" || status=$?
 echo "without a display: status $status: $message"

@@ -3,6 +3,7 @@
 // without a session bus.
 #include <fcntl.h>
 #include <gio/gio.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -25,7 +26,9 @@
 #include <string>
 
 #include "platform/appearance_log.h"
+#include "platform/gio_api_linux.h"
 #include "platform/platform.h"
+#include "platform/shared_library.h"
 
 namespace tidewell::platform {
 namespace {
@@ -338,5 +341,44 @@ TEST(DesktopAppearance, ReadsAndWatchesTheSettingsPortal) {
     EXPECT_EQ(log.Seen(), (std::vector<Appearance>{Appearance::Light, Appearance::Dark}));
 }
 
+
+// Without GIO (not installed, or not GIO under that name) the appearance is
+// the one of a desktop without a session bus, even where the portal says dark.
+TEST(DesktopAppearance, WithoutGIOItIsLightAsWithoutABus) {
+    if (std::system("command -v dbus-daemon >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dbus-daemon";
+    FakePortal portal(1);  // prefer dark
+    ASSERT_TRUE(portal.ok());
+    EnvGuard env;
+    env.Set("DBUS_SESSION_BUS_ADDRESS", portal.address().c_str());
+    EXPECT_EQ(detail::DesktopAppearanceWith(detail::LoadGio(detail::kGioLibrary)), Appearance::Dark);
+    for (const char* library : {"libgio-missing.so.0", "libm.so.6"}) {
+        const detail::GioAPI gio = detail::LoadGio(library);
+        ASSERT_TRUE(gio.error) << library;
+        EXPECT_THAT(*gio.error, ::testing::HasSubstr(library));
+        EXPECT_EQ(detail::DesktopAppearanceWith(gio), Appearance::Light) << library;
+    }
+}
+
+TEST(SharedLibrary, ANameThatIsNotInstalledGivesTheSystemsReason) {
+    const SharedLibrary missing = OpenSharedLibrary("libtidewell-missing.so.0");
+    EXPECT_EQ(missing.handle, nullptr);
+    ASSERT_TRUE(missing.error);
+    EXPECT_THAT(*missing.error, ::testing::HasSubstr("libtidewell-missing.so.0: cannot open shared object file"));
+    EXPECT_EQ(SharedLibrarySymbol(missing, "cos"), nullptr);
+
+    const SharedLibrary libm = OpenSharedLibrary("libm.so.6");
+    ASSERT_FALSE(libm.error) << *libm.error;
+    using Cos = double (*)(double);
+    Cos cosine = nullptr;
+    std::string notFound;
+    BindSymbol(libm, cosine, "cos", notFound);
+    ASSERT_NE(cosine, nullptr);
+    EXPECT_EQ(cosine(0.0), 1.0);
+    EXPECT_TRUE(notFound.empty());
+    Cos none = nullptr;
+    BindSymbol(libm, none, "tidewell_no_such_function", notFound);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(notFound, "tidewell_no_such_function");
+}
 }  // namespace
 }  // namespace tidewell::platform

@@ -25,6 +25,7 @@
 
 #include "platform/appearance_log.h"
 #include "platform/platform.h"
+#include "platform/shared_library.h"
 
 namespace tidewell::platform {
 namespace {
@@ -195,5 +196,24 @@ TEST(DesktopAppearanceWindows, ReadsAndWatchesAppsUseLightTheme) {
     EXPECT_EQ(log.Seen(), (std::vector<Appearance>{Appearance::Dark, Appearance::Light}));
 }
 
+
+TEST(SharedLibraryWindows, FindsASystemFunctionAndNamesAMissingLibrary) {
+    const SharedLibrary missing = OpenSharedLibrary("tidewell-missing.dll");
+    EXPECT_EQ(missing.handle, nullptr);
+    ASSERT_TRUE(missing.error);
+    EXPECT_EQ(missing.error->rfind("tidewell-missing.dll: ", 0), 0u) << *missing.error;
+
+    const SharedLibrary kernel = OpenSharedLibrary("kernel32.dll");
+    ASSERT_FALSE(kernel.error) << *kernel.error;
+    using GetPid = DWORD(WINAPI*)();
+    GetPid pid = nullptr;
+    std::string notFound;
+    BindSymbol(kernel, pid, "GetCurrentProcessId", notFound);
+    ASSERT_NE(pid, nullptr);
+    EXPECT_EQ(pid(), GetCurrentProcessId());
+    BindSymbol(kernel, pid, "TidewellNoSuchFunction", notFound);
+    EXPECT_EQ(pid, nullptr);
+    EXPECT_EQ(notFound, "TidewellNoSuchFunction");
+}
 }  // namespace
 }  // namespace tidewell::platform

@@ -269,5 +269,29 @@ TEST_F(FetchTest, AServerTheClientDoesNotTrustIsRefused) {
     EXPECT_EQ(r.info, Info{});
 }
 
+
+// Without a usable libcurl (not installed, or a library that is not libcurl
+// under that name) the check fails with a clear reason and connects nowhere.
+TEST_F(FetchTest, AnHTTPLibraryThatCannotBeLoadedIsAClearFailure) {
+    server_->Route("/nolib", {HttpReply(200, fixture("nulls.json")), {}});
+    const int before = server_->Connections();
+    struct Case {
+        const char* library;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"libcurl-missing.so.4", "libcurl-missing.so.4: cannot open shared object file"},
+                          Case{"libm.so.6", "libm.so.6 has no curl_global_init"}}) {
+        const platform::CurlAPI api = platform::LoadCurl(c.library);
+        HTTPClient withLibrary = client();
+        withLibrary.Library = &api;
+        const FetchResult r =
+            Fetch(std::chrono::steady_clock::now() + 5s, withLibrary, server_->URL("/nolib"), kAgent);
+        ASSERT_TRUE(r.error) << c.library;
+        EXPECT_THAT(*r.error, ::testing::StartsWith("update: cannot load the HTTP client: ")) << c.library;
+        EXPECT_THAT(*r.error, HasSubstr(c.reason));
+        EXPECT_EQ(r.info, Info{});
+    }
+    EXPECT_EQ(server_->Connections(), before);
+}
 }  // namespace
 }  // namespace tidewell::update

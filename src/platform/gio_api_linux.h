@@ -1,0 +1,47 @@
+// The GIO functions of the desktop-appearance code, reached through a table
+// filled when first needed: the program does not link GIO, GLib and GObject,
+// so they cost nothing at start-up.
+#pragma once
+
+#include <gio/gio.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tidewell::platform::detail {
+
+// Each name stands for g_<name> of GIO or of GLib and GObject beneath it.
+#define TIDEWELL_GIO_FUNCTIONS(X)                                                                  \
+    X(error_free)                                                                                  \
+    X(object_unref)                                                                                \
+    X(variant_ref) X(variant_unref) X(variant_is_of_type) X(variant_get_variant) X(variant_get)    \
+    X(variant_new) X(variant_get_uint32) X(variant_get_int32) X(variant_get_boolean)               \
+    X(main_context_new) X(main_context_unref) X(main_context_push_thread_default)                  \
+    X(main_context_pop_thread_default) X(main_loop_new) X(main_loop_run)                           \
+    X(dbus_connection_new_for_address_sync) X(dbus_connection_call_sync)                           \
+    X(dbus_connection_signal_subscribe)
+
+struct GioAPI {
+    // Why GIO cannot be used; every function below is null while it is set.
+    std::optional<std::string> error;
+#define TIDEWELL_GIO_MEMBER(name) decltype(&::g_##name) name = nullptr;
+    TIDEWELL_GIO_FUNCTIONS(TIDEWELL_GIO_MEMBER)
+#undef TIDEWELL_GIO_MEMBER
+};
+
+// The versioned GIO library the program loads.
+inline constexpr const char* kGioLibrary = "libgio-2.0.so.0";
+
+// A table of the library of that file name, loaded now.
+GioAPI LoadGio(const std::string& library);
+
+// The program's table, loaded by the first call from any thread.
+const GioAPI& Gio();
+
+// The desktop's light or dark preference read through the given GIO; light
+// when it cannot be loaded, as without a session bus.
+Appearance DesktopAppearanceWith(const GioAPI& gio);
+
+}  // namespace tidewell::platform::detail

@@ -53,6 +53,9 @@ public:
     virtual void HoldInput() {}
     // Draws ImGui's draw data after ImGui::Render, then presents.
     virtual void Present() = 0;
+    // The colour the window is cleared to before a frame is drawn over it:
+    // the window's background, which is then not drawn as a shape.
+    virtual void SetClearColor(RGBA) {}
 
     // Textures for images; ids are opaque to the toolkit.
     virtual std::uintptr_t CreateTexture(const ImageData& image) = 0;

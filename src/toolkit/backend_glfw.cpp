@@ -292,16 +292,19 @@ private:
 
     static GLFWBackend* self(GLFWwindow* w) { return static_cast<GLFWBackend*>(glfwGetWindowUserPointer(w)); }
 
+    void SetClearColor(RGBA colour) override { clear_ = colour; }
+
     void render() {
         int w = 0, h = 0;
         glfwGetFramebufferSize(window_, &w, &h);
         glViewport(0, 0, w, h);
-        glClearColor(0, 0, 0, 1);
+        glClearColor(clear_.R / 255.0f, clear_.G / 255.0f, clear_.B / 255.0f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
 
     GLFWwindow* window_ = nullptr;
+    RGBA clear_{0, 0, 0, 255};
     bool initialised_ = false;
     std::atomic<bool> open_{false};
     bool imgui_ = false;

@@ -276,10 +276,14 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+    // The window's background is the colour the back-end clears to: filling
+    // the whole window with a shape would cost a software renderer a pass
+    // over every pixel in every frame.
+    backend.SetClearColor(c.background);
     ImGui::Begin("##main", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse |
-                     ImGuiWindowFlags_NoNavFocus);
+                     ImGuiWindowFlags_NoNavFocus | ImGuiWindowFlags_NoBackground);
     ImGui::PopStyleVar(3);
     if (win.Content()) draw(*win.Content(), {0, 0, display.Width, display.Height});
     ImGui::End();
@@ -298,7 +302,8 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     ImGui::Render();
     // Only a frame that looks different from the one on the screen (or one
     // the window system lost) is presented.
-    std::uint64_t hash = hashDrawData(ImGui::GetDrawData());
+    std::uint64_t hash = hashDrawData(ImGui::GetDrawData()) ^
+                         (std::uint64_t{c.background.R} << 16 | std::uint64_t{c.background.G} << 8 | c.background.B);
     result.changed = hash != lastFrameHash;
     lastFrameHash = hash;
     if (backend.TakeExposed()) mustPresent = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 
@@ -72,11 +73,24 @@ void Painter::wrapLines(ImFont* f, float px, const std::string& s, float width,
 Size Painter::measure(Widget& w, float availW) {
     if (!w.Visible()) return {};
     auto& cache = w.layoutCache;
-    if (cache.epoch == epoch && cache.forWidth == availW) return cache.size;
+    if (cache.epoch == epoch) {
+        if (cache.forWidth == availW) return cache.size;
+        if (cache.otherWidth == availW) {
+            std::swap(cache.forWidth, cache.otherWidth);
+            std::swap(cache.size, cache.otherSize);
+            return cache.size;
+        }
+    }
     Size s = natural(w, availW);
     Size m = w.MinSize();
     s.Width = std::max(s.Width, u(m.Width));
     s.Height = std::max(s.Height, u(m.Height));
+    if (cache.epoch == epoch) {
+        cache.otherWidth = cache.forWidth;
+        cache.otherSize = cache.size;
+    } else {
+        cache.otherWidth = -1;
+    }
     cache.epoch = epoch;
     cache.forWidth = availW;
     cache.size = s;

@@ -27,11 +27,15 @@ enum class WidgetKind {
 std::string_view KindName(WidgetKind kind);
 
 namespace detail {
-// Cached measurement; owned by the drawing module.
+// Cached measurement; owned by the drawing module. Two widths are kept:
+// layouts measure most widgets both unconstrained and at the width they
+// give them, in every frame.
 struct LayoutCache {
     unsigned epoch = 0;
-    float forWidth = -1;
+    float forWidth = -1;  // the latest measurement
     Size size;
+    float otherWidth = -1;  // the one before it, at another width
+    Size otherSize;
     // Where the widget was last drawn, in pixels of the window.
     Position drawnAt;
     Size drawnSize;

@@ -11,59 +11,38 @@
 #include "toolkit/backend.h"
 #include "toolkit/null_backend.h"
 #include "toolkit/toolkit.h"
+#include "forwarding_backend.h"
 
 namespace tidewell::toolkit {
 namespace {
 
 // The null back-end that counts presented frames, lets a test lose the
 // window's content and hands input to the loop as a window system does.
-class CountingBackend final : public Backend {
+class CountingBackend final : public ForwardingBackend<detail::NullBackend> {
 public:
-    CountingBackend() : inner_(std::make_unique<detail::NullBackend>(Size{600, 400})) {}
+    CountingBackend() : ForwardingBackend(std::make_unique<detail::NullBackend>(Size{600, 400})) {}
 
-    bool Open(const std::string& title, Size size, std::string* error) override { return inner_->Open(title, size, error); }
-    void SetIcon(const ImageData&) override {}
-    void SetTitle(const std::string& title) override { inner_->SetTitle(title); }
-    void Resize(Size size) override { inner_->Resize(size); }
-    Size WindowSize() const override { return inner_->WindowSize(); }
-    float ContentScale() const override { return inner_->ContentScale(); }
-    bool ShouldClose() const override { return inner_->ShouldClose(); }
-    void RequestClose() override { inner_->RequestClose(); }
-    void WaitEvents(double timeout) override { inner_->WaitEvents(timeout); }
-    void Wake() override { inner_->Wake(); }
-    void InitImGui() override { inner_->InitImGui(); }
-    void ShutdownImGui() override { inner_->ShutdownImGui(); }
     void NewFrame() override {
-        inner_->NewFrame();
+        ForwardingBackend::NewFrame();
         ++frames;
     }
-    void HoldInput() override { inner_->HoldInput(); }
     void Present() override { ++presented; }
-    std::uintptr_t CreateTexture(const ImageData& image) override { return inner_->CreateTexture(image); }
-    void DestroyTexture(std::uintptr_t texture) override { inner_->DestroyTexture(texture); }
-    std::uintptr_t CreateAlphaTexture(int w, int h, const std::uint8_t* a) override {
-        return inner_->CreateAlphaTexture(w, h, a);
-    }
-    bool UploadsTextures() const override { return false; }
-    void SetCursor(Cursor cursor) override { inner_->SetCursor(cursor); }
-    std::string Clipboard() const override { return inner_->Clipboard(); }
-    void SetClipboard(const std::string& text) override { inner_->SetClipboard(text); }
-    bool InputArrived() override { return input_.exchange(false) || inner_->InputPending(); }
+    bool InputArrived() override { return input_.exchange(false) || inner().InputPending(); }
     bool TakeExposed() override { return exposed.exchange(false); }
 
     // A key pressed, its character and the key released, as one keystroke
     // arrives (event thread).
     void Type(char c, int key) {
-        inner_->Input().Key(key, true);
-        inner_->Input().Char(static_cast<unsigned>(c));
-        inner_->Input().Key(key, false);
+        inner().Input().Key(key, true);
+        inner().Input().Char(static_cast<unsigned>(c));
+        inner().Input().Key(key, false);
         input_ = true;
-        inner_->Wake();
+        inner().Wake();
     }
     void Click(float x, float y) {
-        inner_->Input().MouseMove(x, y);
-        inner_->Input().MouseButton(0, true);
-        inner_->Input().MouseButton(0, false);
+        inner().Input().MouseMove(x, y);
+        inner().Input().MouseButton(0, true);
+        inner().Input().MouseButton(0, false);
         input_ = true;
     }
 
@@ -72,7 +51,6 @@ public:
     std::atomic<bool> exposed{false};
 
 private:
-    std::unique_ptr<detail::NullBackend> inner_;
     std::atomic<bool> input_{false};
 };
 

@@ -18,53 +18,40 @@
 #include "toolkit/render.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
+#include "forwarding_backend.h"
 
 namespace tidewell::toolkit {
 namespace {
 
 // The null back-end, with the content scale it reports before and after the
 // window opens set apart, and a log of what the application asked of it.
-class RecordingBackend final : public Backend {
+class RecordingBackend final : public ForwardingBackend<> {
 public:
     RecordingBackend(float expectedScale, float scale, std::vector<std::string>& log)
-        : inner_(NewNullBackend({800, 600})), expected_(expectedScale), scale_(scale), log_(log) {}
+        : ForwardingBackend(NewNullBackend({800, 600})), expected_(expectedScale), scale_(scale), log_(log) {}
 
     bool Open(const std::string& title, Size size, std::string* error) override {
         log_.push_back("open");
-        return inner_->Open(title, size, error);
+        return ForwardingBackend::Open(title, size, error);
     }
     void SetIcon(const ImageData& icon) override {
         log_.push_back("icon " + std::to_string(icon.Width) + "x" + std::to_string(icon.Height));
     }
-    void SetTitle(const std::string& title) override { inner_->SetTitle(title); }
-    void Resize(Size size) override { inner_->Resize(size); }
-    Size WindowSize() const override { return inner_->WindowSize(); }
     float ContentScale() const override { return scale_; }
     float ExpectedContentScale() override { return expected_; }
-    bool ShouldClose() const override { return inner_->ShouldClose(); }
-    void RequestClose() override { inner_->RequestClose(); }
-    void WaitEvents(double timeout) override { inner_->WaitEvents(timeout); }
-    void Wake() override { inner_->Wake(); }
-    void InitImGui() override { inner_->InitImGui(); }
-    void ShutdownImGui() override { inner_->ShutdownImGui(); }
     void NewFrame() override {
-        inner_->NewFrame();
+        ForwardingBackend::NewFrame();
         ImGui::GetIO().DisplaySize = ImVec2(800 * scale_, 600 * scale_);
     }
     void Present() override { log_.push_back("present"); }
-    std::uintptr_t CreateTexture(const ImageData& image) override { return inner_->CreateTexture(image); }
     // Uploads as a real back-end does: one byte per pixel of a font atlas.
+    bool UploadsTextures() const override { return true; }
     std::uintptr_t CreateAlphaTexture(int width, int height, const std::uint8_t* alpha) override {
         log_.push_back(alpha && width > 0 && height > 0 ? "alpha texture" : "empty alpha texture");
-        return inner_->CreateAlphaTexture(width, height, alpha);
+        return ForwardingBackend::CreateAlphaTexture(width, height, alpha);
     }
-    void DestroyTexture(std::uintptr_t texture) override { inner_->DestroyTexture(texture); }
-    void SetCursor(Cursor cursor) override { inner_->SetCursor(cursor); }
-    std::string Clipboard() const override { return inner_->Clipboard(); }
-    void SetClipboard(const std::string& text) override { inner_->SetClipboard(text); }
 
 private:
-    std::unique_ptr<Backend> inner_;
     float expected_, scale_;
     std::vector<std::string>& log_;
 };

@@ -17,10 +17,12 @@ namespace tidewell::toolkit::detail {
 namespace {
 
 // Basic Latin, Latin-1, Latin Extended-A, the Greek alphabet (without the
-// rest of its block: accented and archaic letters nobody types here),
-// General Punctuation and a few symbols (€, ™, arrows, minus, ≤ ≥). Every
-// glyph is rasterised when its atlas is built, so the list stays short.
-const ImWchar glyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0391, 0x03C9, 0x2000, 0x206F, 0x20AC, 0x20AC,
+// rest of its block: accented and archaic letters nobody types here), the
+// Russian alphabet (authors' names in the licences), General Punctuation and
+// a few symbols (€, ™, arrows, minus, ≤ ≥). Every glyph is rasterised when
+// its atlas is built, so the list stays short.
+const ImWchar glyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0391, 0x03C9, 0x0410, 0x044F,
+                               0x2000, 0x206F, 0x20AC, 0x20AC,
                                0x2122, 0x2122, 0x2190, 0x2193, 0x2212, 0x2212, 0x2264, 0x2265, 0};
 
 // The four faces of a theme (the default theme's where it has none) and the
@@ -174,6 +176,12 @@ float TextPixels(const Theme& theme, float contentScale) {
 }
 
 FontBuildCounts FontBuilds() { return {facesBuilt.load(), facesBuiltOnWorkers.load()}; }
+
+bool InGlyphRanges(char32_t codePoint) {
+    for (const ImWchar* r = glyphRanges; r[0]; r += 2)
+        if (codePoint >= r[0] && codePoint <= r[1]) return true;
+    return false;
+}
 
 void PrepareFonts(const Theme& theme, float contentScale) {
     if (liveContexts.load() > 0 || ImGui::GetCurrentContext()) return;

@@ -85,4 +85,8 @@ struct FontBuildCounts {
 };
 FontBuildCounts FontBuilds();
 
+// True when the built-in faces are rasterised with a glyph for the code point
+// (text outside these ranges shows as a missing-glyph box).
+bool InGlyphRanges(char32_t codePoint);
+
 }  // namespace tidewell::toolkit::detail

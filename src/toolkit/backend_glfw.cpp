@@ -105,6 +105,13 @@ public:
             self(w)->input_ = true;
             self(w)->exposed_ = true;
         });
+        // Asking the window system for the size is a round trip on X11; the
+        // size is kept from what it reports instead.
+        glfwGetFramebufferSize(window_, &framebufferW_, &framebufferH_);
+        glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int width, int height) {
+            self(w)->framebufferW_ = width;
+            self(w)->framebufferH_ = height;
+        });
         open_ = true;
         return true;
     }
@@ -295,9 +302,7 @@ private:
     void SetClearColor(RGBA colour) override { clear_ = colour; }
 
     void render() {
-        int w = 0, h = 0;
-        glfwGetFramebufferSize(window_, &w, &h);
-        glViewport(0, 0, w, h);
+        glViewport(0, 0, framebufferW_, framebufferH_);
         glClearColor(clear_.R / 255.0f, clear_.G / 255.0f, clear_.B / 255.0f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -305,6 +310,7 @@ private:
 
     GLFWwindow* window_ = nullptr;
     RGBA clear_{0, 0, 0, 255};
+    int framebufferW_ = 0, framebufferH_ = 0;
     bool initialised_ = false;
     std::atomic<bool> open_{false};
     bool imgui_ = false;

@@ -101,7 +101,7 @@ bool tabRowShot(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
+    std::string dir = ui::testing::ShotDir(argc, argv);
     bool ok = focusShot("en-GB", "day", "Save mix", dir + "/keyboard-focus-en-day.png");
     ok = focusShot("hr-HR", "night", "Izračunaj dozu potrebnu za željeni dodatak hranjiva",
                    dir + "/keyboard-focus-hr-night.png") && ok;

@@ -17,9 +17,8 @@ using namespace tidewell;
 using toolkit::Driver;
 
 int main(int argc, char** argv) {
-    std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
-    auto s = settings::Defaults("en-GB");
-    s.Theme = "day";
+    std::string dir = ui::testing::ShotDir(argc, argv);
+    auto s = ui::testing::EnglishDay();
     s.Tanks = {{"t-1", "Living room", 120}};
     settings::LiquidProduct grow;
     grow.Name = "Green Grow NPK";

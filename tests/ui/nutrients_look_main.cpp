@@ -25,9 +25,8 @@ bool save(toolkit::Application& fa, const std::string& path) { return ui::testin
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
-    auto defaults = settings::Defaults("en-GB");
-    defaults.Theme = "day";
+    std::string dir = ui::testing::ShotDir(argc, argv);
+    auto defaults = ui::testing::EnglishDay();
     defaults.Tanks = {{"t-1", "Living room", 100}};
     auto window = ui::testing::OpenRealWindow(defaults);
     if (!window) return 1;

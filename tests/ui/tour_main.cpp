@@ -27,9 +27,8 @@ std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
-    auto s = settings::Defaults("en-GB");
-    s.Theme = "day";
+    std::string dir = ui::testing::ShotDir(argc, argv);
+    auto s = ui::testing::EnglishDay();
     s.Tanks = {{"t-1", "Living room", 120}, {"t-2", "Shrimp cube", 30}, {"t-3", "Nano", 12.5}};
     auto window = ui::testing::OpenRealWindow(s);
     if (!window) return 1;

@@ -27,9 +27,8 @@ void fill(const toolkit::WidgetPtr& page, const std::vector<const char*>& texts)
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dir = argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR;
-    auto defaults = settings::Defaults("en-GB");
-    defaults.Theme = "day";
+    std::string dir = ui::testing::ShotDir(argc, argv);
+    auto defaults = ui::testing::EnglishDay();
     auto window = ui::testing::OpenRealWindow(defaults);
     if (!window) return 1;
     auto& fa = window->fa;

@@ -28,6 +28,17 @@ struct RealWindow {
     std::unique_ptr<App> app;
 };
 
+// Where a screenshot program writes its pictures: its first argument, else the
+// build folder.
+inline std::string ShotDir(int argc, char** argv) { return argc > 1 ? argv[1] : TIDEWELL_BINARY_DIR; }
+
+// The settings most pictures start from: English, day look.
+inline settings::Settings EnglishDay() {
+    auto s = settings::Defaults("en-GB");
+    s.Theme = "day";
+    return s;
+}
+
 // Opens and shows the window as the program does; nothing when it cannot open.
 inline std::optional<RealWindow> OpenRealWindow(settings::Settings s) {
     RealWindow w;

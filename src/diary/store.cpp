@@ -13,6 +13,7 @@
 
 #include "settings/store.h"
 #include "settings/sys.h"
+#include "settings/utf8_path.h"
 
 namespace tidewell::diary {
 
@@ -23,14 +24,6 @@ namespace codes = domain::codes;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Paths are UTF-8 strings everywhere in the program; a std::string given to
-// fs::path directly would be read in the Windows code page instead.
-fs::path fromUTF8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
-std::string toUTF8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 // --- statements -----------------------------------------------------------------
 
@@ -208,9 +201,10 @@ std::optional<std::string> moveAside(const std::string& path) {
     if (!settings::sys::moveNoReplace(path, backup)) return std::nullopt;
     std::error_code ec;
     for (const char* side : {"-wal", "-journal"}) {
-        if (fs::exists(fromUTF8(path + side), ec)) settings::sys::moveNoReplace(path + side, backup + side);
+        if (fs::exists(settings::PathFromUTF8(path + side), ec))
+            settings::sys::moveNoReplace(path + side, backup + side);
     }
-    if (fs::exists(fromUTF8(path + "-shm"), ec)) settings::sys::removeFile(path + "-shm");
+    if (fs::exists(settings::PathFromUTF8(path + "-shm"), ec)) settings::sys::removeFile(path + "-shm");
     return backup;
 }
 
@@ -235,7 +229,7 @@ bool insertValues(sqlite3* db, int64_t id, const Values& values) {
 }  // namespace
 
 std::string PathBeside(const std::string& settingsPath) {
-    return toUTF8(fromUTF8(settingsPath).parent_path() / u8"diary.db");
+    return settings::UTF8FromPath(settings::PathFromUTF8(settingsPath).parent_path() / u8"diary.db");
 }
 
 // --- the store's life -------------------------------------------------------------------
@@ -266,7 +260,7 @@ Opened Store::Open(const std::string& path) {
     };
 
     std::error_code ec;
-    const fs::file_status status = fs::status(fromUTF8(path), ec);
+    const fs::file_status status = fs::status(settings::PathFromUTF8(path), ec);
     if (status.type() == fs::file_type::not_found) return out;  // created by the first change
     // A folder, a FIFO or a device in its place is not ours to open or move.
     if (ec || status.type() != fs::file_type::regular) return unavailable();
@@ -327,7 +321,7 @@ Err Store::fail() { return NewError(readOnly_.empty() ? codes::STORAGE_UNAVAILAB
 Err Store::writable() {
     if (!readOnly_.empty()) return NewError(readOnly_, "");
     if (!db_) {
-        const std::string dir = toUTF8(fromUTF8(path_).parent_path());
+        const std::string dir = settings::UTF8FromPath(settings::PathFromUTF8(path_).parent_path());
         if (!dir.empty() && !settings::sys::makeDirs(dir)) return fail();
         db_ = openDB(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!db_) return fail();

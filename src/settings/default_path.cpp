@@ -3,16 +3,14 @@
 #include <filesystem>
 
 #include "settings/store.h"
+#include "settings/utf8_path.h"
 
 namespace tidewell::settings {
 
 platform::PathResult DefaultPath() {
     platform::PathResult dir = platform::ConfigDir();
     if (dir.error) return {"", dir.error};
-    const std::filesystem::path p =
-        std::filesystem::path(std::u8string(dir.path.begin(), dir.path.end())) / u8"Tidewell" / u8"settings.json";
-    const std::u8string s = p.u8string();
-    return {std::string(s.begin(), s.end()), std::nullopt};
+    return {UTF8FromPath(PathFromUTF8(dir.path) / u8"Tidewell" / u8"settings.json"), std::nullopt};
 }
 
 }  // namespace tidewell::settings

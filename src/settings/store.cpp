@@ -11,6 +11,7 @@
 
 #include "settings/codec.h"
 #include "settings/sys.h"
+#include "settings/utf8_path.h"
 
 namespace tidewell::settings {
 
@@ -25,15 +26,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kTempPrefix = "settings-";
 constexpr std::string_view kTempSuffix = ".tmp";
 
-fs::path fromUTF8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
-
-std::string toUTF8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 std::string folderOf(const std::string& path) {
-    const std::string dir = toUTF8(fromUTF8(path).parent_path());
+    const std::string dir = UTF8FromPath(PathFromUTF8(path).parent_path());
     return dir.empty() ? std::string(".") : dir;
 }
 
@@ -55,9 +49,10 @@ void removeAbandonedTemps(const std::string& dir) {
     const sys::FolderLock noSaves = sys::FolderLock::TryExclusive(dir);
     const std::chrono::seconds minAge = noSaves.Held() ? std::chrono::seconds(0) : kAbandonedTempAge;
     std::error_code ec;
-    for (auto it = fs::directory_iterator(fromUTF8(dir), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = toUTF8(it->path().filename());
-        if (isTempName(name)) sys::removeAbandoned(toUTF8(it->path()), minAge);
+    for (auto it = fs::directory_iterator(PathFromUTF8(dir), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = UTF8FromPath(it->path().filename());
+        if (isTempName(name)) sys::removeAbandoned(UTF8FromPath(it->path()), minAge);
     }
 }
 

@@ -12,19 +12,11 @@
 #include <system_error>
 
 #include "settings/sys.h"
+#include "settings/utf8_path.h"
 
 namespace tidewell::settings::sys {
 
 namespace {
-
-std::filesystem::path widen(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string narrow(const std::filesystem::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 // Why a file could not be opened, in the terms of ReadStatus. A missing file,
 // or a missing folder on its way, is NotFound: the first save creates both.
@@ -32,7 +24,7 @@ std::string narrow(const std::filesystem::path& p) {
 ReadStatus openFailure(const std::string& path, DWORD error) {
     if (error == ERROR_FILE_NOT_FOUND) return ReadStatus::NotFound;
     if (error != ERROR_PATH_NOT_FOUND) return ReadStatus::Failed;
-    std::filesystem::path p = widen(path).parent_path();
+    std::filesystem::path p = PathFromUTF8(path).parent_path();
     for (;;) {
         const DWORD attrs = GetFileAttributesW(p.c_str());
         if (attrs != INVALID_FILE_ATTRIBUTES) {
@@ -50,8 +42,9 @@ ReadStatus openFailure(const std::string& path, DWORD error) {
 
 ReadResult readFile(const std::string& path) {
     ReadResult r;
-    HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(PathFromUTF8(path).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         r.status = openFailure(path, GetLastError());
         return r;
@@ -82,7 +75,7 @@ bool makeDirs(const std::string& dir) {
     // Windows has no permission bits of this kind; the folder inherits the
     // user's profile rights.
     std::error_code ec;
-    const auto p = widen(dir);
+    const auto p = PathFromUTF8(dir);
     std::filesystem::create_directories(p, ec);
     return std::filesystem::is_directory(p, ec);
 }
@@ -98,10 +91,10 @@ std::optional<TempFile> createTemp(const std::string& dir, std::string_view pref
         std::string name(prefix);
         for (int i = 0; i < 10; ++i) name += digits[pick(rnd)];
         name.append(suffix);
-        const std::string full = narrow(widen(dir) / widen(name));
+        const std::string full = UTF8FromPath(PathFromUTF8(dir) / PathFromUTF8(name));
         // CREATE_NEW makes the file exclusively ours; the default security of
         // the profile folder keeps it to the owner.
-        HANDLE h = CreateFileW(widen(full).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        HANDLE h = CreateFileW(PathFromUTF8(full).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) return TempFile{full, reinterpret_cast<intptr_t>(h)};
         if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
@@ -128,15 +121,15 @@ bool writeSyncClose(TempFile& f, std::string_view bytes) {
 
 bool replaceFile(const std::string& from, const std::string& to) {
     // Only a file is ever replaced.
-    const DWORD attrs = GetFileAttributesW(widen(to).c_str());
+    const DWORD attrs = GetFileAttributesW(PathFromUTF8(to).c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    return MoveFileExW(widen(from).c_str(), widen(to).c_str(),
+    return MoveFileExW(PathFromUTF8(from).c_str(), PathFromUTF8(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool moveNoReplace(const std::string& from, const std::string& to) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing name.
-    return MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileExW(PathFromUTF8(from).c_str(), PathFromUTF8(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 // Folders are not locked here: a temporary file that a save still holds open
@@ -151,11 +144,11 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
 }
 FolderLock::~FolderLock() = default;
 
-bool removeFile(const std::string& path) { return DeleteFileW(widen(path).c_str()) != 0; }
+bool removeFile(const std::string& path) { return DeleteFileW(PathFromUTF8(path).c_str()) != 0; }
 
 bool removeAbandoned(const std::string& path, std::chrono::seconds minAge) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &data)) return false;
+    if (!GetFileAttributesExW(PathFromUTF8(path).c_str(), GetFileExInfoStandard, &data)) return false;
     if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return false;
     FILETIME nowTime{};
     GetSystemTimeAsFileTime(&nowTime);
@@ -168,7 +161,7 @@ bool removeAbandoned(const std::string& path, std::chrono::seconds minAge) {
     if (written > now || now - written < age) return false;
     // A writer holds its file open without sharing until it closes it, so the
     // removal fails while one is still at work.
-    return DeleteFileW(widen(path).c_str()) != 0;
+    return DeleteFileW(PathFromUTF8(path).c_str()) != 0;
 }
 
 LocalTime localTime(std::time_t t) {

@@ -94,8 +94,6 @@ FetchResult failure(std::string text) { return {Info{}, std::move(text)}; }
 
 }  // namespace
 
-std::optional<std::string> InitNetwork() { return platform::Curl().error; }
-
 FetchResult Fetch(std::chrono::steady_clock::time_point deadline, const HTTPClient& client,
                   const std::string& endpoint, const std::string& userAgent, std::stop_token stop) {
     if (endpoint.rfind("https://", 0) != 0) return failure("update: endpoint must be https");

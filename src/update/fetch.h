@@ -32,11 +32,6 @@ struct FetchResult {
     std::optional<std::string> error;  // "update: ..." or the transport's own text
 };
 
-// Loads and prepares the HTTP library once for the whole process; safe to
-// call from any thread and any number of times. Gives why it cannot be used
-// ("update: ..."). Fetch calls it itself.
-std::optional<std::string> InitNetwork();
-
 // Asks the feed at endpoint (which must be https) with the user agent text,
 // giving up at the deadline or after the client's timeout, whichever comes
 // first, or soon after stop is requested ("update: cancelled"; the program is

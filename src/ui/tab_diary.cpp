@@ -172,9 +172,12 @@ toolkit::WidgetPtr diaryTab::Build(App& app) {
         reload();
     });
     app.OnSettingsChanged([this] {
+        // Only another aquarium needs its events read; a renamed one is
+        // drawn again from what is loaded.
         const std::string before = m.TankID;
         refreshTankChoice();
-        if (m.TankID != before) removed.reset();
+        if (m.TankID == before) return recompute();
+        removed.reset();
         reload();
     });
     app.OnDiaryChanged([this] { reload(); });
@@ -356,9 +359,7 @@ void diaryTab::refreshUndo() {
     const bool can = removed && removed->TankID == m.TankID;
     if (can) {
         const auto& cat = app_->Cat();
-        const std::string what = cat.T(removed->Kind == Kind::Dose          ? "diary.kind_dose"
-                                       : removed->Kind == Kind::WaterChange ? "diary.kind_water_change"
-                                                                            : "diary.kind_measurement");
+        const std::string what = vm::KindText(removed->Kind, cat);
         undoText_->SetText(cat.Tp("diary.deleted", {{"event", what + ", " + vm::WhenText(removed->At, cat.Lang())}}));
     }
     undoBar_->SetVisible(can);
@@ -424,7 +425,11 @@ void diaryTab::setUptake(const std::string& text) {
         uptakeErr_->Show();
         return;
     }
-    m.Load(app_->Diary());
+    // The store keeps a positive uptake and forgets any other; so does the model.
+    if (r.value.OK && r.value.V > 0)
+        m.Uptake[m.Param] = r.value.V;
+    else
+        m.Uptake.erase(m.Param);
     recompute();
 }
 

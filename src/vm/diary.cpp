@@ -48,15 +48,6 @@ std::string monthName(const i18n::Catalog& cat, int month) {
     return cat.T(keys[std::clamp(month, 1, 12) - 1]);
 }
 
-std::string kindText(Kind k, const i18n::Catalog& cat) {
-    switch (k) {
-        case Kind::Dose: return cat.T("diary.kind_dose");
-        case Kind::WaterChange: return cat.T("diary.kind_water_change");
-        case Kind::Measurement: return cat.T("diary.kind_measurement");
-    }
-    return {};
-}
-
 std::string knownValue(Known k, const std::string& param, const i18n::Catalog& cat) {
     return k.OK ? ValueText(k.V, param, cat.Lang()) : cat.T("state.unknown");
 }
@@ -65,6 +56,15 @@ std::string knownValue(Known k, const std::string& param, const i18n::Catalog& c
 std::string percentText(double percent, const i18n::Lang& lang) { return textOf(percent, lang); }
 
 }  // namespace
+
+std::string KindText(Kind k, const i18n::Catalog& cat) {
+    switch (k) {
+        case Kind::Dose: return cat.T("diary.kind_dose");
+        case Kind::WaterChange: return cat.T("diary.kind_water_change");
+        case Kind::Measurement: return cat.T("diary.kind_measurement");
+    }
+    return {};
+}
 
 std::string WhenText(Stamp t, const i18n::Lang& lang) {
     const Civil c = CivilOf(t);
@@ -327,7 +327,7 @@ DiaryRow DiaryVM::Row(const DiaryView& view, std::size_t i, const i18n::Catalog&
     r.ID = e.ID;
     r.Kind = e.Kind;
     r.When = WhenText(e.At, lang);
-    r.What = kindText(e.Kind, cat);
+    r.What = KindText(e.Kind, cat);
     switch (e.Kind) {
         case Kind::Dose:
             r.Detail = ValuesText(e.Values, lang, true);

@@ -41,6 +41,8 @@ const std::array<PeriodOption, 4>& Periods();
 
 // A date and time as the language writes it: "14/12/2026 15:45", "14.12.2026. 15:45".
 std::string WhenText(diary::Stamp t, const i18n::Lang& lang);
+// The kind of an event: "Dose", "Water change", "Measurement".
+std::string KindText(diary::Kind kind, const i18n::Catalog& cat);
 // A day on the time axis: "14 Dec", "14.12."; with monthly ticks the month,
 // and the year with January: "Dec", "Jan 2027"; "pro", "sij 2027.".
 std::string DayTick(const i18n::Catalog& cat, diary::Stamp t);

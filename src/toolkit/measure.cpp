@@ -174,11 +174,13 @@ std::vector<float> Painter::hboxWidths(const std::vector<Widget*>& kids, float a
 
 float Painter::gridCellWidth(const Grid& g, const std::vector<Widget*>& kids, float availW, float gap) {
     int cols = g.Columns();
+    if (availW < FLT_MAX / 2) {
+        float share = (availW - gap * static_cast<float>(cols - 1)) / static_cast<float>(cols);
+        return std::max(share, 0.0f);
+    }
     float widest = 0;
     for (auto* k : kids) widest = std::max(widest, measure(*k, FLT_MAX).Width);
-    if (availW >= FLT_MAX / 2) return widest;
-    float share = (availW - gap * static_cast<float>(cols - 1)) / static_cast<float>(cols);
-    return std::max(share, 0.0f);
+    return widest;
 }
 
 Size Painter::natural(Widget& w, float availW) {

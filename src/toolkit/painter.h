@@ -93,9 +93,9 @@ struct Painter {
     bool listMoved = false;
     std::vector<Key> listKeys;
     std::vector<std::function<void()>> keyHandlers;  // this frame's keys, run after its other handlers
-    std::vector<char> limitedBuffer;
-    std::weak_ptr<Entry> refocusEntry;
-    int heldFrames = 0;  // frames in a row whose input waited for an entry to start editing  // let go of by a click that focused nothing else  // edit buffer of an entry with a length limit
+    std::vector<char> limitedBuffer;   // edit buffer of an entry with a length limit
+    std::weak_ptr<Entry> refocusEntry;  // let go of by a click that focused nothing else
+    int heldFrames = 0;                 // frames in a row whose input waited for an entry to start editing
     struct Texture {
         std::weak_ptr<const ImageData> image;
         std::uintptr_t id = 0;

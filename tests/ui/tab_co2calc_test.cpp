@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "nutrients_fixture.h"
+#include "page_fixture.h"
 
 namespace tidewell::ui {
 namespace {
@@ -18,15 +19,8 @@ using toolkit::Driver;
 constexpr const char* kEstimate = "Estimate from the pH and KH model";
 constexpr const char* kModelPH = "Model-calculated pH";
 
-class CO2CalcPage : public testing::AppTest {
+class CO2CalcPage : public testing::PageTest<co2CalcTab> {
 protected:
-    void Open(const std::string& lang = "en-GB") {
-        Start(lang, "day");
-        SelectTab("tab.co2calc");
-    }
-    co2CalcTab& Tab() {
-        return dynamic_cast<co2CalcTab&>(*app->tabList.at(static_cast<std::size_t>(tabIndex(app->tabList, "tab.co2calc"))));
-    }
     // The page's entries in reading order: pH, KH in dKH and in mg/L, ± pH,
     // ± KH, desired CO2, target KH in dKH and in mg/L.
     toolkit::Entry& In(std::size_t at) {

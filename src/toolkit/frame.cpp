@@ -229,6 +229,8 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     ImGuiIO& io = ImGui::GetIO();
     // ImGui's own font (entries, lists) is the regular face at the text size.
     fonts = &fs;
+    std::memset(faceCache, 0, sizeof faceCache);
+    std::memset(faceNamed, 0, sizeof faceNamed);
     io.Fonts = fs.Get(0, 0)->ContainerAtlas;
     drawing = true;
     fontTexture(*io.Fonts);

@@ -22,8 +22,13 @@ ImFont* Painter::font(TextStyle style, float px, float* drawPx) {
         }
     }
     *drawPx = px;
-    ImFont* f = fonts->Get(StyleIndex(style), best);
-    if (drawing) fontTexture(*f->ContainerAtlas);
+    const int s = StyleIndex(style);
+    ImFont*& f = faceCache[s][best];
+    if (!f) f = fonts->Get(s, best);
+    if (drawing && !faceNamed[s][best]) {
+        fontTexture(*f->ContainerAtlas);
+        faceNamed[s][best] = true;
+    }
     return f;
 }
 

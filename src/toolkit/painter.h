@@ -76,6 +76,11 @@ struct Painter {
     Backend& backend;
     ImGuiContext* ctx = nullptr;
     FontSet* fonts = nullptr;
+    // The faces this frame has looked up (style, size), and whether their
+    // atlas has been given its texture in it: a face is found once per frame
+    // instead of through the font set's lock at every text.
+    ImFont* faceCache[4][4] = {};
+    bool faceNamed[4][4] = {};
     // The dialogs shown as ImGui's popups, bottom first. Held weakly: a dialog
     // freed and a new one made at the same address must not pass for the old.
     struct ShownDialog {

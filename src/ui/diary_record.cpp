@@ -181,8 +181,13 @@ std::shared_ptr<toolkit::Label> hiddenError() {
 
 // --- the dialogs ------------------------------------------------------------------
 
-void showDoseDialog(App& app, const std::string& tankID, vm::DoseForm form, RecordedFunc done) {
+void showDoseDialog(App& app, const std::string& tankID, vm::DoseForm form, const domain::Err& why,
+                    RecordedFunc done) {
     const auto& cat = app.Cat();
+    if (form.Adds.empty()) {
+        app.ShowInfo(cat.T("action.record_dose"), why ? cat.ErrorText(*why) : cat.T("diary.nothing_added"));
+        return;
+    }
     auto state = std::make_shared<vm::DoseForm>(std::move(form));
     auto addsTitle = toolkit::NewLabel(cat.T("diary.adds"));
     addsTitle->SetBold(true);

@@ -31,7 +31,10 @@ using RecordedFunc = std::function<void(const diary::Event&)>;
 // The dialogs that record into the aquarium: each shows the aquarium, the
 // time (now, editable) and what is recorded, and keeps itself open with the
 // reason while something is wrong.
-void showDoseDialog(App& app, const std::string& tankID, vm::DoseForm form, RecordedFunc done);
+// A dose that adds nothing says why instead: the page's error `why`, or that
+// nothing is added.
+void showDoseDialog(App& app, const std::string& tankID, vm::DoseForm form, const domain::Err& why,
+                    RecordedFunc done);
 void showWaterChangeDialog(App& app, const std::string& tankID, vm::WaterChangeForm form, RecordedFunc done);
 void showMeasurementDialog(App& app, const std::string& tankID, vm::MeasurementForm form, RecordedFunc done);
 // Moves a stored event to another time.

@@ -350,12 +350,8 @@ void nutrientsTab::recordDose(const std::string& tankID, RecordedFunc done) {
     const auto& cat = app.Cat();
     // The aquarium may just have been chosen, with a volume of its own.
     recompute();
-    vm::DoseForm form = vm::NutrientDoseForm(m, view, app.Settings(), cat.Lang(), diary::Now());
-    if (form.Adds.empty()) {
-        app.ShowInfo(cat.T("action.record_dose"), view.Err ? cat.ErrorText(*view.Err) : cat.T("diary.nothing_added"));
-        return;
-    }
-    showDoseDialog(app, tankID, std::move(form), std::move(done));
+    showDoseDialog(app, tankID, vm::NutrientDoseForm(m, view, app.Settings(), cat.Lang(), diary::Now()), view.Err,
+                   std::move(done));
 }
 
 // --- explanation and summary ----------------------------------------------------

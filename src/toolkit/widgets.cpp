@@ -191,13 +191,23 @@ void Hyperlink::SetAlignment(Align align) {
 
 void Entry::SetText(std::string text) {
     if (text == text_) return;
+    replaceText(std::move(text));
+    if (OnChanged) OnChanged(text_);
+    AfterTextChange();
+}
+
+void Entry::SetTextSilently(std::string text) {
+    if (text == text_) return;
+    replaceText(std::move(text));
+    AfterTextChange();
+}
+
+void Entry::replaceText(std::string text) {
     text_ = std::move(text);
     // The user may be editing this entry: its edit buffer takes the new
     // text at the next frame instead of writing the old one back.
     if (focused_) reloadBuffer_ = true;
     changed();
-    if (OnChanged) OnChanged(text_);
-    AfterTextChange();
 }
 
 void Entry::userChanged(std::string text) {

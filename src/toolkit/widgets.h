@@ -244,6 +244,10 @@ public:
     // text. When the user is editing this entry, the edit buffer follows
     // (caret at the end); the undo history is kept.
     virtual void SetText(std::string text);
+    // The same without running OnChanged: for a page that writes into its
+    // own entry (AfterTextChange still runs, so what hangs on the text follows).
+    // Typing never goes through either.
+    void SetTextSilently(std::string text);
     const std::string& Text() const { return text_; }
     void SetPlaceholder(std::string text);
     const std::string& Placeholder() const { return placeholder_; }
@@ -265,6 +269,7 @@ protected:
     virtual void AfterTextChange() {}
 
 private:
+    void replaceText(std::string text);
     friend struct detail::Access;
     // A change typed by the user: stores the text, runs the handlers.
     void userChanged(std::string text);

@@ -23,31 +23,22 @@ struct khPairState {
     vm::KHField* field = nullptr;
     std::function<void()> onChange;
     std::string lang;
-    // True while the pair writes into its own entries: setting a text runs
-    // the entry's handler at once, and those runs are ignored.
-    bool updating = false;
     std::weak_ptr<Entry> dkh, mgl;
-
-    struct updatingScope {
-        bool& flag;
-        explicit updatingScope(bool& f) : flag(f) { flag = true; }
-        ~updatingScope() { flag = false; }
-    };
 
     // Shows the field in both entries but `skip` (the one being typed in):
     // the typed unit's entry the text as typed, the other the converted value.
     void refresh(const Entry* skip) {
-        updatingScope scope(updating);
         const auto value = field->DKH();
         const bool typedMgL = field->Source == "mgl";
         auto show = [&](const std::shared_ptr<Entry>& e, bool isMgL) {
             if (!e || e.get() == skip) return;
             if (typedMgL == isMgL)
-                e->SetText(field->Raw);
+                e->SetTextSilently(field->Raw);
             else if (value.err)
-                e->SetText("");
+                e->SetTextSilently("");
             else
-                e->SetText(formatPlain(lang, isMgL ? value.value * domain::Consts().MgCaCO3PerDH : value.value));
+                e->SetTextSilently(
+                    formatPlain(lang, isMgL ? value.value * domain::Consts().MgCaCO3PerDH : value.value));
         };
         show(dkh.lock(), false);
         show(mgl.lock(), true);
@@ -69,7 +60,6 @@ toolkit::WidgetPtr khPair(App& app, vm::KHField& field, std::function<void()> on
     // handlers own the state, which sees the entries weakly.
     auto typed = [state](const char* source, std::weak_ptr<Entry> self) {
         return [state, source, self = std::move(self)](const std::string& text) {
-            if (state->updating) return;
             state->field->Source = source;
             state->field->Raw = text;
             state->refresh(self.lock().get());

@@ -139,9 +139,7 @@ toolkit::WidgetPtr diaryTab::Build(App& app) {
     // Below the card: a new test, and the uptake subtracted every day.
     auto add = toolkit::NewButton(cat.T("action.add_measurement"), [this] { addMeasurement(); });
     add->SetImportance(toolkit::Importance::High);
-    uptake_ = app.NumEntry("", [this](const std::string& text) {
-        if (!updating_) setUptake(text);
-    });
+    uptake_ = app.NumEntry("", [this](const std::string& text) { setUptake(text); });
     uptake_->SetPlaceholder("0");
     uptakeUnit_ = toolkit::NewLabel("");
     uptakeErr_ = ErrorLabel("");
@@ -347,9 +345,7 @@ std::vector<toolkit::ChartSeries> diaryTab::chartSeries() const {
 void diaryTab::refreshUptake() {
     if (!uptake_ || !app_) return;
     const auto it = m.Uptake.find(m.Param);
-    updating_ = true;
-    uptake_->SetText(it == m.Uptake.end() ? std::string() : formatPlain(app_->Cat().Lang(), it->second));
-    updating_ = false;
+    uptake_->SetTextSilently(it == m.Uptake.end() ? std::string() : formatPlain(app_->Cat().Lang(), it->second));
     uptakeUnit_->SetText(app_->Cat().Tp("diary.per_day", {{"unit", diary::ParamUnit(m.Param)}}));
     uptakeErr_->Hide();
 }

@@ -56,7 +56,6 @@ private:
     toolkit::WidgetPtr events_;
     std::shared_ptr<toolkit::Button> editButton_, deleteButton_;
     std::shared_ptr<Entry> uptake_;
-    bool updating_ = false;  // the page writes the uptake entry itself
 
     // The saved aquarium to show: the one shown, else the tank bar's, else the first.
     void pickTank();

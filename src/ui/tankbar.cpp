@@ -18,23 +18,13 @@ enum class cause { none, liters, gallons };
 // widgets (which own the handlers) are freed with the bar.
 struct tankBarState {
     App* app = nullptr;
-    // True while the bar writes into its own widgets: setting a text or a
-    // choice runs the widget's handler at once, and those runs are ignored.
-    bool updating = false;
     std::weak_ptr<toolkit::Select> select;
     std::weak_ptr<Entry> liters, gallons;
     std::weak_ptr<toolkit::CanvasText> err;
 
-    struct updatingScope {
-        bool& flag;
-        explicit updatingScope(bool& f) : flag(f) { flag = true; }
-        ~updatingScope() { flag = false; }
-    };
-
     // Fills both entries and the error line from the tank model; the entry
     // the user is typing in is left alone.
     void refresh(cause from) {
-        updatingScope scope(updating);
         const auto& cat = app->Cat();
         const vm::TankVM& tank = app->Tank;
         auto l = tank.Liters();
@@ -50,7 +40,7 @@ struct tankBarState {
                 text = tank.Raw;
             else if (!l.err)
                 text = formatPlain(cat.Lang(), l.value);
-            e->SetText(text);
+            e->SetTextSilently(text);
         }
         if (auto e = gallons.lock(); e && from != cause::gallons) {
             std::string text;
@@ -59,12 +49,11 @@ struct tankBarState {
             } else if (auto g = tank.Gallons(); !g.err) {
                 text = i18n::FormatNumber(g.value, 2, cat.Lang());
             }
-            e->SetText(text);
+            e->SetTextSilently(text);
         }
     }
 
     void switchToManual() {
-        updatingScope scope(updating);
         if (auto s = select.lock()) s->SetSelectedIndexSilently(0);
     }
 };
@@ -102,7 +91,6 @@ toolkit::WidgetPtr buildTankBar(App& app) {
     state->err = errLine;
 
     select->OnChanged = [state](const std::string& text) {
-        if (state->updating) return;
         App& a = *state->app;
         auto s = state->select.lock();
         if (!s) return;
@@ -124,8 +112,7 @@ toolkit::WidgetPtr buildTankBar(App& app) {
     // follows, and the choice falls back to manual entry.
     auto typed = [state](void (vm::TankVM::*set)(const std::string&), cause from) {
         return [state, set, from](const std::string& text) {
-            if (state->updating) return;
-            (state->app->Tank.*set)(text);
+                (state->app->Tank.*set)(text);
             state->switchToManual();
             state->refresh(from);
             state->app->tankChanged();

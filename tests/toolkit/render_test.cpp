@@ -526,6 +526,21 @@ TEST(EntryInput, TextSetFromCodeWhileEditingBecomesTheEditBuffer) {
     EXPECT_EQ(p.first->Text(), "1000");
 }
 
+// A page writing into its own entry: no handler runs for it, what is shown
+// follows, and the user's typing afterwards runs the handler as before.
+TEST(EntryInput, TextSetSilentlyRunsNoHandlerAndBecomesTheEditBuffer) {
+    EntryPage p;
+    p.d.Click(p.first);
+    p.d.SendText("1");
+    p.first->SetTextSilently("100");
+    EXPECT_EQ(p.first->Text(), "100");
+    EXPECT_EQ(p.firstSeen, (std::vector<std::string>{"1"}));
+    p.d.Frame(2);
+    p.d.SendText("0");
+    EXPECT_EQ(p.first->Text(), "1000");
+    EXPECT_EQ(p.firstSeen, (std::vector<std::string>{"1", "1000"}));
+}
+
 TEST(EntryInput, F1InAFocusedEntryGoesToItsHookAndTypesNothing) {
     EntryPage p;
     std::vector<Key> hooked;

@@ -29,6 +29,9 @@ int main() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
+    // A window without a size is hidden in its first frame while ImGui
+    // measures it; with one, the frame shows the window and its text.
+    ImGui::SetNextWindowSize(ImVec2(320, 80));
     ImGui::Begin("Floor");
     ImGui::TextUnformatted("One frame of a minimal window.");
     ImGui::End();

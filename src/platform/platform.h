@@ -18,6 +18,10 @@ struct PathResult {
 // on Windows the roaming application-data folder.
 PathResult ConfigDir();
 
+// The user's folder for caches (files the program can make again): on Linux
+// $XDG_CACHE_HOME or ~/.cache, on Windows the local application-data folder.
+PathResult CacheDir();
+
 // The system locale as a language tag ("hr-HR", "en-GB"); "en-GB" when the
 // system names none.
 std::string SystemLocale();

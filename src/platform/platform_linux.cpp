@@ -35,6 +35,14 @@ PathResult ConfigDir() {
     return {std::string(home) + "/.config", std::nullopt};
 }
 
+PathResult CacheDir() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return {xdg, std::nullopt};
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] == '\0') return {"", "neither $XDG_CACHE_HOME nor $HOME is defined"};
+    return {std::string(home) + "/.cache", std::nullopt};
+}
+
 std::string SystemLocale() {
     return LocaleTag(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }

@@ -96,6 +96,19 @@ PathResult ConfigDir() {
     return {s, std::nullopt};
 }
 
+PathResult CacheDir() {
+    PWSTR path = nullptr;
+    HRESULT hr = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path);
+    if (FAILED(hr) || !path) {
+        if (path) CoTaskMemFree(path);
+        return {"", "the local application-data folder is not known"};
+    }
+    std::string s = toUTF8(path);
+    CoTaskMemFree(path);
+    if (s.empty()) return {"", "the local application-data folder is not known"};
+    return {s, std::nullopt};
+}
+
 std::string SystemLocale() {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     if (GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0) return "en-GB";

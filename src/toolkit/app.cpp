@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/backend.h"
+#include "toolkit/glyph_cache.h"
 #include "toolkit/internal.h"
 #include "toolkit/render.h"
 #include "toolkit/window.h"
@@ -34,6 +36,10 @@ std::atomic<Application*> currentApp{nullptr};
 
 void SetMetadata(Metadata metadata) { metadataStore() = std::move(metadata); }
 const Metadata& CurrentMetadata() { return metadataStore(); }
+
+void KeepFontsIn(const std::string& folder) {
+    detail::SetGlyphCacheDir(std::filesystem::path(std::u8string(folder.begin(), folder.end())));
+}
 
 struct Application::Impl {
     std::string id;

@@ -31,6 +31,11 @@ struct Metadata {
 void SetMetadata(Metadata metadata);
 const Metadata& CurrentMetadata();
 
+// Keeps the rasterised fonts in this folder (UTF-8) between runs, so that
+// later starts read them back instead of rasterising them again. Call it
+// before the first window is shown; without it nothing is kept.
+void KeepFontsIn(const std::string& folder);
+
 class Application;
 
 namespace detail {

@@ -5,10 +5,13 @@
 
 #include <imgui_freetype.h>
 
+#include "toolkit/glyph_cache.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -61,13 +64,12 @@ std::vector<std::shared_future<void>>& workerBuilds() {
     return builds;
 }
 
-// Rasterises one face at one size into an atlas of its own. Touches nothing
-// but the new atlas, so it may run on any thread while no ImGui context
-// exists.
-FaceAtlas buildFace(std::string_view face, float px) {
+// One face at one size in an atlas of its own, not built yet.
+FaceAtlas newFace(std::string_view face, float px) {
     FaceAtlas out;
     out.atlas = std::make_unique<ImFontAtlas>();
-    out.atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    // Read back from the glyph cache when it holds this atlas.
+    out.atlas->FontBuilderIO = CachingFontBuilder();
     out.atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
     // Only as tall as the glyphs need: less to upload.
     out.atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
@@ -80,12 +82,18 @@ FaceAtlas buildFace(std::string_view face, float px) {
     out.font = out.atlas->AddFontFromMemoryTTF(const_cast<char*>(face.data()), static_cast<int>(face.size()), px,
                                                &cfg, glyphRanges);
     out.atlas->ConfigData.back().FontDataOwnedByAtlas = false;
-    if (!out.atlas->Build()) {
+    return out;
+}
+
+// Rasterises the face (or reads it back from the glyph cache). Touches
+// nothing but its atlas, so it may run on any thread while no ImGui context
+// exists.
+void finishFace(FaceAtlas& face) {
+    if (!face.atlas->Build()) {
         std::fprintf(stderr, "the built-in fonts cannot be rasterised\n");
         std::abort();
     }
     ++facesBuilt;
-    return out;
 }
 
 }  // namespace
@@ -98,7 +106,9 @@ FontSet::FontSet(const std::string_view (&faces)[4], float textPx) {
 }
 
 void FontSet::build(int style, int size) {
-    slot(style, size).face = buildFace(faces_[style], px[size]);
+    FaceAtlas face = newFace(faces_[style], px[size]);
+    finishFace(face);
+    slot(style, size).face = std::move(face);
 }
 
 ImFont* FontSet::Get(int style, int size) {
@@ -128,8 +138,21 @@ void FontSet::BuildOnWorker(int style, int size) {
     std::lock_guard lock(mu_);
     Slot& s = slot(style, size);
     if (s.built.valid()) return;
-    s.built = std::async(std::launch::async, [this, style, size] {
-                  build(style, size);
+    FaceAtlas face = newFace(faces_[style], px[size]);
+    const std::filesystem::path file = GlyphCacheFile(*face.atlas);
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(file, ec)) {
+        // Reading an atlas back takes less than starting a thread for it.
+        finishFace(face);
+        s.face = std::move(face);
+        std::promise<void> done;
+        done.set_value();
+        s.built = done.get_future().share();
+        return;
+    }
+    s.built = std::async(std::launch::async, [this, style, size, face = std::move(face)]() mutable {
+                  finishFace(face);
+                  slot(style, size).face = std::move(face);
                   ++facesBuiltOnWorkers;
               }).share();
     std::lock_guard wl(workerMu);

@@ -1,7 +1,8 @@
 // The built-in fonts rasterised for drawing: per theme and text size, four
 // faces at four sizes, each face and size in an atlas (and a texture) of its
 // own, rasterised the first time it is drawn or measured, or on a worker
-// while the window opens.
+// while the window opens (or read back from the glyph cache, when the
+// program keeps one).
 #pragma once
 
 #include <future>
@@ -39,7 +40,8 @@ public:
     // event thread.
     ImFont* Get(int style, int size);
     bool IsBuilt(int style, int size) const;
-    // Starts building a face on a worker unless it is built or being built.
+    // Starts building a face on a worker unless it is built or being built;
+    // one the glyph cache holds is read back at once instead.
     void BuildOnWorker(int style, int size);
 
     float px[4] = {};  // pixel height of each size

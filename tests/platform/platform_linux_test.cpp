@@ -88,6 +88,23 @@ TEST(ConfigDir, XdgConfigHomeWhenAbsoluteElseHomeConfig) {
     EXPECT_NE(r.error, std::nullopt);
 }
 
+TEST(CacheDir, XdgCacheHomeWhenAbsoluteElseHomeCache) {
+    EnvGuard env;
+    env.Set("HOME", "/home/keeper");
+    env.Set("XDG_CACHE_HOME", "/srv/cache");
+    EXPECT_EQ(CacheDir().path, "/srv/cache");
+    env.Set("XDG_CACHE_HOME", "relative/cache");
+    EXPECT_EQ(CacheDir().path, "/home/keeper/.cache");
+    env.Set("XDG_CACHE_HOME", nullptr);
+    auto r = CacheDir();
+    EXPECT_EQ(r.path, "/home/keeper/.cache");
+    EXPECT_EQ(r.error, std::nullopt);
+    env.Set("HOME", nullptr);
+    r = CacheDir();
+    EXPECT_EQ(r.path, "");
+    EXPECT_NE(r.error, std::nullopt);
+}
+
 TEST(SystemLocale, ReadsTheVariablesInOrder) {
     EnvGuard env;
     env.Set("LC_ALL", nullptr);

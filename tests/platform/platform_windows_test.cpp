@@ -70,6 +70,14 @@ TEST(ConfigDirWindows, IsTheRoamingApplicationDataFolder) {
     EXPECT_TRUE(fs::is_directory(fs::path(std::u8string(r.path.begin(), r.path.end()))));
 }
 
+TEST(CacheDirWindows, IsTheLocalApplicationDataFolder) {
+    const PathResult r = CacheDir();
+    ASSERT_FALSE(r.error) << *r.error;
+    const char* local = std::getenv("LOCALAPPDATA");
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(r.path, local);
+}
+
 // The test runner starts this program with a known locale (Wine takes the
 // user's locale from LC_ALL/LANG) and names the tag it expects.
 TEST(SystemLocaleWindows, IsTheUsersLocaleName) {

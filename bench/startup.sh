@@ -18,14 +18,15 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 # A private configuration folder: the program reads (and never needs to write)
-# settings of its own, and does not look at the user's.
+# settings of its own, and does not look at the user's. The fonts it keeps
+# rasterised go to a cache folder inside it, filled by the first run.
 cfg=$(mktemp -d)
 trap 'rm -rf "$cfg"' EXIT
 
 # Milliseconds from just before the program is started to its first frame.
 elapsed() {
   local start=${EPOCHREALTIME/./} shown
-  shown=$(XDG_CONFIG_HOME="$cfg" "$1")
+  shown=$(XDG_CONFIG_HOME="$cfg" XDG_CACHE_HOME="$cfg/cache" "$1")
   echo $(( (shown / 1000 - start) ))
 }
 

@@ -17,7 +17,7 @@ trap 'rm -rf "$cfg"' EXIT
 mkdir -p "$cfg/Tidewell"
 printf '{"schema_version": 1, "last_update_check": "%s"}' "$(date -u +%Y-%m-%dT%H:%M:%SZ)" >"$cfg/Tidewell/settings.json"
 
-XDG_CONFIG_HOME="$cfg" "$prog" &
+XDG_CONFIG_HOME="$cfg" XDG_CACHE_HOME="$cfg/cache" "$prog" &
 pid=$!
 sleep 4   # start-up and the first frames are not idle time
 ticks=$(getconf CLK_TCK)

@@ -20,7 +20,7 @@ fi
 
 cfg=$(mktemp -d)
 trap 'rm -rf "$cfg"' EXIT
-coproc PROG { exec env XDG_CONFIG_HOME="$cfg" "$prog"; }
+coproc PROG { exec env XDG_CONFIG_HOME="$cfg" XDG_CACHE_HOME="$cfg/cache" "$prog"; }
 out=${PROG[0]} in=${PROG[1]}
 read -r ready <&"$out"
 [ "$ready" = ready ] || { echo "the program did not start: $ready" >&2; exit 1; }

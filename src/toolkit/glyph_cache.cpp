@@ -220,8 +220,9 @@ bool finite(const StoredGlyph& g) {
 }
 
 // Fills the atlas from a file's bytes as FreeType's builder would have;
-// false (the atlas untouched) when the bytes are not a whole, consistent
-// file for this key.
+// false when the bytes are not a whole, consistent file for this key. A
+// refused file changes nothing but the atlas's own rectangles being
+// registered, which the builder does first anyway.
 bool restore(ImFontAtlas* atlas, const std::string& bytes, const std::string& key) {
     if (bytes.size() < sizeof kMagic + sizeof(std::uint64_t)) return false;
     const std::size_t body = bytes.size() - sizeof(std::uint64_t);

@@ -46,7 +46,7 @@ case "$kind" in
   linux)
     mkdir -p "$scratch/config/Tidewell"
     printf '%s' "$settings" >"$scratch/config/Tidewell/settings.json"
-    XDG_CONFIG_HOME="$scratch/config" "$1" &
+    XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" "$1" &
     ;;
   *)
     echo "unknown kind $kind" >&2

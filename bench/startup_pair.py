@@ -59,7 +59,9 @@ def main():
         a, f = [], []
         for _ in range(runs):
             if cold:
-                shutil.rmtree(cache, ignore_errors=True)
+                # Only the program's own cache: the OpenGL driver keeps its
+                # compiled shaders in the same folder, for the floor too.
+                shutil.rmtree(os.path.join(cache, "Tidewell"), ignore_errors=True)
             a.append(run_once(app, env))
             f.append(run_once(floor, env))
     finally:

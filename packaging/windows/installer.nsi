@@ -1,8 +1,9 @@
 ; Installer of Tidewell for 64-bit Windows: for the current user (no
 ; administrator rights, under %LOCALAPPDATA%\Programs) or for all users
 ; (Program Files), a Start-menu entry, an entry in the system's list of
-; programs and an uninstaller. The uninstaller removes the program only: the
-; user's settings in %APPDATA%\Tidewell are never touched.
+; programs and an uninstaller. The uninstaller removes the program and the
+; uninstalling user's font cache (%LOCALAPPDATA%\Tidewell\fonts): the user's
+; settings and diary in %APPDATA%\Tidewell are never touched.
 ;
 ; Built by the CMake target "installer"; it defines VERSION, PROGRAM (the
 ; stripped tidewell.exe), ICON and OUTFILE:
@@ -101,4 +102,10 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${APP}.lnk"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
   DeleteRegKey SHCTX "Software\${APP}"
+  ; The fonts the program keeps rasterised for the user who uninstalls (a
+  ; cache, made again by the next start). Last, since the context also
+  ; decides what SHCTX above means.
+  SetShellVarContext current
+  RMDir /r "$LOCALAPPDATA\${APP}\fonts"
+  RMDir "$LOCALAPPDATA\${APP}"
 SectionEnd

@@ -26,22 +26,23 @@ extern char** environ;
 
 namespace tidewell::platform {
 
-PathResult ConfigDir() {
-    // An XDG folder that is not absolute must be ignored.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+namespace {
+
+// An XDG base folder: the variable's value, or the folder under $HOME when
+// it is unset or, as it must then be ignored, not absolute.
+PathResult xdgFolder(const std::string& variable, const char* underHome) {
+    const char* xdg = std::getenv(variable.c_str());
     if (xdg && xdg[0] == '/') return {xdg, std::nullopt};
     const char* home = std::getenv("HOME");
-    if (!home || home[0] == '\0') return {"", "neither $XDG_CONFIG_HOME nor $HOME is defined"};
-    return {std::string(home) + "/.config", std::nullopt};
+    if (!home || home[0] == '\0') return {"", "neither $" + variable + " nor $HOME is defined"};
+    return {std::string(home) + "/" + underHome, std::nullopt};
 }
 
-PathResult CacheDir() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && xdg[0] == '/') return {xdg, std::nullopt};
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] == '\0') return {"", "neither $XDG_CACHE_HOME nor $HOME is defined"};
-    return {std::string(home) + "/.cache", std::nullopt};
-}
+}  // namespace
+
+PathResult ConfigDir() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+PathResult CacheDir() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
 
 std::string SystemLocale() {
     return LocaleTag(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));

@@ -83,31 +83,23 @@ using detail::watcher;
 
 }  // namespace
 
-PathResult ConfigDir() {
+namespace {
+
+// A folder the shell knows, in UTF-8; `what` names it when it is not known.
+PathResult knownFolder(REFKNOWNFOLDERID id, const char* what) {
     PWSTR path = nullptr;
-    HRESULT hr = SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path);
-    if (FAILED(hr) || !path) {
-        if (path) CoTaskMemFree(path);
-        return {"", "the roaming application-data folder is not known"};
-    }
-    std::string s = toUTF8(path);
-    CoTaskMemFree(path);
-    if (s.empty()) return {"", "the roaming application-data folder is not known"};
+    HRESULT hr = SHGetKnownFolderPath(id, 0, nullptr, &path);
+    std::string s = SUCCEEDED(hr) && path ? toUTF8(path) : std::string();
+    if (path) CoTaskMemFree(path);
+    if (s.empty()) return {"", std::string("the ") + what + " folder is not known"};
     return {s, std::nullopt};
 }
 
-PathResult CacheDir() {
-    PWSTR path = nullptr;
-    HRESULT hr = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path);
-    if (FAILED(hr) || !path) {
-        if (path) CoTaskMemFree(path);
-        return {"", "the local application-data folder is not known"};
-    }
-    std::string s = toUTF8(path);
-    CoTaskMemFree(path);
-    if (s.empty()) return {"", "the local application-data folder is not known"};
-    return {s, std::nullopt};
-}
+}  // namespace
+
+PathResult ConfigDir() { return knownFolder(FOLDERID_RoamingAppData, "roaming application-data"); }
+
+PathResult CacheDir() { return knownFolder(FOLDERID_LocalAppData, "local application-data"); }
 
 std::string SystemLocale() {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};

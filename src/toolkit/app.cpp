@@ -37,9 +37,7 @@ std::atomic<Application*> currentApp{nullptr};
 void SetMetadata(Metadata metadata) { metadataStore() = std::move(metadata); }
 const Metadata& CurrentMetadata() { return metadataStore(); }
 
-void KeepFontsIn(const std::string& folder) {
-    detail::SetGlyphCacheDir(std::filesystem::path(std::u8string(folder.begin(), folder.end())));
-}
+void KeepFontsIn(const std::filesystem::path& folder) { detail::SetGlyphCacheDir(folder); }
 
 struct Application::Impl {
     std::string id;

@@ -3,6 +3,7 @@
 // with its light/dark variant.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,10 +32,10 @@ struct Metadata {
 void SetMetadata(Metadata metadata);
 const Metadata& CurrentMetadata();
 
-// Keeps the rasterised fonts in this folder (UTF-8) between runs, so that
-// later starts read them back instead of rasterising them again. Call it
-// before the first window is shown; without it nothing is kept.
-void KeepFontsIn(const std::string& folder);
+// Keeps the rasterised fonts in this folder between runs, so that later
+// starts read them back instead of rasterising them again. Call it before
+// the first window is shown; without it nothing is kept.
+void KeepFontsIn(const std::filesystem::path& folder);
 
 class Application;
 

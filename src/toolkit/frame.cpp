@@ -3,6 +3,7 @@
 // context.
 #include "toolkit/painter.h"
 
+#include "toolkit/hash.h"
 #include "toolkit/keyboard.h"
 
 #include <algorithm>
@@ -143,21 +144,8 @@ namespace {
 // A hash of everything ImGui asks the back-end to draw: two frames with the
 // same hash look the same.
 std::uint64_t hashDrawData(const ImDrawData* data) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    auto mix = [&h](const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, b + i, 8);
-            h = (h ^ w) * 0x100000001B3ull;
-            h ^= h >> 29;
-        }
-        std::uint64_t w = 0;
-        std::memcpy(&w, b + i, n - i);
-        h = (h ^ w ^ n) * 0x100000001B3ull;
-        h ^= h >> 29;
-    };
+    std::uint64_t h = kHashSeed;
+    auto mix = [&h](const void* p, std::size_t n) { h = HashBytes(p, n, h); };
     if (!data) return h;
     mix(&data->DisplaySize, sizeof(data->DisplaySize));
     mix(&data->FramebufferScale, sizeof(data->FramebufferScale));

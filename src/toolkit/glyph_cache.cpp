@@ -24,6 +24,8 @@
 #include <system_error>
 #include <thread>
 
+#include "toolkit/hash.h"
+
 namespace tidewell::toolkit::detail {
 
 namespace {
@@ -37,22 +39,6 @@ std::mutex dirMu;  // guards cacheDir
 std::filesystem::path cacheDir;
 std::atomic<int> fromCache{0};
 std::atomic<unsigned> tempCounter{0};
-
-std::uint64_t hashBytes(const void* p, std::size_t n, std::uint64_t h = 0x9E3779B97F4A7C15ull) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, b + i, 8);
-        h = (h ^ w) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    std::uint64_t w = 0;
-    std::memcpy(&w, b + i, n - i);
-    h = (h ^ w ^ n) * 0x100000001B3ull;
-    h ^= h >> 29;
-    return h;
-}
 
 template <typename T>
 void put(std::string& out, const T& v) {
@@ -98,7 +84,7 @@ std::uint64_t faceIdentity(const ImFontConfig& cfg) {
         const std::size_t tables = (std::size_t{data[4]} << 8) | data[5];
         head = std::min(size, 12 + 16 * tables);
     }
-    return hashBytes(data, head, hashBytes(&size, sizeof size));
+    return HashBytes(data, head, HashBytes(&size, sizeof size));
 }
 
 // Everything that decides what an atlas of one face holds, or nothing when
@@ -139,7 +125,7 @@ std::filesystem::path fileFor(const std::string& key) {
     if (dir.empty() || key.empty()) return {};
     char name[40];
     std::snprintf(name, sizeof name, "glyphs-%016llx.bin",
-                  static_cast<unsigned long long>(hashBytes(key.data(), key.size())));
+                  static_cast<unsigned long long>(HashBytes(key.data(), key.size())));
     return dir / name;
 }
 
@@ -175,7 +161,7 @@ std::string serialise(const ImFontAtlas& atlas, const std::string& key) {
     }
     out.append(reinterpret_cast<const char*>(atlas.TexPixelsAlpha8),
                static_cast<std::size_t>(atlas.TexWidth) * static_cast<std::size_t>(atlas.TexHeight));
-    put(out, hashBytes(out.data(), out.size()));
+    put(out, HashBytes(out.data(), out.size()));
     return out;
 }
 
@@ -228,7 +214,7 @@ bool restore(ImFontAtlas* atlas, const std::string& bytes, const std::string& ke
     const std::size_t body = bytes.size() - sizeof(std::uint64_t);
     std::uint64_t sum;
     std::memcpy(&sum, bytes.data() + body, sizeof sum);
-    if (sum != hashBytes(bytes.data(), body)) return false;
+    if (sum != HashBytes(bytes.data(), body)) return false;
 
     Reader in(bytes.data(), body);
     const char* magic = in.take(sizeof kMagic);

@@ -34,7 +34,7 @@ void eraseLastCodePoint(std::string& s) {
 
 detail::NullBackend& nullBackend(Application& app) { return static_cast<detail::NullBackend&>(app.GetBackend()); }
 
-std::string quoted(const std::string& s) {
+std::string quotedText(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
         if (c == '\n')
@@ -55,7 +55,7 @@ void dump(const WidgetPtr& w, int depth, std::string& out) {
     else
         out += KindName(w->Kind());
     std::string text = w->DumpText();
-    if (!text.empty()) out += " " + quoted(text);
+    if (!text.empty()) out += " " + quotedText(text);
     if (auto* e = dynamic_cast<const Entry*>(w.get()); e && e->Disabled()) out += " disabled";
     if (auto* b = dynamic_cast<const Button*>(w.get()); b && b->Disabled()) out += " disabled";
     if (!w->Visible()) {

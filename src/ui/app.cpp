@@ -270,7 +270,7 @@ Started startApp(settings::Store& store) {
     Started s;
     // Later starts read the fonts back instead of rasterising them.
     if (auto cache = platform::CacheDir(); !cache.error)
-        toolkit::KeepFontsIn(settings::UTF8FromPath(settings::PathFromUTF8(cache.path) / u8"Tidewell" / u8"fonts"));
+        toolkit::KeepFontsIn(settings::PathFromUTF8(cache.path) / u8"Tidewell" / u8"fonts");
     s.fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
     auto loaded = store.Load();
     s.app = newApp(*s.fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);

@@ -112,7 +112,7 @@ toolkit::WidgetPtr buildTankBar(App& app) {
     // follows, and the choice falls back to manual entry.
     auto typed = [state](void (vm::TankVM::*set)(const std::string&), cause from) {
         return [state, set, from](const std::string& text) {
-                (state->app->Tank.*set)(text);
+            (state->app->Tank.*set)(text);
             state->switchToManual();
             state->refresh(from);
             state->app->tankChanged();

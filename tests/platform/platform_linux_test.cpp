@@ -71,38 +71,32 @@ fs::path tempDir(const std::string& name) {
     return dir;
 }
 
-TEST(ConfigDir, XdgConfigHomeWhenAbsoluteElseHomeConfig) {
-    EnvGuard env;
-    env.Set("HOME", "/home/keeper");
-    env.Set("XDG_CONFIG_HOME", "/srv/conf");
-    EXPECT_EQ(ConfigDir().path, "/srv/conf");
-    env.Set("XDG_CONFIG_HOME", "relative/conf");
-    EXPECT_EQ(ConfigDir().path, "/home/keeper/.config");
-    env.Set("XDG_CONFIG_HOME", nullptr);
-    auto r = ConfigDir();
-    EXPECT_EQ(r.path, "/home/keeper/.config");
-    EXPECT_EQ(r.error, std::nullopt);
-    env.Set("HOME", nullptr);
-    r = ConfigDir();
-    EXPECT_EQ(r.path, "");
-    EXPECT_NE(r.error, std::nullopt);
-}
-
-TEST(CacheDir, XdgCacheHomeWhenAbsoluteElseHomeCache) {
-    EnvGuard env;
-    env.Set("HOME", "/home/keeper");
-    env.Set("XDG_CACHE_HOME", "/srv/cache");
-    EXPECT_EQ(CacheDir().path, "/srv/cache");
-    env.Set("XDG_CACHE_HOME", "relative/cache");
-    EXPECT_EQ(CacheDir().path, "/home/keeper/.cache");
-    env.Set("XDG_CACHE_HOME", nullptr);
-    auto r = CacheDir();
-    EXPECT_EQ(r.path, "/home/keeper/.cache");
-    EXPECT_EQ(r.error, std::nullopt);
-    env.Set("HOME", nullptr);
-    r = CacheDir();
-    EXPECT_EQ(r.path, "");
-    EXPECT_NE(r.error, std::nullopt);
+// Both XDG base folders: the variable when absolute, else the folder under
+// $HOME, and an error without either.
+TEST(XdgFolders, VariableWhenAbsoluteElseUnderHome) {
+    struct Case {
+        PathResult (*folder)();
+        const char* variable;
+        const char* underHome;
+    };
+    for (const Case& c : {Case{ConfigDir, "XDG_CONFIG_HOME", "/home/keeper/.config"},
+                          Case{CacheDir, "XDG_CACHE_HOME", "/home/keeper/.cache"}}) {
+        SCOPED_TRACE(c.variable);
+        EnvGuard env;
+        env.Set("HOME", "/home/keeper");
+        env.Set(c.variable, "/srv/folder");
+        EXPECT_EQ(c.folder().path, "/srv/folder");
+        env.Set(c.variable, "relative/folder");
+        EXPECT_EQ(c.folder().path, c.underHome);
+        env.Set(c.variable, nullptr);
+        auto r = c.folder();
+        EXPECT_EQ(r.path, c.underHome);
+        EXPECT_EQ(r.error, std::nullopt);
+        env.Set("HOME", nullptr);
+        r = c.folder();
+        EXPECT_EQ(r.path, "");
+        EXPECT_NE(r.error, std::nullopt);
+    }
 }
 
 TEST(SystemLocale, ReadsTheVariablesInOrder) {

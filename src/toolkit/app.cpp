@@ -32,6 +32,9 @@ Metadata& metadataStore() {
 
 std::atomic<Application*> currentApp{nullptr};
 
+// Frames in a row that may be drawn while the picture has not settled.
+constexpr int kMaxSettlingFrames = 30;
+
 }  // namespace
 
 void SetMetadata(Metadata metadata) { metadataStore() = std::move(metadata); }
@@ -62,10 +65,11 @@ struct Application::Impl {
     std::deque<std::function<void()>> tasks;
     std::thread::id eventThread = std::this_thread::get_id();
     std::atomic<bool> quit{false};
-    int pendingFrames = 1;
-    // Frames more that may follow while what is drawn still changes (ImGui
-    // settling after input: hover, layout from the frame before).
-    int settleFrames = 0;
+    // A frame is wanted; and how many frames in a row have been drawn
+    // because the one before had not settled (bounded, so that something
+    // that changes in every frame cannot keep the loop busy).
+    bool framePending = true;
+    int settling = 0;
     // When the caret is next shown or hidden; none while not blinking.
     std::optional<std::chrono::steady_clock::time_point> wakeAt;
     FrameCounts frames;
@@ -172,20 +176,31 @@ void Application::Run() {
     using clock = std::chrono::steady_clock;
     while (!impl_->quit && impl_->windowOpen && !impl_->backend->ShouldClose() && !impl_->window->Closed()) {
         double timeout = -1;
-        if (impl_->pendingFrames > 0)
+        if (impl_->framePending || impl_->backend->InputQueued())
             timeout = 0;
         else if (impl_->wakeAt)
             timeout = std::max(0.0, std::chrono::duration<double>(*impl_->wakeAt - clock::now()).count());
         impl_->backend->WaitEvents(timeout);
         if (impl_->quit) break;
-        // Input is drawn, and may take a few frames more to settle.
-        if (impl_->backend->InputArrived()) RequestFrame(4);
-        // What the posted functions change asks for its own frames.
-        RunQueued();
-        bool blinkDue = impl_->wakeAt && clock::now() >= *impl_->wakeAt - std::chrono::milliseconds(2);
-        if (impl_->pendingFrames > 0 || blinkDue) RenderFrame();
+        turn(impl_->wakeAt && clock::now() >= *impl_->wakeAt - std::chrono::milliseconds(2));
     }
     RunQueued();
+}
+
+bool Application::turn(bool blinkDue) {
+    // Input is drawn until the picture settles.
+    if (impl_->backend->InputArrived()) RequestFrame();
+    // What the posted functions change asks for its own frames.
+    RunQueued();
+    if (!impl_->framePending && !blinkDue) return false;
+    RenderFrame();
+    return true;
+}
+
+int Application::RunPendingFrames(int maxFrames) {
+    int drawn = 0;
+    while (drawn < maxFrames && !impl_->quit && turn(false)) ++drawn;
+    return drawn;
 }
 
 void Application::Quit() {
@@ -206,10 +221,13 @@ RenderStatsOut RenderFrameWithStats(Application& app) {
     if (impl.desktopBlinking.valid() &&
         impl.desktopBlinking.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         impl.blinking = impl.desktopBlinking.get();
-    bool asked = impl.pendingFrames > 0;
-    // Frames asked for by input may hold their picture back while it settles;
-    // the settle budget bounds how long.
-    bool mayHold = asked && impl.settleFrames > 0;
+    bool asked = impl.framePending;
+    // What the frame itself asks for (a scroll it made, a widget changed
+    // while drawn) counts from here on.
+    impl.framePending = false;
+    // Frames asked for hold their picture back while it settles; the bound
+    // on frames in a row lets the last of them show what it has.
+    bool mayHold = asked && impl.settling < kMaxSettlingFrames;
     auto result = impl.renderer->Frame(*impl.window, *impl.theme, impl.variant, app, impl.blinking, mayHold);
     ++impl.frames.Drawn;
     if (result.presented) ++impl.frames.Presented;
@@ -218,12 +236,17 @@ RenderStatsOut RenderFrameWithStats(Application& app) {
         for (auto& fn : impl.afterFirstFrame) app.Do(std::move(fn));
         impl.afterFirstFrame.clear();
     }
-    if (impl.pendingFrames > 0) --impl.pendingFrames;
-    // A frame asked for that still changed what is drawn is followed by
-    // another, as long as the request allows; the caret's blink asks none.
-    if (asked && (result.changed || result.held) && impl.settleFrames > 0) {
-        --impl.settleFrames;
-        impl.pendingFrames = std::max(impl.pendingFrames, 1);
+    // A frame asked for is followed by another while it has not settled,
+    // within the bound (something that asks again in every frame cannot
+    // keep the loop busy); the caret's blink asks none.
+    bool askedAgain = impl.framePending;
+    if (asked) {
+        // Input still queued (a release that came with its press) needs
+        // frames of its own before the loop may sleep.
+        bool settled = !result.changed && !result.held && !result.unsettled && result.deferred.empty() &&
+                       !askedAgain && !impl.backend->InputQueued();
+        impl.framePending = !settled && impl.settling < kMaxSettlingFrames;
+        impl.settling = impl.framePending ? impl.settling + 1 : 0;
     }
     impl.wakeAt.reset();
     if (result.wakeAfter >= 0)
@@ -313,10 +336,7 @@ void Application::AddSettingsListener(std::function<void()> listener) {
     if (listener) impl_->listeners.push_back(std::move(listener));
 }
 
-void Application::RequestFrame(int frames) {
-    impl_->pendingFrames = std::max(impl_->pendingFrames, 1);
-    impl_->settleFrames = std::max(impl_->settleFrames, frames - 1);
-}
+void Application::RequestFrame() { impl_->framePending = true; }
 
 Application::FrameCounts Application::Frames() const { return impl_->frames; }
 

@@ -117,10 +117,19 @@ public:
     // (wrapped labels on one line; minimum sizes included). Event thread.
     Size MinSizeOf(Widget& widget);
 
-    // Requests a redraw soon (event thread; other threads use Do). Up to
-    // `frames` frames are drawn while what they draw still changes; only
-    // frames that look different from the one shown are presented.
-    void RequestFrame(int frames = 3);
+    // Requests a redraw soon (event thread; other threads use Do). Frames
+    // are drawn until the picture settles: it looks as the frame before it
+    // did, no handler ran after it, no input waits and ImGui shows all it
+    // opened (a popup is hidden in its first frame). Only the settled
+    // picture is presented, and only when it differs from the one shown.
+    void RequestFrame();
+
+    // Does what the event loop does between two waits, for as long as it
+    // would not wait: input that arrived asks for frames, queued functions
+    // run, frames are drawn until the picture settles. Gives the frames
+    // drawn (at most maxFrames). For tests and benchmarks that drive the
+    // loop themselves; event thread.
+    int RunPendingFrames(int maxFrames = 200);
 
     // Frames drawn, and of them presented, since the window opened: what
     // the event loop costs for each thing the user does. Event thread.
@@ -137,6 +146,8 @@ private:
     explicit Application(std::string id, std::unique_ptr<Backend> backend);
     friend class Window;
     friend detail::RenderStatsOut detail::RenderFrameWithStats(Application& app);
+    // One turn of the loop after its wait; true when it drew a frame.
+    bool turn(bool blinkDue);
     void showWindow();
     void windowTitleChanged();
     void windowResized();

@@ -27,6 +27,9 @@ public:
     virtual void Resize(Size size) = 0;
     // Size of the window's drawing area in units.
     virtual Size WindowSize() const = 0;
+    // Where the window's drawing area is on the screen (pixels of the
+    // desktop); none without a window on a screen.
+    virtual std::optional<Position> ScreenPosition() const { return std::nullopt; }
     // Pixels per unit (HiDPI screens report more than 1).
     virtual float ContentScale() const = 0;
     // The content scale that a window opened now will most likely have (the
@@ -75,8 +78,10 @@ public:
     // The last presented frame as RGBA (real back-end only).
     virtual std::optional<ImageData> ReadFramebuffer() { return std::nullopt; }
     // True when user input arrived since the last call (the loop then draws
-    // a few frames more so that hover and layout settle).
+    // until the picture settles).
     virtual bool InputArrived() { return false; }
+    // True while input waits in the queue for the frames that take it.
+    virtual bool InputQueued() const { return false; }
     // True when the window system lost what was shown (exposed, resized)
     // since the last call: the next frame is presented even if unchanged.
     virtual bool TakeExposed() { return false; }

@@ -58,10 +58,11 @@ public:
         glfwSetWindowUserPointer(window_, this);
         glfwMakeContextCurrent(window_);
         glfwSwapInterval(1);
-        // Keys, characters and mouse buttons wait in the input queue, which
-        // hands ImGui at most one change of each per frame; the other events
-        // go to ImGui's GLFW back-end once it is set up. Every kind of input
-        // also tells the loop to draw a few frames.
+        // Keys, characters, pointer moves, buttons and the wheel wait in the
+        // input queue, in the order they came, which hands ImGui each change
+        // in a frame of its own where ImGui needs that; the other events go
+        // to ImGui's GLFW back-end once it is set up. Every kind of input
+        // also tells the loop to draw until the picture settles.
         glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
             auto* b = self(w);
             b->input_ = true;
@@ -74,20 +75,31 @@ public:
         glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
             auto* b = self(w);
             b->input_ = true;
-            // The press counts where the pointer was when it happened.
+            // The press counts where the pointer is: a window opened under a
+            // pointer that has not moved since has had no move to tell it.
             double x = 0, y = 0;
             glfwGetCursorPos(w, &x, &y);
             b->queue_.MouseMove(static_cast<float>(x), static_cast<float>(y));
             b->queue_.MouseButton(button, action == GLFW_PRESS);
         });
-        glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double, double) { self(w)->input_ = true; });
+        glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
+            self(w)->input_ = true;
+            self(w)->queue_.MouseMove(static_cast<float>(x), static_cast<float>(y));
+        });
         glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) {
             self(w)->input_ = true;
-            if (self(w)->imgui_) ImGui_ImplGlfw_ScrollCallback(w, dx, dy);
+            self(w)->queue_.Wheel(static_cast<float>(dx), static_cast<float>(dy));
         });
         glfwSetCursorEnterCallback(window_, [](GLFWwindow* w, int entered) {
-            self(w)->input_ = true;
-            if (self(w)->imgui_) ImGui_ImplGlfw_CursorEnterCallback(w, entered);
+            auto* b = self(w);
+            b->input_ = true;
+            if (entered) {
+                double x = 0, y = 0;
+                glfwGetCursorPos(w, &x, &y);
+                b->queue_.MouseMove(static_cast<float>(x), static_cast<float>(y));
+            } else {
+                b->queue_.MouseLeft();
+            }
         });
         glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
             self(w)->input_ = true;
@@ -138,6 +150,13 @@ public:
         glfwGetWindowSize(window_, &w, &h);
         float s = ContentScale();
         return {static_cast<float>(w) / s, static_cast<float>(h) / s};
+    }
+
+    std::optional<Position> ScreenPosition() const override {
+        if (!window_) return std::nullopt;
+        int x = 0, y = 0;
+        glfwGetWindowPos(window_, &x, &y);
+        return Position{static_cast<float>(x), static_cast<float>(y)};
     }
 
     float ContentScale() const override {
@@ -203,7 +222,9 @@ public:
 
     void NewFrame() override {
         ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplGlfw_NewFrame();  // display size, time, pointer, cursor
+        ImGui_ImplGlfw_NewFrame();  // display size, time, cursor shape
+        // The pointer and the buttons are the queue's, whatever ImGui's
+        // back-end read from the window system just now.
         queue_.ApplyFrame(ImGui::GetIO(), hold_);
         hold_ = false;
     }
@@ -275,6 +296,7 @@ public:
     }
 
     bool InputArrived() override { return input_.exchange(false) || !queue_.Empty(); }
+    bool InputQueued() const override { return !queue_.Empty(); }
     bool TakeExposed() override { return exposed_.exchange(false); }
 
 private:

@@ -77,6 +77,7 @@ private:
     // The buttons along the bottom, made when the dialog is shown.
     std::shared_ptr<Button> confirmButton_, dismissButton_;
     detail::FocusState focus_;
+    Bounds drawn_;  // where it was last drawn, pixels of the window
 };
 
 struct FormItem {

@@ -95,6 +95,10 @@ void Painter::drawSelect(Select& s, Rect r) {
     if (none) ImGui::PushStyleColor(ImGuiCol_Text, vec4(c.placeholder));
     bool open = ImGui::BeginCombo("##s", none ? s.Placeholder().c_str() : chosen.c_str(), ImGuiComboFlags_HeightLarge);
     if (none) ImGui::PopStyleColor();
+    // The press takes the focus, as on a button: the list opens at the
+    // release, and an entry let go of by the press must not take the focus
+    // back in between (it would take the click from the select).
+    if (!open && ImGui::IsItemActivated()) pointed(s);
     if (open) {
         if (!wasOpen) {
             openList = self;
@@ -133,6 +137,11 @@ void Painter::drawSelect(Select& s, Rect r) {
                 ImGui::SetScrollY(top + rowH - viewH);
             listMoved = false;
         }
+        auto& drawn = Access::ListDrawn(s);
+        drawn.frame = frameNumber;
+        drawn.area = {ImGui::GetWindowPos().x, ImGui::GetWindowPos().y, ImGui::GetWindowSize().x,
+                      ImGui::GetWindowSize().y};
+        drawn.rows.clear();
         ImGuiListClipper clipper;
         clipper.Begin(n, rowH);
         while (clipper.Step()) {
@@ -140,6 +149,8 @@ void Painter::drawSelect(Select& s, Rect r) {
                 ImGui::PushID(i);
                 if (ImGui::Selectable(opts[static_cast<std::size_t>(i)].c_str(), i == listHighlight))
                     defer([self, i] { Access::Choose(*self, i); });
+                ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+                drawn.rows.push_back({i, {a.x, a.y, b.x - a.x, b.y - a.y}});
                 ImGui::PopID();
             }
         }

@@ -77,6 +77,8 @@ void Painter::drawDialog(const std::vector<std::shared_ptr<Dialog>>& stack, std:
         shownDialogs.resize(level);
         return;
     }
+    Access::Drawn(*d) = {ImGui::GetWindowPos().x, ImGui::GetWindowPos().y, ImGui::GetWindowSize().x,
+                         ImGui::GetWindowSize().y};
     int outerLayer = layer;
     layer = static_cast<int>(level) + 1;
     ImVec2 origin = ImGui::GetCursorScreenPos();

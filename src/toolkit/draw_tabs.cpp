@@ -62,6 +62,7 @@ void Painter::drawTabs(Tabs& t, Rect r) {
     auto& spans = Access::TabSpans(t);
     spans.assign(static_cast<std::size_t>(n), {0.0f, 0.0f});
     Access::TabStrip(t) = {strip.x, strip.w};
+    Access::TabBar(t) = {bar.y, bar.h};
     ImGui::PushClipRect(strip.min(), strip.max(), true);
     for (int i = 0; i < n; ++i) {
         float x = strip.x + lefts[i] - scroll, w = lefts[i + 1] - lefts[i];

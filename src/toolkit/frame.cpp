@@ -212,6 +212,7 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
     FrameResult result;
     out = &result;
     ++frameNumber;
+    SetLastFrameDrawn(frameNumber);
     prepare(th, v, a);
     FontSet& fs = FontSetFor(th, textPx);
     ImGuiIO& io = ImGui::GetIO();
@@ -289,7 +290,17 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
 
     ImGui::PopFont();
     drawing = false;
+    // A dialog's dimming layer is there at once, as the dialog is: ImGui
+    // would fade it in over a sixth of a second, frames that nothing else
+    // asks for.
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    g.DimBgRatio = ImGui::GetTopMostPopupModal() ? 1.0f : 0.0f;
     ImGui::Render();
+    // A window ImGui opened in this frame (a list of options, a dialog) is
+    // hidden while ImGui measures it; it shows in the next frame. (A child
+    // area scrolled out of sight stays hidden: it is not waited for.)
+    for (const ImGuiWindow* w : g.Windows)
+        if (w->Active && w->Hidden && !(w->Flags & ImGuiWindowFlags_ChildWindow)) result.unsettled = true;
     // Only a frame that looks different from the one on the screen (or one
     // the window system lost) is presented.
     std::uint64_t hash = hashDrawData(ImGui::GetDrawData()) ^
@@ -302,7 +313,7 @@ FrameResult Painter::frame(Window& win, const Theme& th, Variant v, Application&
         // settling, waits for the next frame: presenting costs far more than
         // drawing, and a keystroke then shows once, with its results. The
         // window's first picture is never held.
-        if (mayHold && presentedHash != 0 && (result.changed || !result.deferred.empty())) {
+        if (mayHold && presentedHash != 0 && (result.changed || result.unsettled || !result.deferred.empty())) {
             result.held = true;
         } else {
             backend.Present();

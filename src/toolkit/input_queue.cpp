@@ -1,6 +1,8 @@
 // The input queue between the window system and Dear ImGui: events wait
-// until a frame can take them without losing a change.
+// until a frame can take them without losing a change or moving it.
 #include "toolkit/input_queue.h"
+
+#include <cfloat>
 
 #include "toolkit/imgui_setup.h"
 
@@ -45,10 +47,20 @@ void InputQueue::MouseButton(int button, bool down) {
 }
 
 void InputQueue::MouseMove(float x, float y) {
-    Event e{Kind::Move};
+    if (queuedInside_ && x == queuedX_ && y == queuedY_) return;
+    queuedInside_ = true;
+    queuedX_ = x;
+    queuedY_ = y;
+    Event e{Kind::Move, true};
     e.x = x;
     e.y = y;
     events_.push_back(e);
+}
+
+void InputQueue::MouseLeft() {
+    if (!queuedInside_) return;
+    queuedInside_ = false;
+    events_.push_back(Event{Kind::Move, false});
 }
 
 void InputQueue::Wheel(float dx, float dy) {
@@ -58,25 +70,37 @@ void InputQueue::Wheel(float dx, float dy) {
     events_.push_back(e);
 }
 
+bool InputQueue::PointerAt(float* x, float* y) const {
+    if (!queuedInside_) return false;
+    if (x) *x = queuedX_;
+    if (y) *y = queuedY_;
+    return true;
+}
+
+void InputQueue::applyPointer(ImGuiIO& io) const {
+    for (int b = 0; b < 5; ++b) io.MouseDown[b] = buttons_[b];
+    io.MousePos = inside_ ? ImVec2(pointerX_, pointerY_) : ImVec2(-FLT_MAX, -FLT_MAX);
+}
+
 bool InputQueue::ApplyFrame(ImGuiIO& io, bool hold) {
-    // The pointer of queued button events holds while they are handed over;
-    // once the queue is empty the window system's pointer counts again.
-    if (events_.empty()) hasPointer_ = false;
     if (hold) {
-        for (int b = 0; b < 5; ++b) io.MouseDown[b] = buttons_[b];
-        if (hasPointer_) io.MousePos = ImVec2(pointerX_, pointerY_);
+        applyPointer(io);
         return !events_.empty();
     }
     bool keyChanged[512] = {};
     bool buttonChanged[5] = {};
+    bool anyButtonChanged = false;
+    bool moved = false;  // the pointer reached another place in this frame
+    bool keyed = false;  // a key or a character was handed over in this frame
     bool editingKeyPressed = false;
     bool typed = false;
     while (!events_.empty()) {
         const Event& e = events_.front();
         if (e.kind == Kind::Key) {
-            if (keyChanged[e.code]) break;
+            if (keyChanged[e.code] || anyButtonChanged) break;
             if (typed && e.down && blocksTyping(e.code)) break;
             keyChanged[e.code] = true;
+            keyed = true;
             io.KeysDown[e.code] = e.down;
             if (e.down && !isModifier(e.code) && isEditingKey(e.code, io)) editingKeyPressed = true;
             io.KeyCtrl = io.KeysDown[kKeyLeftControl] || io.KeysDown[kKeyRightControl];
@@ -84,25 +108,31 @@ bool InputQueue::ApplyFrame(ImGuiIO& io, bool hold) {
             io.KeyAlt = io.KeysDown[kKeyLeftAlt] || io.KeysDown[kKeyRightAlt];
             io.KeySuper = io.KeysDown[kKeyLeftSuper] || io.KeysDown[kKeyRightSuper];
         } else if (e.kind == Kind::Char) {
-            if (editingKeyPressed) break;
+            if (editingKeyPressed || anyButtonChanged) break;
             io.AddInputCharacter(e.ch);
-            typed = true;
+            typed = keyed = true;
         } else if (e.kind == Kind::Button) {
-            if (buttonChanged[e.code]) break;
-            buttonChanged[e.code] = true;
+            // ImGui sees a press where the pointer was in the frame before:
+            // a press at a place just reached waits a frame, as does one
+            // next to typing (the typing belongs to the control focused
+            // before the click).
+            if (buttonChanged[e.code] || moved || keyed) break;
+            buttonChanged[e.code] = anyButtonChanged = true;
             buttons_[e.code] = e.down;
         } else if (e.kind == Kind::Wheel) {
             io.MouseWheelH += e.x;
             io.MouseWheel += e.y;
         } else {
-            hasPointer_ = true;
+            bool changes = e.down != inside_ || (e.down && (e.x != pointerX_ || e.y != pointerY_));
+            if (changes && anyButtonChanged) break;
+            if (changes) moved = true;
+            inside_ = e.down;
             pointerX_ = e.x;
             pointerY_ = e.y;
         }
         events_.pop_front();
     }
-    for (int b = 0; b < 5; ++b) io.MouseDown[b] = buttons_[b];
-    if (hasPointer_) io.MousePos = ImVec2(pointerX_, pointerY_);
+    applyPointer(io);
     return !events_.empty();
 }
 

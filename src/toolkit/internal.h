@@ -19,6 +19,9 @@ namespace tidewell::toolkit::detail {
 // older epoch are stale.
 unsigned LayoutEpoch();
 void BumpLayoutEpoch();
+// The number of the frame drawn last (widgets drawn in it carry it).
+unsigned LastFrameDrawn();
+void SetLastFrameDrawn(unsigned frame);
 
 // The key's number in ImGui's key array: GLFW's key code, which the null
 // back-end uses too; -1 for Key::Unknown.
@@ -45,6 +48,9 @@ struct Access {
     static float& TabStripWidth(Tabs& t) { return t.stripWidth_; }
     static std::vector<std::pair<float, float>>& TabSpans(Tabs& t) { return t.tabSpans_; }
     static std::pair<float, float>& TabStrip(Tabs& t) { return t.strip_; }
+    static std::pair<float, float>& TabBar(Tabs& t) { return t.bar_; }
+    static DrawnList& ListDrawn(Select& s) { return s.drawnList_; }
+    static Bounds& Drawn(Dialog& d) { return d.drawn_; }
     // Dialogs and the focus
     static FocusState& Focus(Dialog& d) { return d.focus_; }
     static FocusState& Focus(Window& w) { return w.focusState(); }

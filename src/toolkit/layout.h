@@ -203,6 +203,7 @@ private:
     float stripWidth_ = 0;
     std::vector<std::pair<float, float>> tabSpans_;
     std::pair<float, float> strip_;
+    std::pair<float, float> bar_;  // y and height of the row
 };
 
 std::shared_ptr<Box> NewVBox(std::vector<WidgetPtr> objects = {});

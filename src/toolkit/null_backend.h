@@ -48,6 +48,7 @@ public:
     InputQueue& Input() { return input_; }
     bool InputPending() const { return !input_.Empty(); }
     bool InputArrived() override { return !input_.Empty(); }
+    bool InputQueued() const override { return !input_.Empty(); }
     Cursor CurrentCursor() const { return cursor_; }
     int FramesDrawn() const { return frames_; }
     // The timeout of the last wait (seconds; negative: none).

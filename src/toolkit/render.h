@@ -29,6 +29,9 @@ struct FrameResult {
     bool changed = false;    // drawn otherwise than the frame before
     bool presented = false;  // shown: it differed from the last frame shown
     bool held = false;       // not shown yet: still settling, the next frame shows it
+    // ImGui has not shown all it drew yet: a window it opened in this frame
+    // (a popup, a dialog) stays hidden until the next one.
+    bool unsettled = false;
     std::vector<std::function<void()>> deferred;  // handlers to run now
 };
 
@@ -42,8 +45,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // With `mayHold`, a frame that is still settling (it differs from the one
-    // drawn before it, or handlers run after it) is not presented: the next
-    // frame, drawn at once, shows the settled picture instead.
+    // drawn before it, handlers run after it, or ImGui keeps a window it
+    // opened hidden) is not presented: the next frame, drawn at once, shows
+    // the settled picture instead.
     FrameResult Frame(Window& window, const Theme& theme, Variant variant, Application& app,
                       const platform::CaretBlinking& blinking, bool mayHold = false);
     // The natural size of a widget in units, without drawing.

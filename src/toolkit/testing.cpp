@@ -171,12 +171,7 @@ void Driver::SelectTab(Tabs& tabs, int index) { tabs.SelectIndex(index); }
 void Driver::SelectRow(List& list, int row) { list.SelectRow(row); }
 void Driver::SelectCell(Table& table, TableCellID cell) { table.SelectCell(cell); }
 
-void Driver::runSteps() {
-    auto& nb = nullBackend(*app_);
-    while (nb.InputPending()) app_->RenderFrame();
-    // One more frame for what the last event caused, and its handlers.
-    app_->RenderFrame();
-}
+void Driver::runSteps() { app_->RunPendingFrames(); }
 
 bool Driver::Click(const WidgetPtr& widget) {
     if (!widget) return false;
@@ -187,12 +182,13 @@ bool Driver::Click(const WidgetPtr& widget) {
     return true;
 }
 
+// As a hand or a touchpad tap gives it: the pointer arrives, the button goes
+// down and up, all before the loop draws again; the loop then draws as it
+// would until the picture settles.
 void Driver::ClickAt(Position point) {
     float scale = app_->GetBackend().ContentScale();
     auto& in = nullBackend(*app_).Input();
-    // The pointer arrives a frame before the press, as a moving mouse does.
     in.MouseMove(point.X * scale, point.Y * scale);
-    runSteps();
     in.MouseButton(0, true);
     in.MouseButton(0, false);
     runSteps();
@@ -208,7 +204,6 @@ void Driver::ScrollWheel(Position point, float lines) {
     float scale = app_->GetBackend().ContentScale();
     auto& in = nullBackend(*app_).Input();
     in.MouseMove(point.X * scale, point.Y * scale);
-    runSteps();
     in.Wheel(0, lines);
     runSteps();
 }
@@ -293,6 +288,35 @@ std::vector<WidgetPtr> Driver::All(const WidgetPtr& root) {
 std::vector<WidgetPtr> Driver::visibleWidgets(const WidgetPtr& root) {
     std::vector<WidgetPtr> out;
     collect(root, true, out);
+    return out;
+}
+
+std::optional<Bounds> DrawnBounds(const Widget& widget) {
+    const auto& lc = widget.layoutCache;
+    if (lc.drawnFrame == 0 || lc.drawnFrame != detail::LastFrameDrawn()) return std::nullopt;
+    return Bounds{lc.drawnAt.X, lc.drawnAt.Y, lc.drawnSize.Width, lc.drawnSize.Height};
+}
+
+std::vector<Bounds> TabHeaderBounds(Tabs& tabs) {
+    std::vector<Bounds> out;
+    auto [y, h] = detail::Access::TabBar(tabs);
+    for (auto [x, w] : detail::Access::TabSpans(tabs)) out.push_back({x, y, w, h});
+    return out;
+}
+
+std::optional<OpenList> OpenListOf(Select& select) {
+    const auto& drawn = detail::Access::ListDrawn(select);
+    if (drawn.frame == 0 || drawn.frame != detail::LastFrameDrawn()) return std::nullopt;
+    return OpenList{drawn.area, drawn.rows};
+}
+
+Bounds DialogBounds(Dialog& dialog) { return detail::Access::Drawn(dialog); }
+
+std::vector<std::shared_ptr<Button>> DialogButtons(const Dialog& dialog) {
+    auto [confirm, dismiss] = detail::Access::Buttons(dialog);
+    std::vector<std::shared_ptr<Button>> out;
+    if (dialog.HasConfirm() && confirm) out.push_back(confirm);
+    if (dialog.HasDismiss() && dismiss) out.push_back(dismiss);
     return out;
 }
 

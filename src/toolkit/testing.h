@@ -137,6 +137,24 @@ private:
     std::string urlLateFailure_;
 };
 
+// Where things were drawn in the last frame, in pixels of the window: for
+// tests that point at them as a person does (the real-window tests add the
+// window's place on the screen). None for what that frame did not draw.
+std::optional<Bounds> DrawnBounds(const Widget& widget);
+// Each tab's header in the row, also those scrolled out of its view.
+std::vector<Bounds> TabHeaderBounds(Tabs& tabs);
+// A select's open list of options: its area and the option rows in view
+// (option index, area). None when the list was not open in the last frame.
+struct OpenList {
+    Bounds Area;
+    std::vector<std::pair<int, Bounds>> Rows;
+};
+std::optional<OpenList> OpenListOf(Select& select);
+// A dialog of the window as last drawn (its title bar included).
+Bounds DialogBounds(Dialog& dialog);
+// A dialog's buttons along its bottom, confirm first (those it has).
+std::vector<std::shared_ptr<Button>> DialogButtons(const Dialog& dialog);
+
 // What one render check drew in its last frame.
 struct RenderStats {
     int Frames = 0;

@@ -21,6 +21,12 @@ struct Position {
     friend bool operator==(const Position&, const Position&) = default;
 };
 
+// An area where something was drawn, in pixels of the window.
+struct Bounds {
+    float X = 0, Y = 0, Width = 0, Height = 0;
+    friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
 // An 8-bit colour, not premultiplied.
 struct RGBA {
     std::uint8_t R = 0;

@@ -10,10 +10,13 @@ namespace detail {
 
 namespace {
 unsigned epoch = 1;
+unsigned lastFrame = 0;
 }
 
 unsigned LayoutEpoch() { return epoch; }
 void BumpLayoutEpoch() { ++epoch; }
+unsigned LastFrameDrawn() { return lastFrame; }
+void SetLastFrameDrawn(unsigned frame) { lastFrame = frame; }
 
 }  // namespace detail
 

@@ -27,6 +27,13 @@ struct MeasuredWidth {
     float px = 0;
     float width = 0;
 };
+// A select's open list of options as last drawn: in which frame, its area
+// and the rows in view (option index and area).
+struct DrawnList {
+    unsigned frame = 0;
+    Bounds area;
+    std::vector<std::pair<int, Bounds>> rows;
+};
 }
 
 class Label : public Widget {
@@ -130,6 +137,7 @@ private:
     bool disabled_ = false;
     bool openList_ = false;          // open the list at the next frame (keyboard)
     detail::MeasuredWidth optionsWidth_;  // the widest option, for the font it was measured with
+    detail::DrawnList drawnList_;
 
 public:
     std::function<void(const std::string&)> OnChanged;

@@ -44,3 +44,18 @@ tidewell_window_test(keyboard_look)
 # night with the chart's readout, and the dialogs that record into it
 # (diary-*.png).
 tidewell_window_test(diary_look)
+
+# A person at the real window: the program's own window (ui_input_agent,
+# which tells where things are drawn) driven through XTest and read back from
+# the X server by ui_real_input, under Xvfb with and without a window
+# manager. The same driver runs the Windows program under Wine (tests/windows).
+add_executable(ui_input_agent "${CMAKE_CURRENT_SOURCE_DIR}/ui/real_input/agent_main.cpp")
+target_link_libraries(ui_input_agent PRIVATE tidewell_ui)
+find_package(X11 REQUIRED)
+add_library(tidewell_x_session STATIC "${CMAKE_CURRENT_SOURCE_DIR}/ui/real_input/x_session.cpp")
+target_include_directories(tidewell_x_session PUBLIC "${CMAKE_SOURCE_DIR}")
+target_link_libraries(tidewell_x_session PUBLIC X11::X11 X11::Xtst nlohmann_json::nlohmann_json )
+pkg_check_modules(X_SESSION_STB REQUIRED IMPORTED_TARGET stb)
+target_link_libraries(tidewell_x_session PRIVATE PkgConfig::X_SESSION_STB)
+add_executable(ui_real_input "${CMAKE_CURRENT_SOURCE_DIR}/ui/real_input/real_input_main.cpp")
+target_link_libraries(ui_real_input PRIVATE tidewell_x_session)

@@ -13,7 +13,8 @@ ctest --test-dir build --output-on-failure --timeout 600
 
 if [ "${TIDEWELL_SKIP_WINDOWS:-0}" != 1 ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    --toolchain cmake/windows/mingw-w64.cmake -DTIDEWELL_LINUX_PROGRAM="$PWD/build/tidewell"
+    --toolchain cmake/windows/mingw-w64.cmake -DTIDEWELL_LINUX_PROGRAM="$PWD/build/tidewell" \
+    -DTIDEWELL_LINUX_INPUT_DRIVER="$PWD/build/tests/ui_real_input"
   cmake --build build-win
   ctest --test-dir build-win -j2 --output-on-failure --timeout 600
 fi

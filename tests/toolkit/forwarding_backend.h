@@ -20,6 +20,7 @@ public:
     void SetTitle(const std::string& title) override { inner_->SetTitle(title); }
     void Resize(Size size) override { inner_->Resize(size); }
     Size WindowSize() const override { return inner_->WindowSize(); }
+    std::optional<Position> ScreenPosition() const override { return inner_->ScreenPosition(); }
     float ContentScale() const override { return inner_->ContentScale(); }
     float ExpectedContentScale() override { return inner_->ExpectedContentScale(); }
     bool ShouldClose() const override { return inner_->ShouldClose(); }
@@ -43,6 +44,7 @@ public:
     void SetClipboard(const std::string& text) override { inner_->SetClipboard(text); }
     std::optional<ImageData> ReadFramebuffer() override { return inner_->ReadFramebuffer(); }
     bool InputArrived() override { return inner_->InputArrived(); }
+    bool InputQueued() const override { return inner_->InputQueued(); }
     bool TakeExposed() override { return inner_->TakeExposed(); }
 
 protected:

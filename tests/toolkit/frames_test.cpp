@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "toolkit/backend.h"
+#include "toolkit/imgui_setup.h"
 #include "toolkit/null_backend.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 #include "forwarding_backend.h"
 
@@ -26,7 +28,18 @@ public:
         ForwardingBackend::NewFrame();
         ++frames;
     }
-    void Present() override { ++presented; }
+    void Present() override {
+        ++presented;
+        // What the presented picture holds: ImGui's windows drawn, and
+        // whether the dimming colour of a dialog is in it at full strength.
+        const ImDrawData* data = ImGui::GetDrawData();
+        presentedLists = data ? data->CmdListsCount : 0;
+        presentedDimmed = false;
+        ImU32 dim = ImGui::GetColorU32(ImGuiCol_ModalWindowDimBg);
+        for (int i = 0; data && i < data->CmdListsCount; ++i)
+            for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer)
+                if (v.col == dim) presentedDimmed = true;
+    }
     bool InputArrived() override { return input_.exchange(false) || inner().InputPending(); }
     bool TakeExposed() override { return exposed.exchange(false); }
 
@@ -39,15 +52,25 @@ public:
         input_ = true;
         inner().Wake();
     }
+    // The button down and up together, as a tap or an input tool gives
+    // them, where the pointer already is.
     void Click(float x, float y) {
         inner().Input().MouseMove(x, y);
         inner().Input().MouseButton(0, true);
         inner().Input().MouseButton(0, false);
         input_ = true;
+        inner().Wake();
+    }
+    void MoveTo(float x, float y) {
+        inner().Input().MouseMove(x, y);
+        input_ = true;
+        inner().Wake();
     }
 
     int frames = 0;
     int presented = 0;
+    int presentedLists = 0;
+    bool presentedDimmed = false;
     std::atomic<bool> exposed{false};
 
 private:
@@ -137,6 +160,80 @@ TEST(Frames, ACaretShownAndHiddenAtTheUsualBlinkingDrawsOnlyTheFramesItNeeds) {
     EXPECT_GE(p.backend->presented - presented, 4);
     EXPECT_LE(p.backend->presented - presented, 6);
     EXPECT_LE(p.backend->frames - frames, 9);
+}
+
+// A window with a select and a button that opens a dialog, run by the real
+// event loop: what a click opens is in the picture presented before the
+// loop sleeps, with the pointer left where it was.
+struct Popups {
+    std::shared_ptr<Application> app;
+    CountingBackend* backend;
+    std::shared_ptr<Select> select = NewSelect({"KNO3", "KH2PO4", "K2SO4"}, nullptr);
+    std::shared_ptr<Button> button;
+    std::shared_ptr<Entry> entry = NewEntry();
+
+    Popups() {
+        auto b = std::make_unique<CountingBackend>();
+        backend = b.get();
+        app = Application::NewWithBackend("test.tidewell.popups", std::move(b));
+        auto win = app->NewWindow("Tidewell");
+        button = NewButton("Show calculation", [win] { NewInformation("Calculation", "1 g in 500 mL", "OK", win)->Show(); });
+        select->SetSelectedIndexSilently(0);
+        win->SetContent(NewVBox({select, entry, button}));
+        for (int i = 0; i < 3; ++i) app->RenderFrame();
+    }
+    Position centre(const WidgetPtr& w) {
+        auto b = DrawnBounds(*w);
+        return {b->X + b->Width / 2, b->Y + b->Height / 2};
+    }
+    void RunFor(double seconds) {
+        std::thread stopper([this, seconds] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            app->Do([this] { app->Quit(); });
+        });
+        app->Run();
+        stopper.join();
+    }
+    // The pointer comes to rest on a widget; then the button goes down and
+    // up at once.
+    void ClickOn(const WidgetPtr& w) {
+        auto p = centre(w);
+        app->Do([this, p] { backend->MoveTo(p.X, p.Y); });
+        RunFor(0.2);
+        app->Do([this, p] { backend->Click(p.X, p.Y); });
+        RunFor(0.3);
+    }
+};
+
+TEST(Frames, AListOfOptionsOpenedByAClickIsPresentedWithoutAnotherEvent) {
+    Popups p;
+    int lists = p.backend->presentedLists;
+    p.ClickOn(p.select);
+    EXPECT_TRUE(OpenListOf(*p.select));
+    // The list is a window of its own in the picture on the screen.
+    EXPECT_GT(p.backend->presentedLists, lists);
+    // And the loop then sleeps: nothing more is drawn.
+    int frames = p.backend->frames;
+    p.RunFor(0.2);
+    EXPECT_EQ(p.backend->frames, frames);
+}
+
+TEST(Frames, ADialogOpenedByAClickIsPresentedWithItsDimmingLayerWithoutAnotherEvent) {
+    Popups p;
+    int lists = p.backend->presentedLists;
+    p.ClickOn(p.button);
+    ASSERT_NE(p.app->MainWindow()->CurrentDialog(), nullptr);
+    EXPECT_GT(p.backend->presentedLists, lists);
+    EXPECT_TRUE(p.backend->presentedDimmed);
+}
+
+TEST(Frames, ASelectClickedRightAfterAnEntryOpens) {
+    Popups p;
+    p.ClickOn(p.entry);
+    ASSERT_TRUE(p.entry->Focused());
+    p.ClickOn(p.select);
+    EXPECT_TRUE(OpenListOf(*p.select));
+    EXPECT_EQ(p.app->MainWindow()->Focused(), p.select);
 }
 
 }  // namespace

@@ -54,8 +54,17 @@ target_link_libraries(ui_input_agent PRIVATE tidewell_ui)
 find_package(X11 REQUIRED)
 add_library(tidewell_x_session STATIC "${CMAKE_CURRENT_SOURCE_DIR}/ui/real_input/x_session.cpp")
 target_include_directories(tidewell_x_session PUBLIC "${CMAKE_SOURCE_DIR}")
-target_link_libraries(tidewell_x_session PUBLIC X11::X11 X11::Xtst nlohmann_json::nlohmann_json )
+target_link_libraries(tidewell_x_session PUBLIC X11::X11 X11::Xtst X11::Xdamage nlohmann_json::nlohmann_json )
 pkg_check_modules(X_SESSION_STB REQUIRED IMPORTED_TARGET stb)
 target_link_libraries(tidewell_x_session PRIVATE PkgConfig::X_SESSION_STB)
 add_executable(ui_real_input "${CMAKE_CURRENT_SOURCE_DIR}/ui/real_input/real_input_main.cpp")
 target_link_libraries(ui_real_input PRIVATE tidewell_x_session)
+# Under the window manager each select is opened and chosen once (--quick);
+# without one, its first option is chosen back too.
+add_test(NAME ui_real_input_bare
+  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/ui/real_input/run.sh" bare "$<TARGET_FILE:ui_real_input>"
+          --shots "${CMAKE_BINARY_DIR}" -- "$<TARGET_FILE:ui_input_agent>")
+add_test(NAME ui_real_input_wm
+  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/ui/real_input/run.sh" wm "$<TARGET_FILE:ui_real_input>"
+          --quick --shots "${CMAKE_BINARY_DIR}" -- "$<TARGET_FILE:ui_input_agent>")
+set_tests_properties(ui_real_input_bare ui_real_input_wm PROPERTIES TIMEOUT 600)

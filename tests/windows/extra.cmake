@@ -79,3 +79,16 @@ if(TIDEWELL_OPENSSL)
             "$<TARGET_FILE:tests_update>" --gtest_brief=1)
   set_tests_properties(tests_update PROPERTIES TIMEOUT 120 LABELS wine)
 endif()
+
+# The real window used as a person uses it (XTest, the screen read back from
+# the X server), by the Linux driver of the same sources: given its path
+# (TIDEWELL_LINUX_INPUT_DRIVER, which scripts/test.sh sets).
+add_executable(ui_input_agent "${CMAKE_CURRENT_SOURCE_DIR}/ui/real_input/agent_main.cpp")
+target_link_libraries(ui_input_agent PRIVATE tidewell_ui)
+set(TIDEWELL_LINUX_INPUT_DRIVER "" CACHE FILEPATH "The Linux ui_real_input of the same sources, to drive the Windows window with")
+if(TIDEWELL_LINUX_INPUT_DRIVER)
+  add_test(NAME windows_real_input
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/real_input.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
+            "${TIDEWELL_LINUX_INPUT_DRIVER}" "$<TARGET_FILE:ui_input_agent>" "${CMAKE_BINARY_DIR}")
+  set_tests_properties(windows_real_input PROPERTIES TIMEOUT 900 LABELS wine RUN_SERIAL TRUE RESOURCE_LOCK wine_profile)
+endif()

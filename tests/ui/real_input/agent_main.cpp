@@ -159,7 +159,7 @@ int main() {
     if (!told) {
         // Closed from the window while the reader still waits for a line.
         std::fflush(stdout);
-        std::quick_exit(0);
+        std::_Exit(0);
     }
     reader.join();
     return 0;

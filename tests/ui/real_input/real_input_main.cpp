@@ -501,6 +501,10 @@ int main(int argc, char** argv) {
     int i = 1;
     for (; i < argc && std::string(argv[i]).rfind("--", 0) == 0; ++i) {
         std::string opt = argv[i];
+        if (opt == "--") {
+            ++i;
+            break;
+        }
         if (opt == "--quick") quick = true;
         if (opt == "--verbose") verbose = true;
         if (opt == "--shots" && i + 1 < argc) shots = argv[++i];
@@ -531,6 +535,10 @@ int main(int argc, char** argv) {
     if (!up) {
         std::fprintf(stderr, "the window did not open\n");
         return 1;
+    }
+    {
+        auto d = agent.Ask("describe");
+        std::printf("window at %s, %s units\n", (*d)["origin"].dump().c_str(), (*d)["size"].dump().c_str());
     }
     // A window manager gives the window the keyboard when it is clicked;
     // without one, it is given here, once.

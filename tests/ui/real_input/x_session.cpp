@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -70,6 +71,8 @@ struct XSession::Impl {
     Display* dpy = nullptr;
     ::Window root = 0;
     int width = 0, height = 0;
+    int damageEvent = 0;
+    Damage damage = 0;
 };
 
 XSession::XSession() : impl_(new Impl) {}
@@ -204,6 +207,49 @@ Picture XSession::WaitForQuiet(const Area& area, Clock::time_point since, std::c
     return last;
 }
 
+bool XSession::WatchDamage(unsigned long window) {
+    int error = 0;
+    if (!XDamageQueryExtension(impl_->dpy, &impl_->damageEvent, &error)) return false;
+    // A window watched before is gone with its damage object by now.
+    impl_->damage = XDamageCreate(impl_->dpy, window ? window : impl_->root, XDamageReportRawRectangles);
+    sync();
+    return impl_->damage != 0;
+}
+
+void XSession::ForgetDamage() {
+    sync();
+    while (XPending(impl_->dpy)) {
+        XEvent e;
+        XNextEvent(impl_->dpy, &e);
+    }
+}
+
+std::optional<XSession::Answer> XSession::WaitForDamage(Clock::time_point since, std::chrono::milliseconds quiet,
+                                                        std::chrono::milliseconds deadline) {
+    std::optional<Answer> answer;
+    Clock::time_point last = since;
+    int fd = ConnectionNumber(impl_->dpy);
+    for (;;) {
+        auto now = Clock::now();
+        if (answer ? now - last >= quiet : now - since >= deadline) break;
+        while (XPending(impl_->dpy)) {
+            XEvent e;
+            XNextEvent(impl_->dpy, &e);
+            if (e.type != impl_->damageEvent + XDamageNotify) continue;
+            last = Clock::now();
+            auto at = std::chrono::duration_cast<std::chrono::microseconds>(last - since);
+            if (!answer) answer = Answer{at, at};
+            answer->settled = at;
+        }
+        auto until = answer ? last + quiet : since + deadline;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0) continue;
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left));
+    }
+    return answer;
+}
+
 namespace {
 
 bool nameStarts(Display* dpy, ::Window w, const std::string& prefix) {
@@ -292,7 +338,8 @@ bool Agent::Running() {
 
 std::optional<nlohmann::json> Agent::Ask(const std::string& command, std::chrono::milliseconds deadline) {
     std::string line = command + "\n";
-    if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return std::nullopt;
+    if (!command.empty() && write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        return std::nullopt;
     auto until = Clock::now() + deadline;
     for (;;) {
         // Lines that are not JSON (a library's messages) are skipped.

@@ -80,6 +80,21 @@ public:
     Picture WaitForQuiet(const Area& area, Clock::time_point since, std::chrono::milliseconds quiet,
                          std::chrono::milliseconds deadline, std::chrono::microseconds* lastChange = nullptr) const;
 
+    // Reports every change the X server makes to what the window shows
+    // (XDamage), for timing the answer to input precisely and without
+    // reading pixels while it comes; false when the server cannot.
+    bool WatchDamage(unsigned long window);
+    // Forgets the changes reported so far (call before giving input).
+    void ForgetDamage();
+    // After input given at `since`: the times to the first change of the
+    // watched window and to its last change before it stayed unchanged for
+    // `quiet`; none when nothing changed within the deadline.
+    struct Answer {
+        std::chrono::microseconds first{}, settled{};
+    };
+    std::optional<Answer> WaitForDamage(Clock::time_point since, std::chrono::milliseconds quiet,
+                                        std::chrono::milliseconds deadline);
+
     // A top-level window whose name starts with the prefix (0: none), and
     // giving it the keyboard as a window manager does when it is clicked.
     unsigned long FindWindow(const std::string& namePrefix) const;
@@ -99,8 +114,9 @@ public:
     // Starts argv[0] with the arguments; false with the reason when it
     // cannot be started.
     bool Start(const std::vector<std::string>& argv, std::string* error);
-    // Sends a command and reads the answer; none when the program did not
-    // answer within the deadline or ended.
+    // Sends a command and reads the answer (an empty command only reads the
+    // next line the program writes); none when the program did not answer
+    // within the deadline or ended.
     std::optional<nlohmann::json> Ask(const std::string& command,
                                       std::chrono::milliseconds deadline = std::chrono::seconds(20));
     // Asks it to end and waits for it (killed after the deadline); its exit

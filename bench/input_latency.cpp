@@ -187,25 +187,11 @@ int main(int argc, char** argv) {
     floorClicks(x, argv[1], count, floor);
 
     Agent agent;
-    if (!agent.Start({argv[2]}, &err)) {
+    if (!StartWindow(agent, x, {argv[2]}, &err)) {
         std::fprintf(stderr, "%s\n", err.c_str());
         return 1;
     }
-    bool up = false;
-    for (int t = 0; t < 120 && !up; ++t) {
-        auto d = agent.Ask("describe", 60s);
-        if (!d) break;
-        up = (*d)["frames"][1] > 0 && d->contains("tabs");
-        if (!up) std::this_thread::sleep_for(500ms);
-    }
-    if (!up) {
-        std::fprintf(stderr, "the window did not open\n");
-        return 1;
-    }
-    if (unsigned long w = x.FindWindow("Tidewell")) {
-        x.Focus(w);
-        x.WatchDamage(w);
-    }
+    x.WatchDamage(x.FindWindow("Tidewell"));
     std::map<std::string, Figures> figs;
     programInputs(x, agent, count, figs);
     agent.Stop();

@@ -4,12 +4,8 @@
 // Prints {"origin": [x, y], "button": [x, y, width, height]} once its first
 // frame is shown: where its drawing area is on the screen and where the
 // button is in it.
-// It calls ImGui and GLFW directly on purpose: it is the reference, not the
-// program. Ends when its standard input closes or says "quit".
-#include <GLFW/glfw3.h>
-#include <backends/imgui_impl_glfw.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <imgui.h>
+// Ends when its standard input closes or says "quit".
+#include "floor_window.h"
 
 #include <atomic>
 #include <cstdio>
@@ -18,18 +14,8 @@
 #include <thread>
 
 int main() {
-    if (!glfwInit()) return 1;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    GLFWwindow* window = glfwCreateWindow(1220, 760, "floor", nullptr, nullptr);
+    GLFWwindow* window = OpenFloorWindow("floor");
     if (!window) return 1;
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui_ImplGlfw_InitForOpenGL(window, true);
-    ImGui_ImplOpenGL3_Init("#version 330");
 
     std::atomic<bool> quit{false};
     std::thread reader([&quit] {
@@ -57,14 +43,7 @@ int main() {
         ImGui::GetWindowDrawList()->AddRectFilled(p, ImVec2(p.x + 200, p.y + 200),
                                                   green ? IM_COL32(40, 160, 80, 255) : IM_COL32(128, 128, 128, 255));
         ImGui::End();
-        ImGui::Render();
-        int w = 0, h = 0;
-        glfwGetFramebufferSize(window, &w, &h);
-        glViewport(0, 0, w, h);
-        glClearColor(0.93f, 0.95f, 0.94f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glfwSwapBuffers(window);
+        PresentFloorFrame(window);
         if (!announced) {
             int x = 0, y = 0;
             glfwGetWindowPos(window, &x, &y);
@@ -76,10 +55,6 @@ int main() {
         }
     }
     reader.detach();
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplGlfw_Shutdown();
-    ImGui::DestroyContext();
-    glfwDestroyWindow(window);
-    glfwTerminate();
+    CloseFloorWindow(window);
     std::_Exit(0);
 }

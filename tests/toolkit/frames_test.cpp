@@ -77,6 +77,16 @@ private:
     std::atomic<bool> input_{false};
 };
 
+// Runs the real event loop until `seconds` have passed.
+void runFor(Application& app, double seconds) {
+    std::thread stopper([&app, seconds] {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        app.Do([&app] { app.Quit(); });
+    });
+    app.Run();
+    stopper.join();
+}
+
 struct Page {
     std::shared_ptr<Application> app;
     CountingBackend* backend;
@@ -94,14 +104,7 @@ struct Page {
     }
 
     // Runs the real event loop until `seconds` have passed.
-    void RunFor(double seconds) {
-        std::thread stopper([this, seconds] {
-            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-            app->Do([this] { app->Quit(); });
-        });
-        app->Run();
-        stopper.join();
-    }
+    void RunFor(double seconds) { runFor(*app, seconds); }
 };
 
 TEST(Frames, AFrameThatLooksLikeTheOneShownIsNotPresentedUnlessTheWindowLostIt) {
@@ -186,14 +189,7 @@ struct Popups {
         auto b = DrawnBounds(*w);
         return {b->X + b->Width / 2, b->Y + b->Height / 2};
     }
-    void RunFor(double seconds) {
-        std::thread stopper([this, seconds] {
-            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-            app->Do([this] { app->Quit(); });
-        });
-        app->Run();
-        stopper.join();
-    }
+    void RunFor(double seconds) { runFor(*app, seconds); }
     // The pointer comes to rest on a widget; then the button goes down and
     // up at once.
     void ClickOn(const WidgetPtr& w) {

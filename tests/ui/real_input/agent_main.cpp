@@ -94,24 +94,21 @@ json describe(toolkit::Application& fa, toolkit::Window& win) {
             headers.push_back({{"text", tabs->Items()[i].Text}, {"rect", area(bounds[i], origin)}});
         d["tabs"] = std::move(headers);
     }
-    for (const auto& s : toolkit::Driver::FindAll<toolkit::Select>(win.Content())) {
-        if (auto list = toolkit::OpenListOf(*s)) {
+    // An open list of options, of the page or of the top dialog.
+    auto roots = {win.Content(), win.Dialogs().empty() ? toolkit::WidgetPtr() : win.Dialogs().back()->Content()};
+    for (const auto& root : roots)
+        for (const auto& s : toolkit::Driver::FindAll<toolkit::Select>(root)) {
+            auto list = toolkit::OpenListOf(*s);
+            if (!list) continue;
             json rows = json::array();
             for (const auto& [i, r] : list->Rows)
-                rows.push_back({{"index", i}, {"text", s->Options()[static_cast<std::size_t>(i)]},
-                                {"rect", area(r, origin)}});
-            d["list"] = {{"rect", area(list->Area, origin)}, {"rows", std::move(rows)}, {"chosen", s->Selected()}, {"index", s->SelectedIndex()}};
+                rows.push_back(
+                    {{"index", i}, {"text", s->Options()[static_cast<std::size_t>(i)]}, {"rect", area(r, origin)}});
+            d["list"] = {{"rect", area(list->Area, origin)},
+                         {"rows", std::move(rows)},
+                         {"chosen", s->Selected()},
+                         {"index", s->SelectedIndex()}};
         }
-    }
-    if (!win.Dialogs().empty())
-        for (const auto& s : toolkit::Driver::FindAll<toolkit::Select>(win.Dialogs().back()->Content()))
-            if (auto list = toolkit::OpenListOf(*s)) {
-                json rows = json::array();
-                for (const auto& [i, r] : list->Rows)
-                    rows.push_back({{"index", i}, {"text", s->Options()[static_cast<std::size_t>(i)]},
-                                    {"rect", area(r, origin)}});
-                d["list"] = {{"rect", area(list->Area, origin)}, {"rows", std::move(rows)}, {"chosen", s->Selected()}, {"index", s->SelectedIndex()}};
-            }
     return d;
 }
 

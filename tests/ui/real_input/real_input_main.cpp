@@ -520,29 +520,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     Agent agent;
-    if (!agent.Start(std::vector<std::string>(argv + i, argv + argc), &err)) {
+    auto shown = StartWindow(agent, x, std::vector<std::string>(argv + i, argv + argc), &err);
+    if (!shown) {
         std::fprintf(stderr, "%s\n", err.c_str());
         return 1;
     }
-    // The window is up once it has presented a frame.
-    bool up = false;
-    for (int t = 0; t < 120 && !up; ++t) {
-        auto d = agent.Ask("describe", 60s);
-        if (!d) break;
-        up = (*d)["frames"][1] > 0 && d->contains("tabs");
-        if (!up) std::this_thread::sleep_for(500ms);
-    }
-    if (!up) {
-        std::fprintf(stderr, "the window did not open\n");
-        return 1;
-    }
-    {
-        auto d = agent.Ask("describe");
-        std::printf("window at %s, %s units\n", (*d)["origin"].dump().c_str(), (*d)["size"].dump().c_str());
-    }
-    // A window manager gives the window the keyboard when it is clicked;
-    // without one, it is given here, once.
-    if (unsigned long w = x.FindWindow("Tidewell")) x.Focus(w);
+    std::printf("window at %s, %s units\n", (*shown)["origin"].dump().c_str(), (*shown)["size"].dump().c_str());
     std::this_thread::sleep_for(500ms);
 
     Session s(x, agent, shots);

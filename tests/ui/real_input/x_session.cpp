@@ -386,4 +386,20 @@ int Agent::Stop(std::chrono::milliseconds deadline) {
     return -1;
 }
 
+std::optional<nlohmann::json> StartWindow(Agent& agent, XSession& x, const std::vector<std::string>& argv,
+                                          std::string* error) {
+    if (!agent.Start(argv, error)) return std::nullopt;
+    for (int t = 0; t < 120; ++t) {
+        auto d = agent.Ask("describe", 60s);
+        if (!d) break;
+        if ((*d)["frames"][1] > 0 && d->contains("tabs")) {
+            if (unsigned long w = x.FindWindow("Tidewell")) x.Focus(w);
+            return d;
+        }
+        std::this_thread::sleep_for(500ms);
+    }
+    if (error) *error = "the window did not open";
+    return std::nullopt;
+}
+
 }  // namespace tidewell::realinput

@@ -132,6 +132,13 @@ private:
     std::string buffered_;
 };
 
+// Starts the program's window (the input agent) and waits until it has
+// shown its first frame; gives the agent's first description of it, or none
+// with the reason. The window is then given the keyboard once, as a window
+// manager gives it to a window clicked (without one, nothing else would).
+std::optional<nlohmann::json> StartWindow(Agent& agent, XSession& x, const std::vector<std::string>& argv,
+                                          std::string* error);
+
 // Milliseconds of a duration, for reports.
 inline double Ms(std::chrono::microseconds d) { return static_cast<double>(d.count()) / 1000.0; }
 

@@ -1,7 +1,7 @@
 // The program's own start in a fresh process, as the program starts: the
 // metadata, the settings store, the App with its first build and the window
 // shown, then its first frame. Prints the wall-clock time (nanoseconds since
-// the epoch) at which that frame was presented; bench/startup.sh compares it
+// the epoch) at which that frame was presented; bench/startup_pair.py compares it
 // with the floor of a minimal GLFW + Dear ImGui window.
 #include <chrono>
 #include <cstdio>

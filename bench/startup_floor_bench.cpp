@@ -1,7 +1,7 @@
 // The floor for the program's start-up time: the smallest GLFW + Dear ImGui
 // (OpenGL 3.3) window that shows one frame, in a fresh process. Prints the
 // wall-clock time (nanoseconds since the epoch) at which its first frame was
-// presented; bench/startup.sh compares it with the program's own start.
+// presented; bench/startup_pair.py compares it with the program's own start.
 // It calls ImGui and GLFW directly on purpose: it is the reference, not the program.
 #include "floor_window.h"
 

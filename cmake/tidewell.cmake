@@ -1,25 +1,19 @@
 # Helpers for the project's libraries, test programs and benchmarks.
 
 # tidewell_library(NAME [DEPS ...]): a static library of every .cpp in the
-# calling folder (an interface library while the folder has no sources yet).
-# Files ending in _windows.cpp / _linux.cpp are taken only on their system.
+# calling folder. Files ending in _windows.cpp / _linux.cpp are taken only on
+# their system.
 function(tidewell_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PKG" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_linux\\.cpp$")
   else()
     list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
   endif()
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
 # tidewell_fast_test_build(TARGET): test sources compile in a fraction of the

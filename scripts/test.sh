@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
-ctest --test-dir build --output-on-failure --timeout 600
+ctest --test-dir build -j"$(nproc)" --output-on-failure --timeout 600
 
 if [ "${TIDEWELL_SKIP_WINDOWS:-0}" != 1 ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -7,8 +7,11 @@
 #include <stop_token>
 #include <string>
 
-#include "platform/curl_api.h"
 #include "update/update.h"
+
+namespace tidewell::platform {
+struct CurlAPI;
+}
 
 namespace tidewell::update {
 

@@ -20,23 +20,6 @@
 
 using namespace tidewell::toolkit;
 
-// "--idle SECONDS": show the demonstration in the event loop and leave the
-// window alone for that long (bench/idle_cpu.sh measures its CPU time).
-int idle(int seconds) {
-    auto app = Application::NewWithBackend("example.tidewell.toolkit", NewGLFWBackend());
-    auto win = app->NewWindow("Tidewell toolkit (idle)");
-    win->Resize({1220, 760});
-    auto tree = demo::Build();
-    win->SetContent(tree->root);
-    std::thread timer([app, seconds] {
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        app->Do([app] { app->Quit(); });
-    });
-    app->Run();
-    timer.join();
-    return 0;
-}
-
 // Delivers key and character events to the window's own GLFW callbacks all
 // at once, as the window system does when they arrive between two frames
 // (an input tool, a fast hand), then draws until they are handled. The text
@@ -164,7 +147,6 @@ bool stackedDialogsTakeAndGiveBackTheKeys(Application& app, Window& win) {
 }
 
 int main(int argc, char** argv) {
-    if (argc > 2 && std::string(argv[1]) == "--idle") return idle(std::atoi(argv[2]));
     std::string out = argc > 1 ? argv[1] : std::string(TIDEWELL_BINARY_DIR) + "/toolkit-window.png";
     SetMetadata(Metadata{"example.tidewell.toolkit", "Tidewell", "1.0.0", 1, {}, false});
     auto app = Application::NewWithBackend("example.tidewell.toolkit", NewGLFWBackend());

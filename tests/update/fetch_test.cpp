@@ -2,6 +2,8 @@
 // what it sends, and how it reads or refuses each kind of answer.
 #include "update/fetch.h"
 
+#include "platform/curl_api.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

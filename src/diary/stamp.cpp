@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/sys.h"
+#include "platform/files.h"
 
 namespace tidewell::diary {
 
@@ -52,7 +52,7 @@ int Weekday(Stamp s) {
 
 Stamp Now() {
     const std::time_t t = std::time(nullptr);
-    const settings::sys::LocalTime lt = settings::sys::localTime(t);
+    const platform::LocalTime lt = platform::LocalTimeAt(t);
     return static_cast<Stamp>(t) + lt.offsetSeconds;
 }
 

@@ -11,9 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "settings/store.h"
-#include "settings/sys.h"
-#include "settings/utf8_path.h"
+#include "platform/files.h"
 
 namespace tidewell::diary {
 
@@ -197,14 +195,13 @@ bool configureWritable(sqlite3* db) {
 // file, with its write-ahead log beside it (a log left at the old name would
 // be replayed into the new diary). An earlier backup is never replaced.
 std::optional<std::string> moveAside(const std::string& path) {
-    const std::string backup = settings::DamagedBackupPath(path);
-    if (!settings::sys::moveNoReplace(path, backup)) return std::nullopt;
+    const std::string backup = platform::DamagedBackupPath(path);
+    if (!platform::MoveNoReplace(path, backup)) return std::nullopt;
     std::error_code ec;
     for (const char* side : {"-wal", "-journal"}) {
-        if (fs::exists(settings::PathFromUTF8(path + side), ec))
-            settings::sys::moveNoReplace(path + side, backup + side);
+        if (fs::exists(platform::PathFromUTF8(path + side), ec)) platform::MoveNoReplace(path + side, backup + side);
     }
-    if (fs::exists(settings::PathFromUTF8(path + "-shm"), ec)) settings::sys::removeFile(path + "-shm");
+    if (fs::exists(platform::PathFromUTF8(path + "-shm"), ec)) platform::RemoveFile(path + "-shm");
     return backup;
 }
 
@@ -229,7 +226,7 @@ bool insertValues(sqlite3* db, int64_t id, const Values& values) {
 }  // namespace
 
 std::string PathBeside(const std::string& settingsPath) {
-    return settings::UTF8FromPath(settings::PathFromUTF8(settingsPath).parent_path() / u8"diary.db");
+    return platform::UTF8FromPath(platform::PathFromUTF8(settingsPath).parent_path() / u8"diary.db");
 }
 
 // --- the store's life -------------------------------------------------------------------
@@ -260,7 +257,7 @@ Opened Store::Open(const std::string& path) {
     };
 
     std::error_code ec;
-    const fs::file_status status = fs::status(settings::PathFromUTF8(path), ec);
+    const fs::file_status status = fs::status(platform::PathFromUTF8(path), ec);
     if (status.type() == fs::file_type::not_found) return out;  // created by the first change
     // A folder, a FIFO or a device in its place is not ours to open or move.
     if (ec || status.type() != fs::file_type::regular) return unavailable();
@@ -321,8 +318,8 @@ Err Store::fail() { return NewError(readOnly_.empty() ? codes::STORAGE_UNAVAILAB
 Err Store::writable() {
     if (!readOnly_.empty()) return NewError(readOnly_, "");
     if (!db_) {
-        const std::string dir = settings::UTF8FromPath(settings::PathFromUTF8(path_).parent_path());
-        if (!dir.empty() && !settings::sys::makeDirs(dir)) return fail();
+        const std::string dir = platform::UTF8FromPath(platform::PathFromUTF8(path_).parent_path());
+        if (!dir.empty() && !platform::MakeDirs(dir)) return fail();
         db_ = openDB(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!db_) return fail();
         // Another running copy may have made it meanwhile.

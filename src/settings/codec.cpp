@@ -14,7 +14,7 @@
 
 #include "domain/known.h"
 #include "domain/text.h"
-#include "settings/sys.h"
+#include "platform/files.h"
 
 namespace tidewell::settings {
 
@@ -228,7 +228,7 @@ json settingsDoc(const Settings& s) {
     if (s.LastUpdateCheck != Time{}) {
         const auto secs = std::chrono::floor<std::chrono::seconds>(s.LastUpdateCheck);
         o["last_update_check"] =
-            FormatTime(s.LastUpdateCheck, sys::localTime(secs.time_since_epoch().count()).offsetSeconds);
+            FormatTime(s.LastUpdateCheck, platform::LocalTimeAt(secs.time_since_epoch().count()).offsetSeconds);
     }
     if (!s.SkippedVersion.empty()) o["skipped_version"] = s.SkippedVersion;
     return o;

@@ -2,15 +2,16 @@
 // configuration folder.
 #include <filesystem>
 
+#include "platform/files.h"
 #include "settings/store.h"
-#include "settings/utf8_path.h"
 
 namespace tidewell::settings {
 
 platform::PathResult DefaultPath() {
     platform::PathResult dir = platform::ConfigDir();
     if (dir.error) return {"", dir.error};
-    return {UTF8FromPath(PathFromUTF8(dir.path) / u8"Tidewell" / u8"settings.json"), std::nullopt};
+    return {platform::UTF8FromPath(platform::PathFromUTF8(dir.path) / u8"Tidewell" / u8"settings.json"),
+            std::nullopt};
 }
 
 }  // namespace tidewell::settings

@@ -3,15 +3,8 @@
 // kept aside or left untouched, never overwritten.
 #include "settings/store.h"
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <filesystem>
-#include <string_view>
-
+#include "platform/files.h"
 #include "settings/codec.h"
-#include "settings/sys.h"
-#include "settings/utf8_path.h"
 
 namespace tidewell::settings {
 
@@ -21,49 +14,10 @@ namespace codes = domain::codes;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr std::string_view kTempPrefix = "settings-";
-constexpr std::string_view kTempSuffix = ".tmp";
-
-std::string folderOf(const std::string& path) {
-    const std::string dir = UTF8FromPath(PathFromUTF8(path).parent_path());
-    return dir.empty() ? std::string(".") : dir;
-}
-
-// "settings-<random>.tmp" as createTemp names them: 6 to 16 letters and digits.
-bool isTempName(std::string_view name) {
-    if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return false;
-    const std::string_view random = name.substr(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
-    if (random.size() < 6 || random.size() > 16) return false;
-    return std::all_of(random.begin(), random.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    });
-}
-
-// Saves that never finished (the program was killed, the power went) leave
-// their temporary files behind; they go once no running copy can still be
-// writing them. With the folder held no save is under way, so every one of
-// them goes at once; otherwise only those old enough and not held open.
-void removeAbandonedTemps(const std::string& dir) {
-    const sys::FolderLock noSaves = sys::FolderLock::TryExclusive(dir);
-    const std::chrono::seconds minAge = noSaves.Held() ? std::chrono::seconds(0) : kAbandonedTempAge;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(PathFromUTF8(dir), ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        const std::string name = UTF8FromPath(it->path().filename());
-        if (isTempName(name)) sys::removeAbandoned(UTF8FromPath(it->path()), minAge);
-    }
-}
+// "settings-<random>.tmp" beside the settings file.
+constexpr platform::TempNames kTemps{"settings-", ".tmp"};
 
 }  // namespace
-
-std::string DamagedBackupPath(const std::string& path) {
-    const std::tm tm = sys::localTime(std::time(nullptr)).tm;
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    return path + ".corrupt-" + stamp;
-}
 
 JSONStore::JSONStore(std::string path, std::string systemLang)
     : path(std::move(path)), systemLang(std::move(systemLang)) {}
@@ -73,16 +27,19 @@ std::unique_ptr<JSONStore> NewJSONStore(std::string path, std::string systemLang
 }
 
 LoadResult JSONStore::Load() {
-    removeAbandonedTemps(folderOf(path));
+    // Saves that never finished (the program was killed, the power went)
+    // leave their temporary files behind; they go once no running copy can
+    // still be writing them.
+    platform::RemoveLeftoverTemps(platform::FolderOf(path), kTemps, kAbandonedTempAge);
     const Settings d = Defaults(systemLang);
     const auto unavailable = [&] {
         readOnly = codes::STORAGE_UNAVAILABLE;
         return LoadResult{d, LoadReport{"", true}, NewError(codes::STORAGE_UNAVAILABLE, "")};
     };
 
-    const sys::ReadResult file = sys::readFile(path);
-    if (file.status == sys::ReadStatus::NotFound) return LoadResult{d, {}, std::nullopt};
-    if (file.status != sys::ReadStatus::Ok) return unavailable();
+    const platform::ReadResult file = platform::ReadFile(path);
+    if (file.status == platform::ReadStatus::NotFound) return LoadResult{d, {}, std::nullopt};
+    if (file.status != platform::ReadStatus::Ok) return unavailable();
 
     // A newer program's file is used as far as this one understands it, and
     // never written back.
@@ -102,8 +59,8 @@ LoadResult JSONStore::Load() {
 
     // Damaged: keep it aside for the user and start afresh. An earlier backup
     // under the same name is never replaced; the store then stays read-only.
-    const std::string backup = DamagedBackupPath(path);
-    if (!sys::moveNoReplace(path, backup)) return unavailable();
+    const std::string backup = platform::DamagedBackupPath(path);
+    if (!platform::MoveNoReplace(path, backup)) return unavailable();
     return LoadResult{d, LoadReport{backup, false}, std::nullopt};
 }
 
@@ -115,17 +72,8 @@ Err JSONStore::Save(const Settings& s) {
     const auto text = Encode(copy);
     if (!text) return NewError(codes::STORAGE_UNAVAILABLE, "");
 
-    const std::string dir = folderOf(path);
-    if (!sys::makeDirs(dir)) return NewError(codes::STORAGE_UNAVAILABLE, "");
-
-    // Held until the temporary file is renamed or removed (see Load).
-    const sys::FolderLock saving = sys::FolderLock::Shared(dir);
-    auto tmp = sys::createTemp(dir, kTempPrefix, kTempSuffix);
-    if (!tmp) return NewError(codes::STORAGE_UNAVAILABLE, "");
-    if (!sys::writeSyncClose(*tmp, *text) || !sys::replaceFile(tmp->path, path)) {
-        sys::removeFile(tmp->path);
+    if (!platform::WriteAtomic(path, *text, kTemps, platform::Durability::Flushed))
         return NewError(codes::STORAGE_UNAVAILABLE, "");
-    }
     return std::nullopt;
 }
 

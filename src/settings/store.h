@@ -76,10 +76,6 @@ public:
     std::optional<Settings> S;
 };
 
-// Where a damaged file at path is kept: "<path>.corrupt-YYYYMMDD-HHMMSS" in
-// local time now. The diary database is moved aside under the same kind of name.
-std::string DamagedBackupPath(const std::string& path);
-
 // A writable file store for the path and system language.
 std::unique_ptr<JSONStore> NewJSONStore(std::string path, std::string systemLang);
 

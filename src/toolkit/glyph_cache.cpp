@@ -13,17 +13,15 @@
 #include <imgui_internal.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <functional>
 #include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
+#include <utility>
+#include <vector>
 
+#include "platform/files.h"
 #include "toolkit/hash.h"
 
 namespace tidewell::toolkit::detail {
@@ -33,12 +31,11 @@ namespace {
 constexpr char kMagic[4] = {'T', 'W', 'G', 'A'};
 constexpr std::uint32_t kFormat = 1;
 // No atlas of ours comes near this; a larger file is not one of them.
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr std::size_t kMaxFileBytes = 64u << 20;
 
 std::mutex dirMu;  // guards cacheDir
 std::filesystem::path cacheDir;
 std::atomic<int> fromCache{0};
-std::atomic<unsigned> tempCounter{0};
 
 template <typename T>
 void put(std::string& out, const T& v) {
@@ -165,38 +162,19 @@ std::string serialise(const ImFontAtlas& atlas, const std::string& key) {
     return out;
 }
 
+// The file's bytes; empty when it is missing, unreadable or too large to be
+// one of ours.
 std::string readFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) return {};
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return {};
-    return bytes;
+    platform::ReadResult r = platform::ReadFile(platform::UTF8FromPath(path), kMaxFileBytes);
+    return r.status == platform::ReadStatus::Ok ? std::move(r.bytes) : std::string();
 }
 
-// Writes next to the file and renames over it, so that a reader sees the old
-// file or the new one whole; errors leave things as they were.
+// Replaces the file whole, so that a reader sees the old file or the new one;
+// errors leave things as they were. Not flushed: a file lost with the power
+// is rasterised again.
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const auto salt = std::hash<std::thread::id>{}(std::this_thread::get_id()) ^
-                      static_cast<std::size_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".%zx.%u.tmp", salt, tempCounter.fetch_add(1));
-    std::filesystem::path temp = path;
-    temp += suffix;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) std::filesystem::remove(temp, ec);
+    const std::string temps = platform::UTF8FromPath(path.filename()) + ".";
+    platform::WriteAtomic(platform::UTF8FromPath(path), bytes, {temps, ".tmp"}, platform::Durability::Cached);
 }
 
 bool finite(const StoredGlyph& g) {

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "build_info.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "resources.h"
-#include "settings/utf8_path.h"
 #include "ui/tabs.h"
 #include "ui/tankbar.h"
 #include "ui/theme.h"
@@ -270,7 +270,7 @@ Started startApp(settings::Store& store) {
     Started s;
     // Later starts read the fonts back instead of rasterising them.
     if (auto cache = platform::CacheDir(); !cache.error)
-        toolkit::KeepFontsIn(settings::PathFromUTF8(cache.path) / u8"Tidewell" / u8"fonts");
+        toolkit::KeepFontsIn(platform::PathFromUTF8(cache.path) / u8"Tidewell" / u8"fonts");
     s.fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
     auto loaded = store.Load();
     s.app = newApp(*s.fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);

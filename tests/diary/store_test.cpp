@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "diary/loop_events.h"
+#include "platform/files.h"
 #include "settings/kill_writer.h"
 #include "settings/settings_test_util.h"
-#include "settings/store.h"
 
 namespace tidewell::diary {
 namespace {
@@ -238,11 +238,11 @@ TEST(DamagedDiary, AnEarlierBackupIsNeverReplaced) {
     const fs::path file = dir / "diary.db";
     makeGarbage(file);
     // A backup under the name that this second gives.
-    const std::string earlier = settings::DamagedBackupPath(file.string());
+    const std::string earlier = platform::DamagedBackupPath(file.string());
     WriteFile(earlier, "earlier backup");
 
     Opened o = Store::Open(file.string());
-    if (settings::DamagedBackupPath(file.string()) != earlier) GTEST_SKIP() << "the second turned meanwhile";
+    if (platform::DamagedBackupPath(file.string()) != earlier) GTEST_SKIP() << "the second turned meanwhile";
     ASSERT_TRUE(o.err);
     EXPECT_EQ(o.err->Code, domain::codes::STORAGE_UNAVAILABLE);
     EXPECT_TRUE(o.report.ReadOnly);

@@ -20,7 +20,8 @@ add_dependencies(settings_kill_repro settings_save_loop)
 
 # The fuzz target is built by clang with libFuzzer and the address and
 # undefined-behaviour sanitizers. The settings sources are compiled into it
-# (instrumented); the domain and resource libraries come from the normal build.
+# with the file access of the platform library (instrumented); the domain
+# and resource libraries come from the normal build.
 find_program(TIDEWELL_CLANGXX NAMES clang++ clang++-19 clang++-18 clang++-17 clang++-16 clang++-15 clang++-14)
 if(TIDEWELL_CLANGXX AND NOT WIN32)
   set(fuzz_sources
@@ -28,8 +29,10 @@ if(TIDEWELL_CLANGXX AND NOT WIN32)
     "${CMAKE_SOURCE_DIR}/src/settings/settings.cpp"
     "${CMAKE_SOURCE_DIR}/src/settings/codec.cpp"
     "${CMAKE_SOURCE_DIR}/src/settings/store.cpp"
-    "${CMAKE_SOURCE_DIR}/src/settings/sys_linux.cpp")
-  file(GLOB fuzz_headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/settings/*.h" "${CMAKE_SOURCE_DIR}/src/domain/*.h")
+    "${CMAKE_SOURCE_DIR}/src/platform/files.cpp"
+    "${CMAKE_SOURCE_DIR}/src/platform/files_linux.cpp")
+  file(GLOB fuzz_headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/settings/*.h" "${CMAKE_SOURCE_DIR}/src/domain/*.h"
+       "${CMAKE_SOURCE_DIR}/src/platform/*.h")
   set(fuzz_dir "${CMAKE_CURRENT_BINARY_DIR}/settings_fuzz")
   set(fuzz_bin "${fuzz_dir}/fuzz_settings_load")
   file(MAKE_DIRECTORY "${fuzz_dir}")

@@ -6,10 +6,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -23,11 +19,12 @@
 #include <regex>
 #include <thread>
 
+#include "platform/failing_calls.h"
+#include "platform/files.h"
 #include "settings/codec.h"
 #include "settings/kill_writer.h"
 #include "settings/killed_writer.h"
 #include "settings/save_loop_versions.h"
-#include "settings/sys.h"
 #include "settings_test_util.h"
 
 namespace tidewell::settings {
@@ -35,6 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using domain::codes::SCHEMA_UNSUPPORTED;
+using platform::testutil::FailingCall;
+using platform::testutil::RunWithFailingCalls;
 using domain::codes::STORAGE_UNAVAILABLE;
 using testutil::ReadFile;
 using testutil::TempDir;
@@ -89,47 +88,6 @@ constexpr int savedOK = 0, savedUnavailable = 1, savedOtherError = 2;
 int saveCode(const domain::Err& err) {
     if (!err) return savedOK;
     return err->Code == STORAGE_UNAVAILABLE ? savedUnavailable : savedOtherError;
-}
-
-// A system call that fails with an error, as on a file system or kernel
-// that lacks it.
-struct FailingCall {
-    long number;
-    int error;
-};
-
-// Runs fn in a child process in which the calls fail (a seccomp filter) and
-// gives fn's result; 3 when the filter cannot be installed.
-int runWithFailingCalls(const std::vector<FailingCall>& calls, const std::function<int()>& fn) {
-#if defined(__x86_64__)
-    constexpr unsigned arch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr unsigned arch = AUDIT_ARCH_AARCH64;
-#else
-    return 3;
-#endif
-    std::vector<sock_filter> prog = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-    };
-    for (const FailingCall& c : calls) {
-        prog.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(c.number), 0, 1));
-        prog.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(c.error) & SECCOMP_RET_DATA)));
-    }
-    prog.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        sock_fprog filter{static_cast<unsigned short>(prog.size()), prog.data()};
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
-            ::_exit(3);
-        ::_exit(fn());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
 // Sets a file's (or a link's own) last-write time to the given age.
@@ -373,7 +331,7 @@ TEST(JSONStoreLoad, DamagedFileIsMovedAsideWhereEitherWayOfMovingExists) {
                 for (std::time_t t = now; t <= now + 5; ++t)
                     WriteFile(dir / ("settings.json.corrupt-" + stamp(t)), "earlier backup");
             }
-            const int code = runWithFailingCalls(c.calls, [&] {
+            const int code = RunWithFailingCalls(c.calls, [&] {
                 JSONStore store(file.string(), "en-GB");
                 const LoadResult r = store.Load();
                 if (!r.err && !r.report.BackupPath.empty() && !r.report.ReadOnly) return 0;
@@ -482,9 +440,9 @@ TEST(JSONStoreLoad, DuringASaveRemovesOnlyOldAbandonedTemporaryFiles) {
     setAge(dir / "settings-g7h8i9.tmp", old);
     // A save of another running copy, still writing: it holds the folder and
     // its file is open.
-    auto saving = std::make_optional(sys::FolderLock::Shared(dir.path().string()));
+    auto saving = std::make_optional(platform::FolderLock::Shared(dir.path().string()));
     ASSERT_TRUE(saving->Held());
-    auto live = sys::createTemp(dir.path().string(), "settings-", ".tmp");
+    auto live = platform::CreateTemp(dir.path().string(), "settings-", ".tmp");
     ASSERT_TRUE(live);
     setAge(live->path, old);
 
@@ -499,7 +457,7 @@ TEST(JSONStoreLoad, DuringASaveRemovesOnlyOldAbandonedTemporaryFiles) {
 
     // Once that writer is gone, its file is abandoned too, and so is the
     // young one.
-    ASSERT_TRUE(sys::writeSyncClose(*live, "partial"));
+    ASSERT_TRUE(platform::WriteAndClose(*live, "partial", platform::Durability::Flushed));
     saving.reset();
     JSONStore(file.string(), "en-GB").Load();
     EXPECT_FALSE(fs::exists(live->path));

@@ -1,5 +1,8 @@
-// Win32 file and clock calls of the settings store. Paths arrive as UTF-8
-// and are widened for the wide-character API.
+// Win32 file and clock calls of the file access (files.h). Paths arrive as
+// UTF-8 and are widened for the wide-character API.
+//
+// Sections: reading · writing · moving and removing · folder lock ·
+// leftovers · local time
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -11,10 +14,9 @@
 #include <random>
 #include <system_error>
 
-#include "settings/sys.h"
-#include "settings/utf8_path.h"
+#include "platform/files.h"
 
-namespace tidewell::settings::sys {
+namespace tidewell::platform {
 
 namespace {
 
@@ -40,7 +42,9 @@ ReadStatus openFailure(const std::string& path, DWORD error) {
 
 }  // namespace
 
-ReadResult readFile(const std::string& path) {
+// --- Reading ---
+
+ReadResult ReadFile(const std::string& path, std::size_t maxBytes) {
     ReadResult r;
     HANDLE h = CreateFileW(PathFromUTF8(path).c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -49,21 +53,34 @@ ReadResult readFile(const std::string& path) {
         r.status = openFailure(path, GetLastError());
         return r;
     }
-    // Only a file on a disk is read; anything else is not a settings file and
+    // Only a file on a disk is read; anything else is not a file of ours and
     // might never end.
     if (GetFileType(h) != FILE_TYPE_DISK) {
         CloseHandle(h);
         return r;
     }
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(h, &size) && static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
+        CloseHandle(h);
+        r.status = ReadStatus::TooLarge;
+        return r;
+    }
     char buf[65536];
     for (;;) {
         DWORD n = 0;
-        if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) {
+        if (!::ReadFile(h, buf, sizeof buf, &n, nullptr)) {
             CloseHandle(h);
             r.bytes.clear();
             return r;
         }
         if (n == 0) break;
+        // The file may have grown since its size was asked.
+        if (n > maxBytes - r.bytes.size()) {
+            CloseHandle(h);
+            r.bytes.clear();
+            r.status = ReadStatus::TooLarge;
+            return r;
+        }
         r.bytes.append(buf, n);
     }
     CloseHandle(h);
@@ -71,7 +88,9 @@ ReadResult readFile(const std::string& path) {
     return r;
 }
 
-bool makeDirs(const std::string& dir) {
+// --- Writing ---
+
+bool MakeDirs(const std::string& dir) {
     // Windows has no permission bits of this kind; the folder inherits the
     // user's profile rights.
     std::error_code ec;
@@ -80,8 +99,7 @@ bool makeDirs(const std::string& dir) {
     return std::filesystem::is_directory(p, ec);
 }
 
-std::optional<TempFile> createTemp(const std::string& dir, std::string_view prefix,
-                                   std::string_view suffix) {
+std::optional<TempFile> CreateTemp(const std::string& dir, std::string_view prefix, std::string_view suffix) {
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     // The system's random source on Windows; the name only has to be unlikely
     // to exist, CREATE_NEW makes it safe.
@@ -102,7 +120,7 @@ std::optional<TempFile> createTemp(const std::string& dir, std::string_view pref
     return std::nullopt;
 }
 
-bool writeSyncClose(TempFile& f, std::string_view bytes) {
+bool WriteAndClose(TempFile& f, std::string_view bytes, Durability durability) {
     HANDLE h = reinterpret_cast<HANDLE>(f.handle);
     if (f.handle == -1) return false;
     bool ok = true;
@@ -113,28 +131,34 @@ bool writeSyncClose(TempFile& f, std::string_view bytes) {
         if (!WriteFile(h, bytes.data() + done, chunk, &n, nullptr) || n == 0) ok = false;
         else done += n;
     }
-    if (ok && !FlushFileBuffers(h)) ok = false;
+    if (ok && durability == Durability::Flushed && !FlushFileBuffers(h)) ok = false;
     if (!CloseHandle(h)) ok = false;
     f.handle = -1;
     return ok;
 }
 
-bool replaceFile(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to, Durability durability) {
     // Only a file is ever replaced.
     const DWORD attrs = GetFileAttributesW(PathFromUTF8(to).c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    return MoveFileExW(PathFromUTF8(from).c_str(), PathFromUTF8(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const DWORD through = durability == Durability::Flushed ? MOVEFILE_WRITE_THROUGH : 0;
+    return MoveFileExW(PathFromUTF8(from).c_str(), PathFromUTF8(to).c_str(), MOVEFILE_REPLACE_EXISTING | through) != 0;
 }
 
-bool moveNoReplace(const std::string& from, const std::string& to) {
+// --- Moving and removing ---
+
+bool MoveNoReplace(const std::string& from, const std::string& to) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing name.
     return MoveFileExW(PathFromUTF8(from).c_str(), PathFromUTF8(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-// Folders are not locked here: a temporary file that a save still holds open
-// cannot be deleted, and the age covers the moment between its closing and
-// its rename.
+bool RemoveFile(const std::string& path) { return DeleteFileW(PathFromUTF8(path).c_str()) != 0; }
+
+// --- Folder lock ---
+
+// Folders are not locked here: a temporary file that a writer still holds
+// open cannot be deleted, and the age covers the moment between its closing
+// and its rename.
 FolderLock FolderLock::Shared(const std::string&) { return {}; }
 FolderLock FolderLock::TryExclusive(const std::string&) { return {}; }
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
@@ -144,9 +168,9 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
 }
 FolderLock::~FolderLock() = default;
 
-bool removeFile(const std::string& path) { return DeleteFileW(PathFromUTF8(path).c_str()) != 0; }
+// --- Leftovers ---
 
-bool removeAbandoned(const std::string& path, std::chrono::seconds minAge) {
+bool RemoveAbandoned(const std::string& path, std::chrono::seconds minAge) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(PathFromUTF8(path).c_str(), GetFileExInfoStandard, &data)) return false;
     if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return false;
@@ -164,7 +188,9 @@ bool removeAbandoned(const std::string& path, std::chrono::seconds minAge) {
     return DeleteFileW(PathFromUTF8(path).c_str()) != 0;
 }
 
-LocalTime localTime(std::time_t t) {
+// --- Local time ---
+
+LocalTime LocalTimeAt(std::time_t t) {
     LocalTime lt;
     localtime_s(&lt.tm, &t);
     std::tm utc{};
@@ -175,4 +201,4 @@ LocalTime localTime(std::time_t t) {
     return lt;
 }
 
-}  // namespace tidewell::settings::sys
+}  // namespace tidewell::platform

@@ -1,4 +1,7 @@
-// POSIX file and clock calls of the settings store.
+// POSIX file and clock calls of the file access (files.h).
+//
+// Sections: reading · writing · moving and removing · folder lock ·
+// leftovers · local time
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,9 +13,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "settings/sys.h"
+#include "platform/files.h"
 
-namespace tidewell::settings::sys {
+namespace tidewell::platform {
 
 namespace {
 
@@ -23,7 +26,9 @@ bool isDir(const std::string& path) {
 
 }  // namespace
 
-ReadResult readFile(const std::string& path) {
+// --- Reading ---
+
+ReadResult ReadFile(const std::string& path, std::size_t maxBytes) {
     ReadResult r;
     // Looked at before it is opened: opening a FIFO waits for a writer, and a
     // device may answer forever.
@@ -33,6 +38,10 @@ ReadResult readFile(const std::string& path) {
         return r;
     }
     if (!S_ISREG(st.st_mode)) return r;
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        r.status = ReadStatus::TooLarge;
+        return r;
+    }
     // O_NONBLOCK in case the name was changed into a FIFO since; it does not
     // change how a regular file reads.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -54,6 +63,13 @@ ReadResult readFile(const std::string& path) {
             return r;
         }
         if (n == 0) break;
+        // The file may have grown since it was looked at.
+        if (static_cast<std::size_t>(n) > maxBytes - r.bytes.size()) {
+            ::close(fd);
+            r.bytes.clear();
+            r.status = ReadStatus::TooLarge;
+            return r;
+        }
         r.bytes.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -61,7 +77,9 @@ ReadResult readFile(const std::string& path) {
     return r;
 }
 
-bool makeDirs(const std::string& dir) {
+// --- Writing ---
+
+bool MakeDirs(const std::string& dir) {
     if (dir.empty()) return false;
     if (isDir(dir)) return true;
     // Create from the top down so every new folder gets the same mode.
@@ -76,8 +94,7 @@ bool makeDirs(const std::string& dir) {
     return isDir(dir);
 }
 
-std::optional<TempFile> createTemp(const std::string& dir, std::string_view prefix,
-                                   std::string_view suffix) {
+std::optional<TempFile> CreateTemp(const std::string& dir, std::string_view prefix, std::string_view suffix) {
     std::string pattern = dir;
     if (pattern.empty()) pattern = ".";
     if (pattern.back() != '/') pattern += '/';
@@ -93,7 +110,7 @@ std::optional<TempFile> createTemp(const std::string& dir, std::string_view pref
     return TempFile{std::string(buf.data()), fd};
 }
 
-bool writeSyncClose(TempFile& f, std::string_view bytes) {
+bool WriteAndClose(TempFile& f, std::string_view bytes, Durability durability) {
     const int fd = static_cast<int>(f.handle);
     if (fd < 0) return false;
     bool ok = true;
@@ -104,21 +121,22 @@ bool writeSyncClose(TempFile& f, std::string_view bytes) {
         if (n <= 0) ok = false;
         else done += static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && durability == Durability::Flushed && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     f.handle = -1;
     return ok;
 }
 
-bool replaceFile(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to, Durability durability) {
     // A rename would put the file in the place of a FIFO or a device node;
     // whatever stands there is not ours to replace.
     struct stat st {};
     if (::stat(to.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+    if (durability != Durability::Flushed) return true;
     // The new directory entry survives a power cut only once the folder is
     // flushed too. The file is already in place, so a failure here is not one
-    // of the save.
+    // of the write.
     std::string dir = std::filesystem::path(to).parent_path().string();
     if (dir.empty()) dir = ".";
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -129,7 +147,9 @@ bool replaceFile(const std::string& from, const std::string& to) {
     return true;
 }
 
-bool moveNoReplace(const std::string& from, const std::string& to) {
+// --- Moving and removing ---
+
+bool MoveNoReplace(const std::string& from, const std::string& to) {
     // One step that refuses an existing name, where the kernel and the file
     // system offer it (network and some FUSE file systems do not).
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -144,6 +164,10 @@ bool moveNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+// --- Folder lock ---
+
 namespace {
 
 int openFolder(const std::string& dir) {
@@ -155,7 +179,7 @@ int openFolder(const std::string& dir) {
 FolderLock FolderLock::Shared(const std::string& dir) {
     const int fd = openFolder(dir);
     if (fd < 0) return {};
-    // A Load holds the folder only while it clears leftovers (milliseconds).
+    // The exclusive holder clears leftovers only (milliseconds).
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return FolderLock(fd);
         if (errno != EWOULDBLOCK && errno != EINTR) break;
@@ -186,9 +210,9 @@ FolderLock::~FolderLock() {
     if (handle_ != -1) ::close(static_cast<int>(handle_));
 }
 
-bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+// --- Leftovers ---
 
-bool removeAbandoned(const std::string& path, std::chrono::seconds minAge) {
+bool RemoveAbandoned(const std::string& path, std::chrono::seconds minAge) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     // Young, or written "later than now" before the clock was set back.
@@ -208,11 +232,13 @@ bool removeAbandoned(const std::string& path, std::chrono::seconds minAge) {
     return removed;
 }
 
-LocalTime localTime(std::time_t t) {
+// --- Local time ---
+
+LocalTime LocalTimeAt(std::time_t t) {
     LocalTime lt;
     ::localtime_r(&t, &lt.tm);
     lt.offsetSeconds = static_cast<int>(lt.tm.tm_gmtoff);
     return lt;
 }
 
-}  // namespace tidewell::settings::sys
+}  // namespace tidewell::platform

@@ -1,0 +1,170 @@
+// File access of the settings store, the diary and the font cache: whole
+// files read with a size limit, files replaced whole or not at all, moves
+// that never replace, the folder lock that tells leftovers of dead writers
+// from files still being written, local time and UTF-8 paths. One
+// implementation per OS (files_linux.cpp, files_windows.cpp); what both
+// share is in files.cpp. Paths are UTF-8 text everywhere.
+//
+// Sections: paths · reading · writing · moving and removing · folder lock ·
+// leftovers · local time
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tidewell::platform {
+
+// --- Paths ---
+
+// A std::string handed to std::filesystem::path directly would be read in
+// the Windows code page instead of UTF-8, which breaks folders with letters
+// such as š or ć.
+inline std::filesystem::path PathFromUTF8(const std::string& s) {
+    return std::filesystem::path(std::u8string(s.begin(), s.end()));
+}
+
+inline std::string UTF8FromPath(const std::filesystem::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+// The folder a file is in; "." for a bare file name.
+std::string FolderOf(const std::string& path);
+
+// --- Reading ---
+
+enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Failed;
+    std::string bytes;  // empty unless Ok
+};
+
+inline constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::max();
+
+// The whole file, at most maxBytes long (TooLarge beyond). NotFound when the
+// file or a folder on its way is missing (a first save creates them); a path
+// through a file, anything but a regular file in its place (a folder, a
+// FIFO, a device) or a denied read is Failed. Never waits for a writer: a
+// FIFO is refused without being opened for a blocking read.
+ReadResult ReadFile(const std::string& path, std::size_t maxBytes = kNoSizeLimit);
+
+// --- Writing ---
+
+// How far a write is taken before it counts as done.
+enum class Durability {
+    Flushed,  // file and folder entry on the disk: survives a power cut
+    Cached,   // left to the system's cache: survives the program, enough for files that can be made again
+};
+
+// Creates the folder and its missing parents (rwxr-xr-x where permissions
+// exist); true when the folder exists afterwards.
+bool MakeDirs(const std::string& dir);
+
+// An open, new, empty file "<dir>/<prefix><random><suffix>", readable and
+// writable by the owner only. While it is open no other process can take it
+// for abandoned (see RemoveAbandoned).
+struct TempFile {
+    std::string path;
+    intptr_t handle = -1;
+};
+std::optional<TempFile> CreateTemp(const std::string& dir, std::string_view prefix, std::string_view suffix);
+
+// Writes all bytes, flushes them when asked and closes the file; the file is
+// closed whatever happens.
+bool WriteAndClose(TempFile& f, std::string_view bytes, Durability durability);
+
+// Renames from over to (replacing it) in one step; with Flushed the rename
+// itself is made durable where the system needs that. Fails without touching
+// to when to is there but is not a regular file (a folder, a FIFO, a device).
+bool RenameOver(const std::string& from, const std::string& to, Durability durability);
+
+// How the temporary files of WriteAtomic are named beside their file.
+struct TempNames {
+    std::string_view prefix;
+    std::string_view suffix;
+};
+
+// Puts bytes at path so that a reader, or a program killed at any moment,
+// finds the old file whole or the new one whole: the bytes go to a temporary
+// file beside it (missing folders are created), which then replaces the
+// file. The folder is held shared (FolderLock) while the temporary file
+// exists, so that RemoveLeftoverTemps never takes it for abandoned. False,
+// with the old file and no temporary file left, when anything fails.
+bool WriteAtomic(const std::string& path, std::string_view bytes, TempNames temps, Durability durability);
+
+// --- Moving and removing ---
+
+// Moves from to the new name to, failing when to already exists, so that an
+// earlier file under that name is never lost. Works on file systems without
+// hard links too.
+bool MoveNoReplace(const std::string& from, const std::string& to);
+
+// Removes a file; false when it could not be removed.
+bool RemoveFile(const std::string& path);
+
+// Where a file that cannot be read as it should is kept:
+// "<path>.corrupt-YYYYMMDD-HHMMSS" in local time now.
+std::string DamagedBackupPath(const std::string& path);
+
+// --- Folder lock ---
+
+// A lock on a folder. Every WriteAtomic holds it shared from before it
+// creates its temporary file until that file is renamed or removed, so that
+// one who holds it exclusively knows that no write of any running program
+// is under way there: every temporary file left in the folder is then
+// abandoned, however young. Released when the object goes. Where folders
+// cannot be locked (Windows, some network file systems) Held() is false and
+// the age of a temporary file has to tell instead.
+class FolderLock {
+public:
+    // Waits a little while the folder is held exclusively; gives up after
+    // about two seconds rather than block the program.
+    static FolderLock Shared(const std::string& dir);
+    // Never waits.
+    static FolderLock TryExclusive(const std::string& dir);
+
+    FolderLock() = default;
+    FolderLock(FolderLock&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    bool Held() const { return handle_ != -1; }
+
+private:
+    explicit FolderLock(intptr_t handle) : handle_(handle) {}
+    intptr_t handle_ = -1;
+};
+
+// --- Leftovers ---
+
+// Removes a temporary file left by a writer that is gone: only a regular file
+// (not a link) last written at least minAge ago that no process still holds
+// open from CreateTemp. True when it was removed.
+bool RemoveAbandoned(const std::string& path, std::chrono::seconds minAge);
+
+// Removes the temporary files that writes which never finished (the program
+// was killed, the power went) left in dir. With the folder held exclusively
+// no write is under way and every one of them goes at once; otherwise only
+// those older than minAgeWhileWriting and held open by nobody.
+void RemoveLeftoverTemps(const std::string& dir, TempNames temps, std::chrono::seconds minAgeWhileWriting);
+
+// --- Local time ---
+
+// The local time of t and its offset from UTC in seconds.
+struct LocalTime {
+    std::tm tm{};
+    int offsetSeconds = 0;
+};
+LocalTime LocalTimeAt(std::time_t t);
+
+}  // namespace tidewell::platform

@@ -10,25 +10,21 @@
 
 namespace tidewell::platform {
 
+// Each name stands for curl_<name>.
+#define TIDEWELL_CURL_FUNCTIONS(X)                                                              \
+    X(global_init)                                                                              \
+    X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_perform) X(easy_strerror) \
+    X(slist_append) X(slist_free_all)                                                           \
+    X(url) X(url_cleanup) X(url_set) X(url_get)                                                 \
+    X(free)
+
 struct CurlAPI {
     // Why the library cannot be used ("update: ..." text); every function
     // below is null while this is set.
     std::optional<std::string> error;
-
-    decltype(&curl_global_init) global_init = nullptr;
-    decltype(&curl_easy_init) easy_init = nullptr;
-    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
-    decltype(&curl_easy_perform) easy_perform = nullptr;
-    decltype(&curl_easy_strerror) easy_strerror = nullptr;
-    decltype(&curl_slist_append) slist_append = nullptr;
-    decltype(&curl_slist_free_all) slist_free_all = nullptr;
-    decltype(&curl_url) url = nullptr;
-    decltype(&curl_url_cleanup) url_cleanup = nullptr;
-    decltype(&curl_url_set) url_set = nullptr;
-    decltype(&curl_url_get) url_get = nullptr;
-    decltype(&curl_free) free_string = nullptr;
+#define TIDEWELL_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
+    TIDEWELL_CURL_FUNCTIONS(TIDEWELL_CURL_MEMBER)
+#undef TIDEWELL_CURL_MEMBER
 };
 
 // The system's libcurl, loaded by the first call (from any thread) and kept

@@ -15,20 +15,9 @@ CurlAPI LoadCurl(const std::string& library) {
         return api;
     }
     std::string missing;
-    BindSymbol(lib, api.global_init, "curl_global_init", missing);
-    BindSymbol(lib, api.easy_init, "curl_easy_init", missing);
-    BindSymbol(lib, api.easy_cleanup, "curl_easy_cleanup", missing);
-    BindSymbol(lib, api.easy_setopt, "curl_easy_setopt", missing);
-    BindSymbol(lib, api.easy_getinfo, "curl_easy_getinfo", missing);
-    BindSymbol(lib, api.easy_perform, "curl_easy_perform", missing);
-    BindSymbol(lib, api.easy_strerror, "curl_easy_strerror", missing);
-    BindSymbol(lib, api.slist_append, "curl_slist_append", missing);
-    BindSymbol(lib, api.slist_free_all, "curl_slist_free_all", missing);
-    BindSymbol(lib, api.url, "curl_url", missing);
-    BindSymbol(lib, api.url_cleanup, "curl_url_cleanup", missing);
-    BindSymbol(lib, api.url_set, "curl_url_set", missing);
-    BindSymbol(lib, api.url_get, "curl_url_get", missing);
-    BindSymbol(lib, api.free_string, "curl_free", missing);
+#define TIDEWELL_CURL_BIND(name) BindSymbol(lib, api.name, "curl_" #name, missing);
+    TIDEWELL_CURL_FUNCTIONS(TIDEWELL_CURL_BIND)
+#undef TIDEWELL_CURL_BIND
     if (!missing.empty()) {
         // An older library than the program needs: none of it is used.
         CurlAPI none;

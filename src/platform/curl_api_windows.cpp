@@ -10,20 +10,9 @@ namespace {
 
 CurlAPI linked() {
     CurlAPI api;
-    api.global_init = &curl_global_init;
-    api.easy_init = &curl_easy_init;
-    api.easy_cleanup = &curl_easy_cleanup;
-    api.easy_setopt = &curl_easy_setopt;
-    api.easy_getinfo = &curl_easy_getinfo;
-    api.easy_perform = &curl_easy_perform;
-    api.easy_strerror = &curl_easy_strerror;
-    api.slist_append = &curl_slist_append;
-    api.slist_free_all = &curl_slist_free_all;
-    api.url = &curl_url;
-    api.url_cleanup = &curl_url_cleanup;
-    api.url_set = &curl_url_set;
-    api.url_get = &curl_url_get;
-    api.free_string = &curl_free;
+#define TIDEWELL_CURL_LINK(name) api.name = &::curl_##name;
+    TIDEWELL_CURL_FUNCTIONS(TIDEWELL_CURL_LINK)
+#undef TIDEWELL_CURL_LINK
     return api;
 }
 

@@ -39,7 +39,7 @@ struct UrlDeleter {
 std::optional<std::string> urlPart(const platform::CurlAPI& api, CURLU* u, CURLUPart what) {
     char* raw = nullptr;
     if (api.url_get(u, what, &raw, 0) != CURLUE_OK || raw == nullptr) return std::nullopt;
-    std::unique_ptr<char, void (*)(void*)> owned(raw, api.free_string);
+    std::unique_ptr<char, void (*)(void*)> owned(raw, api.free);
     return std::string(raw);
 }
 

@@ -52,7 +52,7 @@ void BM_ThemeChangeRebuild(benchmark::State& state) {
     bool night = false;
     for (auto _ : state) {
         night = !night;
-        f.app->SetThemeMode(night ? "night" : "day");
+        f.app->SetThemeMode(night ? settings::ThemeMode::Night : settings::ThemeMode::Day);
     }
 }
 BENCHMARK(BM_ThemeChangeRebuild)->Unit(benchmark::kMillisecond);

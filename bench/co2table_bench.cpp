@@ -55,10 +55,11 @@ struct window {
         tab->table->ScrollTo({50, 50});
         driver->Frame(3);
     }
-    // Gradient and "three" in turn, so that every cell changes colour.
+    // Gradient and three colours in turn, so that every cell changes colour.
     void switchColours() {
+        using settings::TableColors;
         auto& colors = app->Settings().CO2.Colors;
-        colors = colors == "three" ? "gradient" : "three";
+        colors = colors == TableColors::Three ? TableColors::Gradient : TableColors::Three;
     }
 };
 

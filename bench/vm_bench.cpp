@@ -56,7 +56,7 @@ void BM_NutrientsDrySingleBackward(benchmark::State& state) {
 BENCHMARK(BM_NutrientsDrySingleBackward);
 
 void BM_TankLiters(benchmark::State& state) {
-    vm::TankVM t = vm::NewTankVM(vm::GallonUnit("US"));
+    vm::TankVM t = vm::NewTankVM(vm::GallonUnit(settings::GallonKind::US));
     t.SetGallons("26,4");
     for (auto _ : state) benchmark::DoNotOptimize(t.Liters());
 }

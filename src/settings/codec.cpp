@@ -2,7 +2,7 @@
 // writer below only adds what its dump cannot do (shortest numbers without a
 // trailing ".0", escaped <, > and &).
 //
-// Sections: numbers and times; writing; reading.
+// Sections: numbers and times; members and choices; writing; reading.
 #include "settings/codec.h"
 
 #include <nlohmann/json.hpp>
@@ -10,7 +10,11 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <concepts>
 #include <limits>
+#include <span>
+#include <type_traits>
+#include <vector>
 
 #include "domain/known.h"
 #include "domain/text.h"
@@ -152,87 +156,165 @@ std::optional<Time> ParseTime(std::string_view s) {
     return Time{seconds(utcSeconds) + nanoseconds(ns)};
 }
 
+// ---- members and choices ---------------------------------------------------
+
+namespace {
+
+// Left out of the file while it holds its empty value.
+enum class Presence { Always, UnlessEmpty };
+
+template <class Self, class T>
+concept RecordOf = std::same_as<std::remove_const_t<Self>, T>;
+
+template <class T>
+concept Record = RecordOf<T, Range> || RecordOf<T, CO2Settings> || RecordOf<T, Tank> ||
+                 RecordOf<T, LiquidProduct> || RecordOf<T, MixRow> || RecordOf<T, Mix> || RecordOf<T, Settings>;
+
+// Each record's members with their keys, in the order the file lists them:
+// the one list that writing and reading both follow. f(key, member[, presence]).
+
+template <RecordOf<Range> R, class F>
+void members(R& r, F&& f) {
+    f("from", r.From);
+    f("to", r.To);
+    f("step", r.Step);
+}
+
+template <RecordOf<CO2Settings> R, class F>
+void members(R& c, F&& f) {
+    f("ph", c.PH);
+    f("kh", c.KH);
+    f("good_min", c.GoodMin);
+    f("good_max", c.GoodMax);
+    f("colors", c.Colors);
+}
+
+template <RecordOf<Tank> R, class F>
+void members(R& t, F&& f) {
+    f("id", t.ID);
+    f("name", t.Name);
+    f("net_l", t.NetL);
+}
+
+template <RecordOf<LiquidProduct> R, class F>
+void members(R& p, F&& f) {
+    f("name", p.Name);
+    f("basis", p.Basis);
+    f("density_g_ml", p.DensityGML);
+    f("n_no3", p.NNO3);
+    f("n_total", p.NTotal);
+    f("p2o5", p.P2O5);
+    f("k2o", p.K2O);
+    f("mg", p.Mg);
+    f("fe", p.Fe);
+}
+
+template <RecordOf<MixRow> R, class F>
+void members(R& r, F&& f) {
+    f("compound", r.Compound);
+    f("mass", r.Mass);
+    f("purity", r.Purity);
+}
+
+template <RecordOf<Mix> R, class F>
+void members(R& m, F&& f) {
+    f("name", m.Name);
+    f("solution", m.Solution);
+    f("final_ml", m.FinalML);
+    f("rows", m.Rows);
+}
+
+template <RecordOf<Settings> R, class F>
+void members(R& s, F&& f) {
+    f("schema_version", s.SchemaVersion);
+    f("language", s.Language);
+    f("theme", s.Theme);
+    f("gallon", s.Gallon);
+    f("solution_ml", s.SolutionML);
+    f("mass_step_g", s.MassStepG);
+    f("volume_step_ml", s.VolumeStepML);
+    f("co2", s.CO2);
+    f("tanks", s.Tanks);
+    f("liquid_products", s.LiquidProducts);
+    f("mixes", s.Mixes);
+    f("last_update_check", s.LastUpdateCheck, Presence::UnlessEmpty);
+    f("skipped_version", s.SkippedVersion, Presence::UnlessEmpty);
+}
+
+// The file's text of each value of a choice. A text that names none of them
+// (another letter case, a choice of a later version) reads as the default
+// record's value.
+template <class E>
+struct ChoiceText {
+    E value;
+    std::string_view text;
+};
+
+constexpr ChoiceText<ThemeMode> kThemeTexts[] = {
+    {ThemeMode::Day, "day"}, {ThemeMode::Night, "night"}, {ThemeMode::System, "system"}};
+constexpr ChoiceText<GallonKind> kGallonTexts[] = {{GallonKind::US, "US"}, {GallonKind::Imperial, "Imperial"}};
+constexpr ChoiceText<TableColors> kTableColorTexts[] = {{TableColors::Gradient, "gradient"},
+                                                         {TableColors::Three, "three"}};
+
+std::span<const ChoiceText<ThemeMode>> textsOf(ThemeMode) { return kThemeTexts; }
+std::span<const ChoiceText<GallonKind>> textsOf(GallonKind) { return kGallonTexts; }
+std::span<const ChoiceText<TableColors>> textsOf(TableColors) { return kTableColorTexts; }
+
+ThemeMode defaultOf(ThemeMode) { return Defaults("").Theme; }
+GallonKind defaultOf(GallonKind) { return Defaults("").Gallon; }
+TableColors defaultOf(TableColors) { return Defaults("").CO2.Colors; }
+
+template <class E>
+concept Choice = requires(E e) { textsOf(e); };
+
+}  // namespace
+
 // ---- writing -----------------------------------------------------------------
 
 namespace {
 
-json optionalNumber(const std::optional<double>& v) { return v ? json(*v) : json(nullptr); }
+// The document of a record, member by member as members() lists them.
+class DocBuilder {
+public:
+    bool ok = true;  // false once a choice holds a value that has no text
 
-json rangeDoc(const Range& r) {
-    json o = json::object();
-    o["from"] = r.From;
-    o["to"] = r.To;
-    o["step"] = r.Step;
-    return o;
-}
-
-json settingsDoc(const Settings& s) {
-    json o = json::object();
-    o["schema_version"] = s.SchemaVersion;
-    o["language"] = s.Language;
-    o["theme"] = s.Theme;
-    o["gallon"] = s.Gallon;
-    o["solution_ml"] = s.SolutionML;
-    o["mass_step_g"] = s.MassStepG;
-    o["volume_step_ml"] = s.VolumeStepML;
-
-    json co2 = json::object();
-    co2["ph"] = rangeDoc(s.CO2.PH);
-    co2["kh"] = rangeDoc(s.CO2.KH);
-    co2["good_min"] = s.CO2.GoodMin;
-    co2["good_max"] = s.CO2.GoodMax;
-    co2["colors"] = s.CO2.Colors;
-    o["co2"] = std::move(co2);
-
-    json tanks = json::array();
-    for (const Tank& t : s.Tanks) {
-        json tj = json::object();
-        tj["id"] = t.ID;
-        tj["name"] = t.Name;
-        tj["net_l"] = t.NetL;
-        tanks.push_back(std::move(tj));
+    template <Record R>
+    json value(const R& r) {
+        json o = json::object();
+        members(r, [&](const char* key, const auto& member, Presence presence = Presence::Always) {
+            if (presence == Presence::UnlessEmpty && member == std::remove_cvref_t<decltype(member)>{}) return;
+            o[key] = value(member);
+        });
+        return o;
     }
-    o["tanks"] = std::move(tanks);
 
-    json products = json::array();
-    for (const LiquidProduct& p : s.LiquidProducts) {
-        json pj = json::object();
-        pj["name"] = p.Name;
-        pj["basis"] = p.Basis;
-        pj["density_g_ml"] = optionalNumber(p.DensityGML);
-        pj["n_no3"] = optionalNumber(p.NNO3);
-        pj["n_total"] = optionalNumber(p.NTotal);
-        pj["p2o5"] = optionalNumber(p.P2O5);
-        pj["k2o"] = optionalNumber(p.K2O);
-        pj["mg"] = optionalNumber(p.Mg);
-        pj["fe"] = optionalNumber(p.Fe);
-        products.push_back(std::move(pj));
+    template <class T>
+    json value(const std::vector<T>& list) {
+        json a = json::array();
+        for (const T& e : list) a.push_back(value(e));
+        return a;
     }
-    o["liquid_products"] = std::move(products);
 
-    json mixes = json::array();
-    for (const Mix& m : s.Mixes) {
-        json mj = json::object();
-        mj["name"] = m.Name;
-        mj["solution"] = m.Solution;
-        mj["final_ml"] = m.FinalML;
-        json rows = json::array();
-        for (const MixRow& r : m.Rows) {
-            rows.push_back(json{{"compound", r.Compound}, {"mass", r.Mass}, {"purity", r.Purity}});
-        }
-        mj["rows"] = std::move(rows);
-        mixes.push_back(std::move(mj));
+    template <Choice E>
+    json value(E v) {
+        for (const auto& c : textsOf(v))
+            if (c.value == v) return std::string(c.text);
+        ok = false;
+        return nullptr;
     }
-    o["mixes"] = std::move(mixes);
 
-    if (s.LastUpdateCheck != Time{}) {
-        const auto secs = std::chrono::floor<std::chrono::seconds>(s.LastUpdateCheck);
-        o["last_update_check"] =
-            FormatTime(s.LastUpdateCheck, platform::LocalTimeAt(secs.time_since_epoch().count()).offsetSeconds);
+    json value(Time t) {
+        // At the offset that the local clock had then.
+        const auto secs = std::chrono::floor<std::chrono::seconds>(t);
+        return FormatTime(t, platform::LocalTimeAt(secs.time_since_epoch().count()).offsetSeconds);
     }
-    if (!s.SkippedVersion.empty()) o["skipped_version"] = s.SkippedVersion;
-    return o;
-}
+
+    json value(const std::optional<double>& v) { return v ? json(*v) : json(nullptr); }
+    json value(double v) { return v; }
+    json value(int64_t v) { return v; }
+    json value(bool v) { return v; }
+    json value(const std::string& v) { return v; }
+};
 
 // A JSON string: nlohmann escapes quotes, backslashes and control characters
 // (and replaces invalid UTF-8); <, > and & are escaped as well so that the
@@ -312,8 +394,10 @@ bool write(std::string& out, const json& v, int depth) {
 
 std::optional<std::string> Encode(const Settings& s) {
     try {
+        DocBuilder builder;
+        const json doc = builder.value(s);
         std::string out;
-        if (!write(out, settingsDoc(s), 0)) return std::nullopt;
+        if (!builder.ok || !write(out, doc, 0)) return std::nullopt;
         return out;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -332,13 +416,13 @@ class Reader {
 public:
     bool ok = true;
 
-    void number(const json& v, double& out) {
+    void read(const json& v, double& out) {
         if (v.is_null()) return;
         if (!v.is_number()) return fail();
         out = v.get<double>();
     }
 
-    void optionalNumber(const json& v, std::optional<double>& out) {
+    void read(const json& v, std::optional<double>& out) {
         if (v.is_null()) {
             out.reset();
             return;
@@ -347,7 +431,7 @@ public:
         out = v.get<double>();
     }
 
-    void integer(const json& v, int64_t& out) {
+    void read(const json& v, int64_t& out) {
         if (v.is_null()) return;
         if (v.is_number_integer() && !v.is_number_unsigned()) {
             out = v.get<int64_t>();
@@ -359,19 +443,19 @@ public:
         }
     }
 
-    void text(const json& v, std::string& out) {
+    void read(const json& v, std::string& out) {
         if (v.is_null()) return;
         if (!v.is_string()) return fail();
         out = v.get<std::string>();
     }
 
-    void boolean(const json& v, bool& out) {
+    void read(const json& v, bool& out) {
         if (v.is_null()) return;
         if (!v.is_boolean()) return fail();
         out = v.get<bool>();
     }
 
-    void time(const json& v, Time& out) {
+    void read(const json& v, Time& out) {
         if (v.is_null()) return;
         if (!v.is_string()) return fail();
         const auto t = ParseTime(v.get_ref<const std::string&>());
@@ -379,17 +463,24 @@ public:
         out = *t;
     }
 
-    // Calls member(lower-case key, value) for each member of an object.
-    template <class F>
-    void object(const json& v, F member) {
+    // Texts are matched exactly; one that names no value is not damage.
+    template <Choice E>
+    void read(const json& v, E& out) {
         if (v.is_null()) return;
-        if (!v.is_object()) return fail();
-        for (auto it = v.begin(); it != v.end(); ++it) member(domain::LowerASCII(it.key()), it.value());
+        if (!v.is_string()) return fail();
+        const std::string& text = v.get_ref<const std::string&>();
+        for (const auto& c : textsOf(out)) {
+            if (c.text == text) {
+                out = c.value;
+                return;
+            }
+        }
+        out = defaultOf(out);
     }
 
     // Each element starts from an empty record.
-    template <class T, class F>
-    void list(const json& v, std::vector<T>& out, F element) {
+    template <class T>
+    void read(const json& v, std::vector<T>& out) {
         if (v.is_null()) {
             out.clear();
             return;
@@ -398,85 +489,26 @@ public:
         out.clear();
         for (const json& e : v) {
             T item{};
-            element(e, item);
+            read(e, item);
             out.push_back(std::move(item));
         }
     }
 
-    void range(const json& v, Range& r) {
+    template <Record R>
+    void read(const json& v, R& r) {
         object(v, [&](const std::string& k, const json& x) {
-            if (k == "from") number(x, r.From);
-            else if (k == "to") number(x, r.To);
-            else if (k == "step") number(x, r.Step);
+            members(r, [&](const char* key, auto& member, Presence = Presence::Always) {
+                if (k == key) read(x, member);
+            });
         });
     }
 
-    void co2(const json& v, CO2Settings& c) {
-        object(v, [&](const std::string& k, const json& x) {
-            if (k == "ph") range(x, c.PH);
-            else if (k == "kh") range(x, c.KH);
-            else if (k == "good_min") number(x, c.GoodMin);
-            else if (k == "good_max") number(x, c.GoodMax);
-            else if (k == "colors") text(x, c.Colors);
-        });
-    }
-
-    void tank(const json& v, Tank& t) {
-        object(v, [&](const std::string& k, const json& x) {
-            if (k == "id") text(x, t.ID);
-            else if (k == "name") text(x, t.Name);
-            else if (k == "net_l") number(x, t.NetL);
-        });
-    }
-
-    void product(const json& v, LiquidProduct& p) {
-        object(v, [&](const std::string& k, const json& x) {
-            if (k == "name") text(x, p.Name);
-            else if (k == "basis") text(x, p.Basis);
-            else if (k == "density_g_ml") optionalNumber(x, p.DensityGML);
-            else if (k == "n_no3") optionalNumber(x, p.NNO3);
-            else if (k == "n_total") optionalNumber(x, p.NTotal);
-            else if (k == "p2o5") optionalNumber(x, p.P2O5);
-            else if (k == "k2o") optionalNumber(x, p.K2O);
-            else if (k == "mg") optionalNumber(x, p.Mg);
-            else if (k == "fe") optionalNumber(x, p.Fe);
-        });
-    }
-
-    void mixRow(const json& v, MixRow& r) {
-        object(v, [&](const std::string& k, const json& x) {
-            if (k == "compound") text(x, r.Compound);
-            else if (k == "mass") text(x, r.Mass);
-            else if (k == "purity") text(x, r.Purity);
-        });
-    }
-
-    void mix(const json& v, Mix& m) {
-        object(v, [&](const std::string& k, const json& x) {
-            if (k == "name") text(x, m.Name);
-            else if (k == "solution") boolean(x, m.Solution);
-            else if (k == "final_ml") text(x, m.FinalML);
-            else if (k == "rows") list(x, m.Rows, [this](const json& e, MixRow& r) { mixRow(e, r); });
-        });
-    }
-
-    void settings(const json& v, Settings& s) {
-        object(v, [&](const std::string& k, const json& x) {
-            if (k == "schema_version") integer(x, s.SchemaVersion);
-            else if (k == "language") text(x, s.Language);
-            else if (k == "theme") text(x, s.Theme);
-            else if (k == "gallon") text(x, s.Gallon);
-            else if (k == "solution_ml") number(x, s.SolutionML);
-            else if (k == "mass_step_g") number(x, s.MassStepG);
-            else if (k == "volume_step_ml") number(x, s.VolumeStepML);
-            else if (k == "co2") co2(x, s.CO2);
-            else if (k == "tanks") list(x, s.Tanks, [this](const json& e, Tank& t) { tank(e, t); });
-            else if (k == "liquid_products")
-                list(x, s.LiquidProducts, [this](const json& e, LiquidProduct& p) { product(e, p); });
-            else if (k == "mixes") list(x, s.Mixes, [this](const json& e, Mix& m) { mix(e, m); });
-            else if (k == "last_update_check") time(x, s.LastUpdateCheck);
-            else if (k == "skipped_version") text(x, s.SkippedVersion);
-        });
+    // Calls member(lower-case key, value) for each member of an object.
+    template <class F>
+    void object(const json& v, F member) {
+        if (v.is_null()) return;
+        if (!v.is_object()) return fail();
+        for (auto it = v.begin(); it != v.end(); ++it) member(domain::LowerASCII(it.key()), it.value());
     }
 
 private:
@@ -495,7 +527,7 @@ std::optional<int64_t> ReadSchemaVersion(std::string_view doc) {
         Reader r;
         int64_t version = 0;
         r.object(v, [&](const std::string& k, const json& x) {
-            if (k == "schema_version") r.integer(x, version);
+            if (k == "schema_version") r.read(x, version);
         });
         if (!r.ok) return std::nullopt;
         return version;
@@ -509,7 +541,7 @@ bool DecodeOver(std::string_view doc, Settings& s) {
         const json v = parse(doc);
         if (v.is_discarded()) return false;
         Reader r;
-        r.settings(v, s);
+        r.read(v, s);
         return r.ok;
     } catch (const std::exception&) {
         return false;

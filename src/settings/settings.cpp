@@ -26,8 +26,8 @@ Settings Defaults(std::string_view systemLang) {
     Settings s;
     s.SchemaVersion = CurrentSchemaVersion;
     s.Language = croatian ? "hr-HR" : "en-GB";
-    s.Theme = "system";
-    s.Gallon = "US";
+    s.Theme = ThemeMode::System;
+    s.Gallon = GallonKind::US;
     s.SolutionML = 500;
     s.MassStepG = 0.01;
     s.VolumeStepML = 0.1;
@@ -35,7 +35,7 @@ Settings Defaults(std::string_view systemLang) {
     s.CO2.KH = Range{1, 10, 1};
     s.CO2.GoodMin = 10;
     s.CO2.GoodMax = 25;
-    s.CO2.Colors = "gradient";
+    s.CO2.Colors = TableColors::Gradient;
     s.Tanks = {Tank{"sample", croatian ? "Testni akvarij" : "Test aquarium", 100}};
     return s;
 }
@@ -55,9 +55,9 @@ bool validMix(const Mix& m) {
 void Sanitize(Settings& s) {
     const Settings d = Defaults(s.Language);
 
+    // The choices are repaired as the file is read (codec.cpp); the language
+    // stays a tag, which the catalogues and the update check take as text.
     if (!oneOf(s.Language, {"hr-HR", "en-GB"})) s.Language = "en-GB";
-    if (!oneOf(s.Theme, {"day", "night", "system"})) s.Theme = d.Theme;
-    if (!oneOf(s.Gallon, {"US", "Imperial"})) s.Gallon = d.Gallon;
 
     if (!positive(s.SolutionML)) s.SolutionML = d.SolutionML;
     if (!positive(s.MassStepG)) s.MassStepG = d.MassStepG;
@@ -71,8 +71,6 @@ void Sanitize(Settings& s) {
         s.CO2.GoodMin = d.CO2.GoodMin;
         s.CO2.GoodMax = d.CO2.GoodMax;
     }
-
-    if (!oneOf(s.CO2.Colors, {"gradient", "three"})) s.CO2.Colors = d.CO2.Colors;
 
     std::erase_if(s.Tanks, [](const Tank& t) { return !positive(t.NetL) || t.ID.empty(); });
     // A list that was absent in the file is already empty here; products are

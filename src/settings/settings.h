@@ -19,13 +19,24 @@ using domain::Range;
 // is the "zero" time that means "never".
 using Time = std::chrono::sys_time<std::chrono::nanoseconds>;
 
-// JSON keys in the comments; the file lists the members in this order.
+// The look: the day or the night scheme, or the one that follows the
+// desktop's light or dark preference.
+enum class ThemeMode { Day, Night, System };
+
+// The gallon that volumes are typed and shown in.
+enum class GallonKind { US, Imperial };
+
+// The CO2 table's cells: a hue ramp over the value, or three flat colours.
+enum class TableColors { Gradient, Three };
+
+// JSON keys in the comments; the file lists the members in this order. The
+// texts of the choices are the file codec's alone (codec.cpp).
 struct CO2Settings {
     Range PH;              // "ph": pH axis of the CO2 table
     Range KH;              // "kh": KH axis, dKH
     double GoodMin = 0;    // "good_min": CO2 band marked as good, mg/L
     double GoodMax = 0;    // "good_max"
-    std::string Colors;    // "colors": "gradient" or "three"
+    TableColors Colors{};  // "colors"
 
     friend bool operator==(const CO2Settings&, const CO2Settings&) = default;
 };
@@ -75,8 +86,8 @@ struct Mix {
 struct Settings {
     int64_t SchemaVersion = 0;                  // "schema_version"
     std::string Language;                       // "language": "hr-HR" or "en-GB"
-    std::string Theme;                          // "theme": "day", "night" or "system"
-    std::string Gallon;                         // "gallon": "US" or "Imperial"
+    ThemeMode Theme{};                          // "theme"
+    GallonKind Gallon{};                        // "gallon"
     double SolutionML = 0;                      // "solution_ml"
     double MassStepG = 0;                       // "mass_step_g"
     double VolumeStepML = 0;                    // "volume_step_ml"

@@ -175,7 +175,7 @@ void App::SetThemeMode(const ThemeMode& mode) {
     Rebuild();
 }
 
-void App::setGallonKind(const std::string& kind) {
+void App::setGallonKind(settings::GallonKind kind) {
     set.Gallon = kind;
     Tank.SetUnit(vm::GallonUnit(kind), [this](double liters) { return formatPlain(cat.Lang(), liters); });
     settingsChanged();

@@ -160,7 +160,7 @@ public:
     // "US" or "Imperial": the tank model reads and shows gallons of that
     // kind (a volume typed in gallons keeps its size), the settings are saved
     // and announced, and the tank bar is built again.
-    void setGallonKind(const std::string& kind);
+    void setGallonKind(settings::GallonKind kind);
 
     void OnTankChanged(std::function<void()> fn) { onTank.push_back(std::move(fn)); }
     void tankChanged();

@@ -65,12 +65,12 @@ Color hsl(double h, double s, double l) {
     return Color{channelOf(r + m), channelOf(g + m), channelOf(b + m), 255};
 }
 
-Color CellColor(std::string_view mode, bool dark, double value, double lo, double hi) {
+Color CellColor(settings::TableColors mode, bool dark, double value, double lo, double hi) {
     // A value that is not a number compares false both ways and so counts as
     // within the band.
     const int64_t band = domain::ClassifyCO2(value, lo, hi);
     const bool within = band == 1;
-    if (mode == "three") {
+    if (mode == settings::TableColors::Three) {
         if (band == 0) return hex("#0080ff");
         if (within) return hex("#008000");
         return hex("#ff0000");

@@ -3,8 +3,6 @@
 // colours, lighter or darker to suit the day and night schemes.
 #pragma once
 
-#include <string_view>
-
 #include "ui/palette.h"
 
 namespace tidewell::ui {
@@ -17,9 +15,9 @@ double Hue(double value, double lo, double hi);
 // The opaque colour of a hue (degrees), saturation and lightness (0 to 1).
 Color hsl(double h, double s, double l);
 
-// The colour of one table cell. Mode "three" gives flat blue, green and red
-// for below, within and above the band; any other mode the hue ramp, with
-// the band stronger than its surroundings (darker by day, lighter by night).
-Color CellColor(std::string_view mode, bool dark, double value, double lo, double hi);
+// The colour of one table cell. Three gives flat blue, green and red for
+// below, within and above the band; Gradient the hue ramp, with the band
+// stronger than its surroundings (darker by day, lighter by night).
+Color CellColor(settings::TableColors mode, bool dark, double value, double lo, double hi);
 
 }  // namespace tidewell::ui

@@ -102,9 +102,9 @@ const Palette& NightPalette() {
     return p;
 }
 
-const Palette& PaletteFor(std::string_view mode, Variant variant) {
-    if (mode == "day") return DayPalette();
-    if (mode == "night") return NightPalette();
+const Palette& PaletteFor(ThemeMode mode, Variant variant) {
+    if (mode == ThemeMode::Day) return DayPalette();
+    if (mode == ThemeMode::Night) return NightPalette();
     return variant == Variant::Dark ? NightPalette() : DayPalette();
 }
 

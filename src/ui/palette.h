@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/settings.h"
 #include "toolkit/types.h"
 
 namespace tidewell::ui {
@@ -14,8 +15,8 @@ namespace tidewell::ui {
 using Color = toolkit::RGBA;
 using toolkit::Variant;
 
-// "day", "night" or "system" (the settings' Theme).
-using ThemeMode = std::string;
+// The settings' Theme.
+using settings::ThemeMode;
 
 // The thirty colours of one scheme. Fields marked reserved are drawn by nothing
 // in the shell; pages may use them.
@@ -58,8 +59,8 @@ struct Palette {
 const Palette& DayPalette();
 const Palette& NightPalette();
 
-// "day" and "night" pick their scheme; any other mode follows the variant.
-const Palette& PaletteFor(std::string_view mode, Variant variant);
+// Day and Night pick their scheme; System follows the variant.
+const Palette& PaletteFor(ThemeMode mode, Variant variant);
 
 // An opaque colour from "#rrggbb"; a character that is not a hex digit counts
 // as 0. Only called with the fixed texts of the palettes and the tests.

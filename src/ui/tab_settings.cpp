@@ -1,6 +1,6 @@
 // The settings page: layout, the numeric rows that store what they accept,
-// the tank list with its Add, Edit and Delete, and the selects that switch
-// the gallon kind, the table's colours, the language and the theme.
+// the tank list with its Add, Edit and Delete, and the choice rows that
+// switch the gallon kind, the table's colours, the language and the theme.
 //
 // Sections: number rows · layout · tank list · tank actions.
 #include "ui/tab_settings.h"
@@ -49,6 +49,7 @@ void addLine(toolkit::Form& form, toolkit::WidgetPtr label, std::vector<toolkit:
 }
 
 void addNum(toolkit::Form& form, const numRow& row) { addLine(form, row.label, {row.field, row.err}); }
+void addChoice(toolkit::Form& form, const choiceRow& row) { addLine(form, row.label, {row.select}); }
 
 // Getters and setters of the number rows over one field of the settings.
 std::function<double()> valueOf(const double& field) {
@@ -165,18 +166,14 @@ toolkit::WidgetPtr settingsTab::nutrientsBox() {
     App& app = *app_;
     const auto& cat = app.Cat();
     auto& s = app.Settings();
-    const std::string us = cat.T("tank.gal_us"), imperial = cat.T("tank.gal_imp");
-    auto gallon = toolkit::NewSelect({us, imperial}, nullptr);
-    gallon->SetSelectedSilently(s.Gallon == "Imperial" ? imperial : us);
-    gallon->OnChanged = [this, us, imperial](const std::string& chosen) {
-        std::string kind = chosen == imperial ? "Imperial" : chosen == us ? "US" : "";
-        if (kind.empty() || kind == app_->Settings().Gallon) return;
-        app_->setGallonKind(kind);
-    };
+    using settings::GallonKind;
+    auto gallon = choiceSetting<GallonKind>(
+        cat.T("settings.gallon"), {{GallonKind::US, cat.T("tank.gal_us")}, {GallonKind::Imperial, cat.T("tank.gal_imp")}},
+        [this] { return app_->Settings().Gallon; }, [this](GallonKind kind) { app_->setGallonKind(kind); });
 
     auto form = toolkit::NewForm();
     addNum(*form, numSetting(app, cat.T("settings.solution_ml"), valueOf(s.SolutionML), storePositive(s.SolutionML)));
-    addLine(*form, toolkit::NewLabel(cat.T("settings.gallon")), {gallon});
+    addChoice(*form, gallon);
     addNum(*form, numSetting(app, cat.T("settings.mass_step"), valueOf(s.MassStepG), storePositive(s.MassStepG)));
     addNum(*form,
            numSetting(app, cat.T("settings.volume_step"), valueOf(s.VolumeStepML), storePositive(s.VolumeStepML)));
@@ -218,55 +215,38 @@ toolkit::WidgetPtr settingsTab::co2Box() {
     });
     addLine(*form, low.label, {low.field, low.err, high.label, high.field, high.err, toolkit::NewLabel("mg/L")});
 
-    const std::string gradient = cat.T("settings.colors_gradient"), three = cat.T("settings.colors_three");
-    auto colors = toolkit::NewSelect({gradient, three}, nullptr);
-    colors->SetSelectedSilently(co2.Colors == "three" ? three : gradient);
-    colors->OnChanged = [this, gradient, three](const std::string& chosen) {
-        std::string mode = chosen == three ? "three" : chosen == gradient ? "gradient" : "";
-        auto& c = app_->Settings().CO2;
-        if (mode.empty() || mode == c.Colors) return;
-        c.Colors = mode;
-        app_->settingsChanged();
-    };
-
-    addLine(*form, toolkit::NewLabel(cat.T("settings.colors")), {colors});
+    using settings::TableColors;
+    addChoice(*form, choiceSetting<TableColors>(
+                         cat.T("settings.colors"),
+                         {{TableColors::Gradient, cat.T("settings.colors_gradient")},
+                          {TableColors::Three, cat.T("settings.colors_three")}},
+                         [this] { return app_->Settings().CO2.Colors; },
+                         [this](TableColors colors) {
+                             app_->Settings().CO2.Colors = colors;
+                             app_->settingsChanged();
+                         }));
     return app.Fieldset(cat.T("settings.co2table"), toolkit::NewVBox({form, Muted(cat.T("settings.co2_note"))}));
 }
 
 toolkit::WidgetPtr settingsTab::lookBox() {
     App& app = *app_;
     const auto& cat = app.Cat();
-    const auto& s = app.Settings();
-
-    const std::string croatian = cat.T("locale.hr-HR"), english = cat.T("locale.en-GB");
-    auto language = toolkit::NewSelect({croatian, english}, nullptr);
-    language->SetSelectedSilently(s.Language == "en-GB" ? english : croatian);
-    language->OnChanged = [this, croatian, english](const std::string& chosen) {
-        std::string tag = chosen == english ? "en-GB" : chosen == croatian ? "hr-HR" : "";
-        if (tag.empty() || tag == app_->Settings().Language) return;
-        // After this event: the rebuild replaces the select that is running
-        // this handler.
-        app_->eventPost()->Do([tag](App& a) { a.SetLanguage(tag); });
-    };
-
-    const std::vector<std::pair<std::string, std::string>> themes = {
-        {cat.T("settings.theme_day"), "day"},
-        {cat.T("settings.theme_night"), "night"},
-        {cat.T("settings.theme_system"), "system"}};
-    std::vector<std::string> themeTexts;
-    for (const auto& [text, mode] : themes) themeTexts.push_back(text);
-    auto theme = toolkit::NewSelect(themeTexts, nullptr);
-    for (const auto& [text, mode] : themes)
-        if (mode == s.Theme) theme->SetSelectedSilently(text);
-    theme->OnChanged = [this, themes](const std::string& chosen) {
-        auto it = std::find_if(themes.begin(), themes.end(), [&](const auto& t) { return t.first == chosen; });
-        if (it == themes.end() || it->second == app_->Settings().Theme) return;
-        app_->eventPost()->Do([mode = it->second](App& a) { a.SetThemeMode(mode); });
-    };
-
+    // Both take effect after this event: the rebuild replaces the select
+    // that is running the handler.
     auto form = toolkit::NewForm();
-    addLine(*form, toolkit::NewLabel(cat.T("field.language")), {language});
-    addLine(*form, toolkit::NewLabel(cat.T("settings.theme")), {theme});
+    addChoice(*form, choiceSetting<std::string>(
+                         cat.T("field.language"),
+                         {{"hr-HR", cat.T("locale.hr-HR")}, {"en-GB", cat.T("locale.en-GB")}},
+                         [this] { return app_->Settings().Language; },
+                         [this](std::string tag) { app_->eventPost()->Do([tag](App& a) { a.SetLanguage(tag); }); }));
+    using settings::ThemeMode;
+    addChoice(*form, choiceSetting<ThemeMode>(
+                         cat.T("settings.theme"),
+                         {{ThemeMode::Day, cat.T("settings.theme_day")},
+                          {ThemeMode::Night, cat.T("settings.theme_night")},
+                          {ThemeMode::System, cat.T("settings.theme_system")}},
+                         [this] { return app_->Settings().Theme; },
+                         [this](ThemeMode mode) { app_->eventPost()->Do([mode](App& a) { a.SetThemeMode(mode); }); }));
     return app.Fieldset(cat.T("settings.look"), form);
 }
 

@@ -4,10 +4,12 @@
 // announced through the settings hooks.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/toolkit.h"
 #include "ui/app.h"
@@ -57,6 +59,37 @@ struct numRow {
 };
 numRow numSetting(App& app, const std::string& label, std::function<double()> get,
                   std::function<bool(double)> set);
+
+// One setting chosen from a few values: its label and a select of the
+// values' texts. The stored value (get) is shown without running set, one
+// that is none of the choices as the first; choosing a value other than the
+// stored one hands it to set.
+template <class T>
+struct choice {
+    T value;
+    std::string text;
+};
+struct choiceRow {
+    std::shared_ptr<toolkit::Label> label;
+    std::shared_ptr<toolkit::Select> select;
+};
+template <class T>
+choiceRow choiceSetting(const std::string& label, std::vector<choice<T>> choices, std::function<T()> get,
+                        std::function<void(T)> set) {
+    std::vector<std::string> texts;
+    for (const choice<T>& c : choices) texts.push_back(c.text);
+    choiceRow row{toolkit::NewLabel(label), toolkit::NewSelect(texts, nullptr)};
+    const T stored = get();
+    auto shown = std::find_if(choices.begin(), choices.end(), [&](const choice<T>& c) { return c.value == stored; });
+    row.select->SetSelectedSilently(shown != choices.end() ? shown->text : choices.front().text);
+    row.select->OnChanged = [choices = std::move(choices), get = std::move(get),
+                             set = std::move(set)](const std::string& chosen) {
+        auto it = std::find_if(choices.begin(), choices.end(), [&](const choice<T>& c) { return c.text == chosen; });
+        if (it == choices.end() || it->value == get()) return;
+        set(it->value);
+    };
+    return row;
+}
 
 // Width and height (units) of the tank list for n tanks: 420 wide, one to
 // four whole rows high; more tanks scroll inside.

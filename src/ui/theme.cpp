@@ -87,9 +87,9 @@ float aquaTheme::Size(std::string_view name) const {
     return toolkit::DefaultTheme()->Size(name);
 }
 
-std::shared_ptr<aquaTheme> NewTheme(ThemeMode mode) { return std::make_shared<aquaTheme>(std::move(mode)); }
+std::shared_ptr<aquaTheme> NewTheme(ThemeMode mode) { return std::make_shared<aquaTheme>(mode); }
 
-const Palette& current(std::string_view mode) {
+const Palette& current(ThemeMode mode) {
     auto* app = toolkit::Application::Current();
     return PaletteFor(mode, app ? app->ThemeVariant() : Variant::Light);
 }

@@ -15,7 +15,7 @@ namespace tidewell::ui {
 // for the names the shell styles, the toolkit's defaults for everything else.
 class aquaTheme : public toolkit::Theme {
 public:
-    explicit aquaTheme(ThemeMode mode) : mode(std::move(mode)) {}
+    explicit aquaTheme(ThemeMode mode) : mode(mode) {}
 
     toolkit::RGBA Color(std::string_view name, toolkit::Variant variant) const override;
     std::string_view Font(toolkit::TextStyle style) const override;
@@ -29,7 +29,7 @@ std::shared_ptr<aquaTheme> NewTheme(ThemeMode mode);
 
 // The palette of the mode under the toolkit's current variant (the light one
 // before the toolkit's application exists).
-const Palette& current(std::string_view mode);
+const Palette& current(ThemeMode mode);
 
 // The built-in logo with its white parts in the colour: the logo's red channel
 // is the mask, its alpha is kept.

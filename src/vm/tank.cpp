@@ -8,8 +8,8 @@ namespace tidewell::vm {
 
 namespace codes = domain::codes;
 
-VolumeUnit GallonUnit(const std::string& kind) {
-    return kind == "Imperial" ? domain::units::IMPERIAL_GAL : domain::units::US_GAL;
+VolumeUnit GallonUnit(settings::GallonKind kind) {
+    return kind == settings::GallonKind::Imperial ? domain::units::IMPERIAL_GAL : domain::units::US_GAL;
 }
 
 TankVM NewTankVM(const VolumeUnit& unit) { return TankVM{"", domain::units::L, "100", unit}; }

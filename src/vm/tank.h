@@ -13,8 +13,8 @@ namespace tidewell::vm {
 
 using domain::VolumeUnit;
 
-// The volume unit of the settings' gallon kind: "Imperial" or anything else (US).
-VolumeUnit GallonUnit(const std::string& kind);
+// The volume unit of the settings' gallon kind.
+VolumeUnit GallonUnit(settings::GallonKind kind);
 
 struct TankVM {
     std::string SelectedID;  // saved tank last chosen; empty once a volume is typed

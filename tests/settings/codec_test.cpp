@@ -25,12 +25,12 @@ Time utc(int y, unsigned mo, unsigned d, int h, int mi, int s, long long ns = 0)
 // The record that tests/fixtures/settings/full_hr.json holds.
 Settings fullRecord() {
     Settings s = Defaults("hr-HR");
-    s.Theme = "night";
-    s.Gallon = "Imperial";
+    s.Theme = ThemeMode::Night;
+    s.Gallon = GallonKind::Imperial;
     s.SolutionML = 250.5;
     s.MassStepG = 0.001;
     s.VolumeStepML = 0.25;
-    s.CO2 = {{6.4, 7.4, 0.1}, {2, 12, 2}, 15, 30, "three"};
+    s.CO2 = {{6.4, 7.4, 0.1}, {2, 12, 2}, 15, 30, TableColors::Three};
     s.Tanks = {{"t1", "Dnevni boravak <60 L> & \"šljunak\"", 54.3}, {"t2", "Nano", 1e-7}};
     s.LiquidProducts = {{"Brand N&P", "percent_ww", 1.25, 1.5, std::nullopt, 0.0, std::nullopt, std::nullopt, 0.08}};
     s.Mixes = {{"Makro", true, "500", {{"KNO3", "12,5", ""}, {"KH2PO4", "1.2", "99,5"}}}};
@@ -153,7 +153,7 @@ TEST(DecodeOver, PartialFileKeepsDefaults) {
     Settings s = Defaults("en-GB");
     ASSERT_TRUE(DecodeOver(R"({"schema_version": 1, "theme": "night"})", s));
     Settings want = Defaults("en-GB");
-    want.Theme = "night";
+    want.Theme = ThemeMode::Night;
     EXPECT_EQ(s, want);
 }
 
@@ -162,7 +162,7 @@ TEST(DecodeOver, KeysIgnoreLetterCaseAndUnknownKeys) {
     ASSERT_TRUE(DecodeOver(R"({"THEME": "day", "Co2": {"Good_Min": 12, "PH": {"FROM": 6.2}},
         "Tanks": [{"ID": "x", "Net_L": 42, "colour": "blue"}], "future": [1, {"a": null}]})",
                            s));
-    EXPECT_EQ(s.Theme, "day");
+    EXPECT_EQ(s.Theme, ThemeMode::Day);
     EXPECT_EQ(s.CO2.GoodMin, 12);
     EXPECT_EQ(s.CO2.GoodMax, 25);
     EXPECT_EQ(s.CO2.PH, (Range{6.2, 7.6, 0.2}));
@@ -175,13 +175,50 @@ TEST(DecodeOver, NullKeepsValuesButEmptiesListsAndClearsNumbers) {
     ASSERT_TRUE(DecodeOver(R"({"theme": null, "solution_ml": null, "tanks": null,
         "liquid_products": [{"name": "P", "fe": null, "mg": 2}], "last_update_check": null})",
                            s));
-    EXPECT_EQ(s.Theme, "system");
+    EXPECT_EQ(s.Theme, ThemeMode::System);
     EXPECT_EQ(s.SolutionML, 500);
     EXPECT_TRUE(s.Tanks.empty());
     ASSERT_EQ(s.LiquidProducts.size(), 1u);
     EXPECT_FALSE(s.LiquidProducts[0].Fe);
     EXPECT_EQ(s.LiquidProducts[0].Mg, 2.0);
     EXPECT_EQ(s.LastUpdateCheck, Time{});
+}
+
+// The texts of the choices match exactly. Any other text is no damage: it
+// reads as the default choice, whatever the record held before.
+TEST(DecodeOver, ChoiceTextsMatchExactlyAndOthersReadAsTheDefault) {
+    struct Case {
+        const char* doc;
+        ThemeMode theme;
+        GallonKind gallon;
+        TableColors colors;
+    };
+    const Case cases[] = {
+        {R"({"theme": "day", "gallon": "US", "co2": {"colors": "gradient"}})", ThemeMode::Day, GallonKind::US,
+         TableColors::Gradient},
+        {R"({"theme": "system"})", ThemeMode::System, GallonKind::Imperial, TableColors::Three},
+        {R"({"theme": "night", "gallon": "Imperial", "co2": {"colors": "three"}})", ThemeMode::Night,
+         GallonKind::Imperial, TableColors::Three},
+        {R"({"theme": "Night", "gallon": "us", "co2": {"colors": "Three"}})", ThemeMode::System, GallonKind::US,
+         TableColors::Gradient},
+        {R"({"theme": "aurora", "gallon": "imperial", "co2": {"colors": "rainbow"}})", ThemeMode::System,
+         GallonKind::US, TableColors::Gradient},
+        {R"({"theme": "", "gallon": "", "co2": {"colors": ""}})", ThemeMode::System, GallonKind::US,
+         TableColors::Gradient},
+        {R"({"theme": " night", "gallon": "Imperial ", "co2": {"colors": "three "}})", ThemeMode::System,
+         GallonKind::US, TableColors::Gradient},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        Settings s = Defaults("en-GB");
+        s.Theme = ThemeMode::Night;
+        s.Gallon = GallonKind::Imperial;
+        s.CO2.Colors = TableColors::Three;
+        EXPECT_TRUE(DecodeOver(c.doc, s));
+        EXPECT_EQ(s.Theme, c.theme);
+        EXPECT_EQ(s.Gallon, c.gallon);
+        EXPECT_EQ(s.CO2.Colors, c.colors);
+    }
 }
 
 TEST(DecodeOver, DamagedDocuments) {
@@ -223,8 +260,8 @@ TEST(DecodeOver, DamagedDocuments) {
 TEST(DecodeOver, WrongKindStillReadsTheRest) {
     Settings s = Defaults("en-GB");
     EXPECT_FALSE(DecodeOver(R"({"theme": 3, "gallon": "Imperial", "tanks": [{"id": 1, "net_l": 7}]})", s));
-    EXPECT_EQ(s.Theme, "system");
-    EXPECT_EQ(s.Gallon, "Imperial");
+    EXPECT_EQ(s.Theme, ThemeMode::System);
+    EXPECT_EQ(s.Gallon, GallonKind::Imperial);
     ASSERT_EQ(s.Tanks.size(), 1u);
     EXPECT_EQ(s.Tanks[0].NetL, 7);
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 
+#include "settings/file_choices.h"
+
 namespace tidewell::settings {
 namespace {
 
@@ -35,8 +37,8 @@ TEST(Defaults, LanguageFollowsSystemLanguage) {
 TEST(Defaults, CompleteRecord) {
     const Settings s = Defaults("en-GB");
     EXPECT_EQ(s.SchemaVersion, 1);
-    EXPECT_EQ(s.Theme, "system");
-    EXPECT_EQ(s.Gallon, "US");
+    EXPECT_EQ(s.Theme, ThemeMode::System);
+    EXPECT_EQ(s.Gallon, GallonKind::US);
     EXPECT_EQ(s.SolutionML, 500);
     EXPECT_EQ(s.MassStepG, 0.01);
     EXPECT_EQ(s.VolumeStepML, 0.1);
@@ -44,7 +46,7 @@ TEST(Defaults, CompleteRecord) {
     EXPECT_EQ(s.CO2.KH, (Range{1, 10, 1}));
     EXPECT_EQ(s.CO2.GoodMin, 10);
     EXPECT_EQ(s.CO2.GoodMax, 25);
-    EXPECT_EQ(s.CO2.Colors, "gradient");
+    EXPECT_EQ(s.CO2.Colors, TableColors::Gradient);
     EXPECT_TRUE(s.LiquidProducts.empty());
     EXPECT_TRUE(s.Mixes.empty());
     EXPECT_EQ(s.LastUpdateCheck, Time{});
@@ -74,11 +76,12 @@ TEST(Sanitize, RepairsEachField) {
         {"language hr-hr is not hr-HR", [](Settings& s) { s.Language = "hr-hr"; }, [](Settings&) {}},
         {"language hr-HR kept", [](Settings& s) { s.Language = "hr-HR"; },
          [](Settings& s) { s.Language = "hr-HR"; }},
-        {"theme Night", [](Settings& s) { s.Theme = "Night"; }, [](Settings&) {}},
-        {"theme day kept", [](Settings& s) { s.Theme = "day"; }, [](Settings& s) { s.Theme = "day"; }},
-        {"gallon us", [](Settings& s) { s.Gallon = "us"; }, [](Settings&) {}},
-        {"gallon Imperial kept", [](Settings& s) { s.Gallon = "Imperial"; },
-         [](Settings& s) { s.Gallon = "Imperial"; }},
+        {"theme Night", [](Settings& s) { s.Theme = testutil::ThemeRead("Night"); }, [](Settings&) {}},
+        {"theme day kept", [](Settings& s) { s.Theme = ThemeMode::Day; },
+         [](Settings& s) { s.Theme = ThemeMode::Day; }},
+        {"gallon us", [](Settings& s) { s.Gallon = testutil::GallonRead("us"); }, [](Settings&) {}},
+        {"gallon Imperial kept", [](Settings& s) { s.Gallon = GallonKind::Imperial; },
+         [](Settings& s) { s.Gallon = GallonKind::Imperial; }},
         {"solution 0", [](Settings& s) { s.SolutionML = 0; }, [](Settings&) {}},
         {"solution NaN", [](Settings& s) { s.SolutionML = nan; }, [](Settings&) {}},
         {"solution 250 kept", [](Settings& s) { s.SolutionML = 250; }, [](Settings& s) { s.SolutionML = 250; }},
@@ -99,9 +102,9 @@ TEST(Sanitize, RepairsEachField) {
          [](Settings&) {}},
         {"good band kept", [](Settings& s) { s.CO2.GoodMin = 12, s.CO2.GoodMax = 30; },
          [](Settings& s) { s.CO2.GoodMin = 12, s.CO2.GoodMax = 30; }},
-        {"colors Three", [](Settings& s) { s.CO2.Colors = "Three"; }, [](Settings&) {}},
-        {"colors three kept", [](Settings& s) { s.CO2.Colors = "three"; },
-         [](Settings& s) { s.CO2.Colors = "three"; }},
+        {"colors Three", [](Settings& s) { s.CO2.Colors = testutil::ColorsRead("Three"); }, [](Settings&) {}},
+        {"colors three kept", [](Settings& s) { s.CO2.Colors = TableColors::Three; },
+         [](Settings& s) { s.CO2.Colors = TableColors::Three; }},
         {"schema version 0", [](Settings& s) { s.SchemaVersion = 0; }, [](Settings&) {}},
         {"schema version 7", [](Settings& s) { s.SchemaVersion = 7; }, [](Settings&) {}},
     };

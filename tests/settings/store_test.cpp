@@ -59,7 +59,7 @@ std::vector<fs::path> tempFiles(const fs::path& root) {
 
 Settings sample() {
     Settings s = Defaults("en-GB");
-    s.Theme = "night";
+    s.Theme = ThemeMode::Night;
     s.Tanks.push_back({"t2", "Shrimp <nano>", 20});
     s.LiquidProducts = {{"Brand", "mg_ml", std::nullopt, 1.5, std::nullopt, 0.2, 3.0, std::nullopt, 0.1}};
     s.Mixes = {{"Macro", true, "500", {{"KNO3", "12,5", ""}}}};
@@ -116,7 +116,7 @@ TEST(JSONStoreLoad, PartialFileKeepsDefaultsForMissingKeys) {
     WriteFile(dir / "settings.json", R"({"schema_version": 1, "theme": "night"})");
     const LoadResult r = JSONStore((dir / "settings.json").string(), "en-GB").Load();
     Settings want = Defaults("en-GB");
-    want.Theme = "night";
+    want.Theme = ThemeMode::Night;
     EXPECT_EQ(r.settings, want);
     EXPECT_EQ(r.settings.Tanks.at(0).Name, "Test aquarium");
     EXPECT_EQ(r.report, LoadReport{});
@@ -134,7 +134,7 @@ TEST(JSONStoreLoad, ValuesAreSanitised) {
     EXPECT_FALSE(r.err);
     EXPECT_EQ(r.settings.SchemaVersion, 1);
     EXPECT_EQ(r.settings.Language, "en-GB");
-    EXPECT_EQ(r.settings.Theme, "system");
+    EXPECT_EQ(r.settings.Theme, ThemeMode::System);
     EXPECT_EQ(r.settings.MassStepG, 0.01);
     EXPECT_EQ(r.settings.CO2.KH, (Range{1, 10, 1}));
     ASSERT_EQ(r.settings.Tanks.size(), 1u);
@@ -154,8 +154,8 @@ TEST(JSONStoreLoad, NewerSchemaIsReadOnlyAndNeverWritten) {
     EXPECT_EQ(r.report, (LoadReport{"", true}));
     EXPECT_EQ(r.settings.SchemaVersion, 1);
     EXPECT_EQ(r.settings.Language, "hr-HR");
-    EXPECT_EQ(r.settings.Theme, "system");  // "aurora" is not a theme of this version
-    EXPECT_EQ(r.settings.Gallon, "Imperial");
+    EXPECT_EQ(r.settings.Theme, ThemeMode::System);  // "aurora" is not a theme of this version
+    EXPECT_EQ(r.settings.Gallon, GallonKind::Imperial);
     EXPECT_EQ(r.settings.SolutionML, 300);
     ASSERT_EQ(r.settings.Tanks.size(), 1u);
     EXPECT_EQ(r.settings.Tanks[0], (Tank{"big", "Big", 240}));
@@ -180,8 +180,8 @@ TEST(JSONStoreLoad, NewerSchemaWithWrongKindsIsStillReadAsFarAsPossible) {
     EXPECT_FALSE(r.err);
     EXPECT_TRUE(r.report.ReadOnly);
     EXPECT_EQ(r.report.BackupPath, "");
-    EXPECT_EQ(r.settings.Gallon, "Imperial");
-    EXPECT_EQ(r.settings.Theme, "system");
+    EXPECT_EQ(r.settings.Gallon, GallonKind::Imperial);
+    EXPECT_EQ(r.settings.Theme, ThemeMode::System);
     EXPECT_EQ(store.ReadOnlyCode(), SCHEMA_UNSUPPORTED);
     EXPECT_EQ(ReadFile(file), original);
 }
@@ -402,7 +402,7 @@ TEST(JSONStoreLoad, WithNoSaveUnderWayRemovesEveryLeftoverAtOnce) {
     for (const char* name : {"settings-a1B2c3.tmp", "settings-k3j4h5g6f7.tmp", "settings-my-copy.tmp"})
         WriteFile(dir / name, "partial");
     const LoadResult r = JSONStore(file.string(), "en-GB").Load();
-    EXPECT_EQ(r.settings.Theme, "night");
+    EXPECT_EQ(r.settings.Theme, ThemeMode::Night);
     EXPECT_EQ(dir.list(dir.path()), (std::vector<std::string>{"settings-my-copy.tmp", "settings.json"}));
 }
 
@@ -447,7 +447,7 @@ TEST(JSONStoreLoad, DuringASaveRemovesOnlyOldAbandonedTemporaryFiles) {
     setAge(live->path, old);
 
     const LoadResult r = JSONStore(file.string(), "en-GB").Load();
-    EXPECT_EQ(r.settings.Theme, "night");
+    EXPECT_EQ(r.settings.Theme, ThemeMode::Night);
     EXPECT_EQ(r.report, LoadReport{});
     for (const Entry& e : entries) EXPECT_EQ(fs::exists(dir / e.name), !e.removed) << e.name;
     EXPECT_TRUE(fs::is_directory(dir / "settings-d4e5f6.tmp"));
@@ -643,7 +643,7 @@ TEST(MemStore, KeepsWhatWasSaved) {
     EXPECT_EQ(store.Load().settings, Defaults("en-GB"));
     Settings s = sample();
     EXPECT_FALSE(store.Save(s));
-    s.Theme = "day";  // the store keeps its own copy
+    s.Theme = ThemeMode::Day;  // the store keeps its own copy
     EXPECT_EQ(store.Load().settings, sample());
 }
 

@@ -90,7 +90,7 @@ std::vector<std::string> names(const fs::path& dir) {
 
 Settings sample() {
     Settings s = Defaults("en-GB");
-    s.Theme = "night";
+    s.Theme = ThemeMode::Night;
     s.Tanks.push_back({"t2", "Akvarij čćžšđ <nano>", 20});
     s.SkippedVersion = "2.0.1";
     return s;
@@ -198,7 +198,7 @@ TEST(JSONStoreWindows, NewerFileIsReadButNeverWritten) {
     EXPECT_FALSE(r.err);
     EXPECT_EQ(r.report, (LoadReport{"", true}));
     EXPECT_EQ(r.settings.Language, "hr-HR");
-    EXPECT_EQ(r.settings.Gallon, "Imperial");
+    EXPECT_EQ(r.settings.Gallon, GallonKind::Imperial);
     const domain::Err err = store.Save(r.settings);
     ASSERT_TRUE(err);
     EXPECT_EQ(err->Code, SCHEMA_UNSUPPORTED);
@@ -324,7 +324,7 @@ TEST(DefaultPathWindows, FirstStartOnAFreshProfileSaves) {
     EXPECT_FALSE(r.err) << r.err->Code;
     EXPECT_EQ(r.report, LoadReport{});
     Settings changed = r.settings;
-    changed.Theme = "night";
+    changed.Theme = ThemeMode::Night;
     const domain::Err saved = store->Save(changed);
     ASSERT_FALSE(saved) << "the first save failed: " << saved->Code;
     EXPECT_EQ(JSONStore(path.path, "en-GB").Load().settings, changed);

@@ -74,7 +74,7 @@ TEST_F(AppTest, EveryRebuildLeavesEachPageHookRegisteredOnce) {
     app->Rebuild();
     const std::size_t tankHooks = app->onTank.size(), settingsHooks = app->onSettings.size();
     app->SetLanguage("hr-HR");
-    app->SetThemeMode("night");
+    app->SetThemeMode(settings::ThemeMode::Night);
     EXPECT_EQ(counting->builds, 3);
     app->tankChanged();
     app->settingsChanged();
@@ -108,19 +108,19 @@ TEST_F(AppTest, OnlyTheSystemModeRebuildsWhenTheDesktopTurnsDark) {
 
 TEST_F(AppTest, ThemeChangeInstallsTheNewPaletteAndSaves) {
     Start();
-    app->SetThemeMode("night");
+    app->SetThemeMode(settings::ThemeMode::Night);
     EXPECT_EQ(app->built, NightPalette());
     EXPECT_EQ(app->Pal(), NightPalette());
     EXPECT_EQ(driver->App().CurrentTheme()->Color("background", toolkit::Variant::Light), hex("#0d1b1e"));
     ASSERT_EQ(store.saves.size(), 1u);
-    EXPECT_EQ(store.saves.back().Theme, "night");
+    EXPECT_EQ(store.saves.back().Theme, settings::ThemeMode::Night);
 }
 
 TEST_F(AppTest, AReadOnlyStoreNeverReceivesASave) {
     Make("en-GB", "day", /*readOnly=*/true);
     app->Rebuild();
     app->SetLanguage("hr-HR");
-    app->SetThemeMode("night");
+    app->SetThemeMode(settings::ThemeMode::Night);
     app->settingsChanged();
     app->SaveSettings();
     EXPECT_TRUE(store.saves.empty());

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
     // "three" mode with a good range of 15 to 30 mg/L.
     p.changeCO2([](settings::CO2Settings& c) {
-        c.Colors = "three";
+        c.Colors = settings::TableColors::Three;
         c.GoodMin = 15;
         c.GoodMax = 30;
     });
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     // By night with the defaults back, and the largest table scrolled to its
     // middle.
     p.changeCO2([](settings::CO2Settings& c) { c = settings::Defaults("en-GB").CO2; });
-    app.SetThemeMode("night");
+    app.SetThemeMode(settings::ThemeMode::Night);
     app.tabs->SelectIndex(p.table);
     p.tableTab().table->SelectCell({4, 6});
     ok = save("co2table-en-night.png") && ok;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "settings/file_choices.h"
+
 namespace tidewell::ui {
 namespace {
 
@@ -64,7 +66,7 @@ TEST(CellColor, ThreeModeHasFixedColoursAndTheBoundsAreInTheBand) {
         for (const Case& c : {Case{lo, green}, Case{hi, green}, Case{15, green}, Case{9.99, blue}, Case{0, blue},
                               Case{25.01, red}, Case{1000, red},
                               Case{std::numeric_limits<double>::quiet_NaN(), green}}) {
-            EXPECT_EQ(CellColor("three", dark, c.value, lo, hi), c.want) << c.value << " dark " << dark;
+            EXPECT_EQ(CellColor(settings::TableColors::Three, dark, c.value, lo, hi), c.want) << c.value << " dark " << dark;
         }
     }
 }
@@ -74,25 +76,25 @@ TEST(CellColor, TheGradientMarksTheBandAgainstItsNeighbours) {
     // night it is lighter.
     for (double edge : {lo, hi}) {
         const double outside = edge == lo ? lo * 0.999 : hi * 1.001;
-        EXPECT_LT(luminance(CellColor("gradient", false, edge, lo, hi)),
-                  luminance(CellColor("gradient", false, outside, lo, hi)))
+        EXPECT_LT(luminance(CellColor(settings::TableColors::Gradient, false, edge, lo, hi)),
+                  luminance(CellColor(settings::TableColors::Gradient, false, outside, lo, hi)))
             << edge;
-        EXPECT_GT(luminance(CellColor("gradient", true, edge, lo, hi)),
-                  luminance(CellColor("gradient", true, outside, lo, hi)))
+        EXPECT_GT(luminance(CellColor(settings::TableColors::Gradient, true, edge, lo, hi)),
+                  luminance(CellColor(settings::TableColors::Gradient, true, outside, lo, hi)))
             << edge;
     }
     // Each scheme's band and surroundings: hue 120 by day in the band, hue
     // 150 by night at its lower bound, hue 0 at 4·hi outside it.
-    const Color mid = CellColor("gradient", false, std::sqrt(lo * hi), lo, hi);
+    const Color mid = CellColor(settings::TableColors::Gradient, false, std::sqrt(lo * hi), lo, hi);
     EXPECT_EQ(mid, hex("#62da62"));
-    EXPECT_EQ(CellColor("gradient", true, lo, lo, hi), hex("#2d7652"));
-    EXPECT_EQ(CellColor("gradient", false, 4 * hi, lo, hi), hex("#e19898"));
-    EXPECT_EQ(CellColor("gradient", true, 4 * hi, lo, hi), hex("#532828"));
+    EXPECT_EQ(CellColor(settings::TableColors::Gradient, true, lo, lo, hi), hex("#2d7652"));
+    EXPECT_EQ(CellColor(settings::TableColors::Gradient, false, 4 * hi, lo, hi), hex("#e19898"));
+    EXPECT_EQ(CellColor(settings::TableColors::Gradient, true, 4 * hi, lo, hi), hex("#532828"));
     // Far below the band blue, far above red.
-    const Color low = CellColor("gradient", false, 1, lo, hi);
+    const Color low = CellColor(settings::TableColors::Gradient, false, 1, lo, hi);
     EXPECT_GT(low.B, low.R);
     EXPECT_GT(low.B, low.G);
-    const Color high = CellColor("gradient", false, 500, lo, hi);
+    const Color high = CellColor(settings::TableColors::Gradient, false, 500, lo, hi);
     EXPECT_GT(high.R, high.G);
     EXPECT_GT(high.R, high.B);
 }
@@ -101,11 +103,11 @@ TEST(CellColor, AnyModeOtherThanThreeIsTheGradient) {
     for (const char* mode : {"", "Three", "three ", "rainbow"}) {
         for (bool dark : {false, true}) {
             for (double v : {2.0, 12.0, 40.0}) {
-                EXPECT_EQ(CellColor(mode, dark, v, lo, hi), CellColor("gradient", dark, v, lo, hi)) << mode;
+                EXPECT_EQ(CellColor(settings::testutil::ColorsRead(mode), dark, v, lo, hi), CellColor(settings::TableColors::Gradient, dark, v, lo, hi)) << mode;
             }
         }
     }
-    EXPECT_NE(CellColor("gradient", false, 12, lo, hi), CellColor("three", false, 12, lo, hi));
+    EXPECT_NE(CellColor(settings::TableColors::Gradient, false, 12, lo, hi), CellColor(settings::TableColors::Three, false, 12, lo, hi));
 }
 
 }  // namespace

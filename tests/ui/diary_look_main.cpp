@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     ok = save(*fa, dir + "/diary-en-day.png") && ok;
 
     // Croatian by night, K over the same month, the mouse over a dose's mark.
-    app->Settings().Theme = "night";
+    app->Settings().Theme = settings::ThemeMode::Night;
     app->SetLanguage("hr-HR");
     app->tabs->SelectIndex(page);
     tab.paramSel->SetSelected(tab.paramSel->Options().at(2));
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
 
     // Recording from the nutrient page into the aquarium of the tank bar,
     // and the choice asked for while the bar shows "(manual entry)".
-    app->Settings().Theme = "day";
+    app->Settings().Theme = settings::ThemeMode::Day;
     app->SetLanguage("en-GB");
     const int nutrients = ui::tabIndex(app->tabList, "tab.nutrients");
     app->tabs->SelectIndex(nutrients);
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     ok = save(*fa, dir + "/diary-record-en-day.png") && ok;
     if (auto d = app->win->CurrentDialog()) d->Hide();
 
-    app->Settings().Theme = "night";
+    app->Settings().Theme = settings::ThemeMode::Night;
     app->SetLanguage("hr-HR");
     app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.water"));
     Driver::Find<toolkit::Button>(app->tabs->Items().at(static_cast<std::size_t>(app->tabs->SelectedIndex())).Content,

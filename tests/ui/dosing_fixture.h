@@ -126,7 +126,7 @@ protected:
     void Open(const std::string& lang = "en-GB", const std::string& theme = "day",
               const std::function<void(settings::Settings&)>& adjust = {}) {
         auto s = settings::Defaults(lang);
-        s.Theme = theme;
+        s.Theme = settings::testutil::ThemeRead(theme);
         if (adjust) adjust(s);
         OpenWith(store, s);
     }

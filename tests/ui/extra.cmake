@@ -11,6 +11,7 @@ function(tidewell_window_test name)
   add_executable(ui_${name} "${CMAKE_CURRENT_SOURCE_DIR}/ui/${name}_main.cpp")
   target_link_libraries(ui_${name} PRIVATE tidewell_ui)
   target_compile_definitions(ui_${name} PRIVATE TIDEWELL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_include_directories(ui_${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   add_test(NAME ui_${name}
     COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
             "$<TARGET_FILE:ui_${name}>" "${CMAKE_BINARY_DIR}")

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "i18n/i18n.h"
+#include "settings/file_choices.h"
 #include "settings/settings.h"
 #include "toolkit/backend.h"
 #include "toolkit/testing.h"
@@ -28,7 +29,7 @@ bool save(toolkit::Application& fa, const std::string& path) { return ui::testin
 std::optional<ui::testing::RealWindow> openOnNutrients(const std::string& lang, const std::string& theme,
                                                        toolkit::WidgetPtr& content) {
     auto s = settings::Defaults(lang);
-    s.Theme = theme;
+    s.Theme = settings::testutil::ThemeRead(theme);
     auto window = ui::testing::OpenRealWindow(s);
     if (!window) return std::nullopt;
     int page = ui::tabIndex(window->app->tabList, "tab.nutrients");

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
 
     // Croatian by night: the product chosen again (its numbers now with
     // decimal commas), then stated by weight without its density.
-    app->Settings().Theme = "night";
+    app->Settings().Theme = settings::ThemeMode::Night;
     app->SetLanguage("hr-HR");
     app->tabs->SelectIndex(page);
     Driver::Find<toolkit::Select>(content())->SetSelected("Green Grow NPK");

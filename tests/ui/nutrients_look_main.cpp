@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     if (auto d = app->win->CurrentDialog()) d->Hide();
 
     // Croatian by night, dry mode with several salts and an error in row 2.
-    app->Settings().Theme = "night";
+    app->Settings().Theme = settings::ThemeMode::Night;
     app->SetLanguage("hr-HR");
     app->tabs->SelectIndex(page);
     Driver::Find<toolkit::RadioGroup>(content(), "Pripremi otopinu")->SetSelected("Suha sol izravno u akvarij");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/file_choices.h"
+
 namespace tidewell::ui {
 namespace {
 
@@ -32,11 +34,11 @@ TEST(TextOn, PicksTheMoreReadableOfDarkAndWhite) {
 }
 
 TEST(PaletteFor, FixedModesIgnoreTheVariantAndSystemFollowsIt) {
-    EXPECT_EQ(PaletteFor("day", Variant::Dark), DayPalette());
-    EXPECT_EQ(PaletteFor("night", Variant::Light), NightPalette());
-    EXPECT_EQ(PaletteFor("system", Variant::Dark), NightPalette());
-    EXPECT_EQ(PaletteFor("system", Variant::Light), DayPalette());
-    EXPECT_EQ(PaletteFor("anything", Variant::Dark), NightPalette());
+    EXPECT_EQ(PaletteFor(settings::ThemeMode::Day, Variant::Dark), DayPalette());
+    EXPECT_EQ(PaletteFor(settings::ThemeMode::Night, Variant::Light), NightPalette());
+    EXPECT_EQ(PaletteFor(settings::ThemeMode::System, Variant::Dark), NightPalette());
+    EXPECT_EQ(PaletteFor(settings::ThemeMode::System, Variant::Light), DayPalette());
+    EXPECT_EQ(PaletteFor(settings::testutil::ThemeRead("anything"), Variant::Dark), NightPalette());
     EXPECT_FALSE(DayPalette() == NightPalette());
 }
 

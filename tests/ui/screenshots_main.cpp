@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.links"));
     ok = SaveWindow(*fa, dir + "/links-en-day.png") && ok;
 
-    app->Settings().Theme = "night";
+    app->Settings().Theme = settings::ThemeMode::Night;
     app->SetLanguage("hr-HR");
     app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.about"));
     ok = SaveWindow(*fa, dir + "/about-hr-night.png") && ok;
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     app->applyUpdate(update::Info{"1.1.0", "https://www.tidewell.example/tidecalc", "Brže tablice i ispravci.",
                                   "Faster tables and fixes."},
                      std::nullopt, false);
-    app->Settings().Theme = "day";
+    app->Settings().Theme = settings::ThemeMode::Day;
     app->SetLanguage("en-GB");
     app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.about"));
     ok = SaveWindow(*fa, dir + "/about-en-day-banner.png") && ok;

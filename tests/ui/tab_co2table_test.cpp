@@ -96,7 +96,7 @@ TEST_F(CO2TablePage, TheDefaultTableAndItsDescribedCell) {
     Shown c = Cell(4, 6);
     EXPECT_EQ(c.text, "12.0");
     EXPECT_TRUE(c.bold);
-    EXPECT_EQ(c.background, CellColor("gradient", false, 12, 10, 25));
+    EXPECT_EQ(c.background, CellColor(settings::TableColors::Gradient, false, 12, 10, 25));
     EXPECT_EQ(c.color, TextOn(c.background));
     // KH 1 at pH 7.6: 0.75 mg/L, below the range, plain.
     Shown low = Cell(1, 9);
@@ -125,7 +125,7 @@ TEST_F(CO2TablePage, AValueOnTheUpperBoundIsBoldAndWithin) {
     Open("day", [](settings::Settings& s) { s.CO2.GoodMax = 12; });
     Shown c = Cell(4, 6);
     EXPECT_TRUE(c.bold);
-    EXPECT_EQ(c.background, CellColor("gradient", false, 12, 10, 12));
+    EXPECT_EQ(c.background, CellColor(settings::TableColors::Gradient, false, 12, 10, 12));
     driver->SelectCell(Table(), {4, 6});
     EXPECT_EQ(Description(), "pH 7 · KH 4 dKH · 12.00 mg/L · Within the selected range");
     EXPECT_THAT(Legend(), ElementsAre("too little CO2", "in range 10–12 mg/L", "too much CO2"));
@@ -143,7 +143,7 @@ TEST_F(CO2TablePage, TheStripRunsGeometricallyAcrossTheRange) {
         Open("day", [&](settings::Settings& s) {
             s.CO2.GoodMin = c.lo;
             s.CO2.GoodMax = c.hi;
-            s.CO2.Colors = "three";
+            s.CO2.Colors = settings::TableColors::Three;
         });
         std::vector<int> want;
         for (int i = c.first; i <= c.last; ++i) want.push_back(i);
@@ -165,7 +165,7 @@ TEST_F(CO2TablePage, TheGradientStripGoesFromBlueThroughGreenToRed) {
         auto s = Swatches();
         ASSERT_EQ(s.size(), 40u);
         for (int i = 0; i < 40; ++i)
-            EXPECT_EQ(s[static_cast<std::size_t>(i)], CellColor("gradient", dark, legendValue(i, 10, 25), 10, 25)) << i;
+            EXPECT_EQ(s[static_cast<std::size_t>(i)], CellColor(settings::TableColors::Gradient, dark, legendValue(i, 10, 25), 10, 25)) << i;
         EXPECT_GT(s[0].B, s[0].R);
         EXPECT_GT(s[20].G, s[20].R);
         EXPECT_GT(s[20].G, s[20].B);
@@ -178,7 +178,7 @@ TEST_F(CO2TablePage, TheGradientStripGoesFromBlueThroughGreenToRed) {
 TEST_F(CO2TablePage, TheNightTableTakesTheNightColours) {
     Open("night");
     Shown c = Cell(4, 6);
-    EXPECT_EQ(c.background, CellColor("gradient", true, 12, 10, 25));
+    EXPECT_EQ(c.background, CellColor(settings::TableColors::Gradient, true, 12, 10, 25));
     EXPECT_EQ(c.color, TextOn(c.background));
     EXPECT_EQ(Cell(0, 1).background, NightPalette().TabBarBg);
     EXPECT_EQ(Cell(0, 1).color, NightPalette().Fg);
@@ -192,7 +192,7 @@ TEST_F(CO2TablePage, EveryCellIsReadable) {
         for (const char* mode : {"gradient", "three"}) {
             SCOPED_TRACE(std::string(theme) + " " + mode);
             Open(theme, [&](settings::Settings& s) {
-                s.CO2.Colors = mode;
+                s.CO2.Colors = settings::testutil::ColorsRead(mode);
                 s.CO2.PH = {4, 10, 0.1};
                 s.CO2.KH = {0.5, 40, 0.5};
             });
@@ -214,7 +214,7 @@ TEST_F(CO2TablePage, ASettingsChangeRecoloursAndResetsTheSelection) {
     driver->SelectCell(Table(), {4, 6});
     ASSERT_TRUE(Table().HasSelection());
     Change([](settings::CO2Settings& c) {
-        c.Colors = "three";
+        c.Colors = settings::TableColors::Three;
         c.GoodMin = 15;
         c.GoodMax = 30;
     });

@@ -515,7 +515,7 @@ TEST_F(SettingsPage, TheGallonKindSwitchesTheTankBarAndKeepsAVolumeTypedInGallon
     driver->Retype(Gallons(), "10");
     SelectTab("tab.settings");
     ASSERT_TRUE(driver->Choose(SelectAfter("Gallons:"), "imperial gallons"));
-    ExpectSavedOnly([](settings::Settings& s) { s.Gallon = "Imperial"; });
+    ExpectSavedOnly([](settings::Settings& s) { s.Gallon = settings::GallonKind::Imperial; });
     EXPECT_EQ(settingsHooks, 1);
     // 10 US gallons, now written in litres; the bar shows imperial gallons.
     EXPECT_EQ(app->Tank.Source, domain::units::L);
@@ -533,10 +533,10 @@ TEST_F(SettingsPage, TheGallonKindSwitchesTheTankBarAndKeepsAVolumeTypedInGallon
 TEST_F(SettingsPage, TheColourModeIsSavedAndAnnounced) {
     OpenSettings();
     ASSERT_TRUE(driver->Choose(SelectAfter("Colours:"), "Basic"));
-    ExpectSavedOnly([](settings::Settings& s) { s.CO2.Colors = "three"; });
+    ExpectSavedOnly([](settings::Settings& s) { s.CO2.Colors = settings::TableColors::Three; });
     EXPECT_EQ(settingsHooks, 1);
     ASSERT_TRUE(driver->Choose(SelectAfter("Colours:"), "Gradient"));
-    EXPECT_EQ(store.saves.back().CO2.Colors, "gradient");
+    EXPECT_EQ(store.saves.back().CO2.Colors, settings::TableColors::Gradient);
     EXPECT_EQ(settingsHooks, 2);
 }
 
@@ -560,7 +560,7 @@ TEST_F(SettingsPage, LanguageAndThemeRebuildAfterTheEventAndKeepThePage) {
     ASSERT_EQ(store.saves.size(), 2u);
     ExpectSavedOnly([](settings::Settings& s) {
         s.Language = "hr-HR";
-        s.Theme = "night";
+        s.Theme = settings::ThemeMode::Night;
     });
     // The option already stored does not rebuild.
     auto tabs = app->tabs;
@@ -702,7 +702,7 @@ TEST_F(SettingsPage, TheSettingsFileHoldsEachAcceptedChangeAtOnce) {
     EXPECT_EQ(settings::NewJSONStore(file.path(), "en-GB")->Load().settings, expected);
 
     ASSERT_TRUE(driver->Choose(SelectAfter("Colours:"), "Basic"));
-    expected.CO2.Colors = "three";
+    expected.CO2.Colors = settings::TableColors::Three;
     EXPECT_EQ(settings::NewJSONStore(file.path(), "en-GB")->Load().settings, expected);
 
     // A refused value leaves the file as it was.
@@ -744,7 +744,7 @@ TEST_F(SettingsPage, AReadOnlySettingsFileIsNeverWritten) {
     EXPECT_EQ(file.files(), 1u);
     // The program goes on with the changes in memory, and says nothing more.
     EXPECT_EQ(app->Settings().MassStepG, 0.05);
-    EXPECT_EQ(app->Settings().Gallon, "Imperial");
+    EXPECT_EQ(app->Settings().Gallon, settings::GallonKind::Imperial);
     EXPECT_EQ(app->Settings().Language, "hr-HR");
     EXPECT_EQ(driver->OpenDialog(), nullptr);
 }
@@ -761,7 +761,7 @@ TEST_F(SettingsPage, ARecordingStoreMarkedReadOnlyReceivesNoSave) {
     Drain();
     EXPECT_THAT(store.saves, IsEmpty());
     EXPECT_EQ(app->Settings().VolumeStepML, 1);
-    EXPECT_EQ(app->Settings().Theme, "night");
+    EXPECT_EQ(app->Settings().Theme, settings::ThemeMode::Night);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class TankBar : public NutrientsPage {
 protected:
     void WithTanks(const std::string& gallon = "US") {
         Open("en-GB", "day", [gallon](settings::Settings& s) {
-            s.Gallon = gallon;
+            s.Gallon = settings::testutil::GallonRead(gallon);
             s.Tanks = {{"t-1", "Living room", 54.5}, {"t-2", "Shrimp", 20}};
         });
         app->OnTankChanged([this] { ++tankHooks; });

@@ -13,18 +13,18 @@ TEST(Current, SystemFollowsTheToolkitVariantAndFixedModesDoNot) {
     d.SetVariant(toolkit::Variant::Dark);
     d.DrainTasks();
     ASSERT_EQ(d.App().ThemeVariant(), toolkit::Variant::Dark);
-    EXPECT_EQ(current("system"), NightPalette());
-    EXPECT_EQ(current("day"), DayPalette());
-    EXPECT_EQ(current("night"), NightPalette());
+    EXPECT_EQ(current(settings::ThemeMode::System), NightPalette());
+    EXPECT_EQ(current(settings::ThemeMode::Day), DayPalette());
+    EXPECT_EQ(current(settings::ThemeMode::Night), NightPalette());
     d.SetVariant(toolkit::Variant::Light);
     d.DrainTasks();
-    EXPECT_EQ(current("system"), DayPalette());
-    EXPECT_EQ(current("night"), NightPalette());
+    EXPECT_EQ(current(settings::ThemeMode::System), DayPalette());
+    EXPECT_EQ(current(settings::ThemeMode::Night), NightPalette());
 }
 
 TEST(AquaTheme, MapsTheStyledNamesToThePalette) {
-    auto day = NewTheme("day");
-    auto system = NewTheme("system");
+    auto day = NewTheme(settings::ThemeMode::Day);
+    auto system = NewTheme(settings::ThemeMode::System);
     struct Case { const char* name; Color Palette::*field; };
     for (const Case& c : {Case{"background", &Palette::Bg}, Case{"foreground", &Palette::Fg},
                           Case{"placeholder", &Palette::Muted}, Case{"inputBackground", &Palette::InputBg},
@@ -44,16 +44,16 @@ TEST(AquaTheme, MapsTheStyledNamesToThePalette) {
 TEST(AquaTheme, LeavesOtherNamesToTheDefaultThemeInTheDrawnVariant) {
     auto def = toolkit::DefaultTheme();
     for (const char* name : {"shadow", "disabled", "scrollBar", "success"}) {
-        EXPECT_EQ(NewTheme("night")->Color(name, toolkit::Variant::Light), def->Color(name, toolkit::Variant::Dark))
+        EXPECT_EQ(NewTheme(settings::ThemeMode::Night)->Color(name, toolkit::Variant::Light), def->Color(name, toolkit::Variant::Dark))
             << name;
-        EXPECT_EQ(NewTheme("day")->Color(name, toolkit::Variant::Dark), def->Color(name, toolkit::Variant::Light))
+        EXPECT_EQ(NewTheme(settings::ThemeMode::Day)->Color(name, toolkit::Variant::Dark), def->Color(name, toolkit::Variant::Light))
             << name;
     }
     EXPECT_NE(def->Color("shadow", toolkit::Variant::Dark), def->Color("shadow", toolkit::Variant::Light));
 }
 
 TEST(AquaTheme, SquareEntryCornersAndDefaultSizesFontsAndIcons) {
-    auto t = NewTheme("system");
+    auto t = NewTheme(settings::ThemeMode::System);
     auto def = toolkit::DefaultTheme();
     EXPECT_EQ(t->Size("inputRadius"), 0);
     EXPECT_EQ(t->Size("selectionRadius"), 0);

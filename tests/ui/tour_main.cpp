@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     tour("tour-en-day");
     tankForm("tour-en-day");
 
-    app->Settings().Theme = "night";
+    app->Settings().Theme = settings::ThemeMode::Night;
     app->SetLanguage("hr-HR");
     tour("tour-hr-night");
     tankForm("tour-hr-night");

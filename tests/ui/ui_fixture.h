@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "build_info.h"
+#include "settings/file_choices.h"
 #include "settings/settings.h"
 #include "settings/store.h"
 #include "toolkit/testing.h"
@@ -72,7 +73,7 @@ protected:
         toolkit::SetMetadata(meta);
         driver = std::make_unique<toolkit::Driver>();
         auto s = settings::Defaults(lang);
-        s.Theme = theme;
+        s.Theme = settings::testutil::ThemeRead(theme);
         app = newApp(driver->App(), store, "", readOnly, s);
         app->fetchUpdate = feed.func();
     }

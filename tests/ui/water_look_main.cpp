@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
 
     // Croatian by night: a row error in the water change beside a valid mix,
     // and a calcium target without its current value.
-    app->Settings().Theme = "night";
+    app->Settings().Theme = settings::ThemeMode::Night;
     app->SetLanguage("hr-HR");
     app->tabs->SelectIndex(water);
     fill(content(water), {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "5,5",

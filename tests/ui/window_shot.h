@@ -35,7 +35,7 @@ inline std::string ShotDir(int argc, char** argv) { return argc > 1 ? argv[1] : 
 // The settings most pictures start from: English, day look.
 inline settings::Settings EnglishDay() {
     auto s = settings::Defaults("en-GB");
-    s.Theme = "day";
+    s.Theme = settings::ThemeMode::Day;
     return s;
 }
 

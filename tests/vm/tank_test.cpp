@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/file_choices.h"
 #include "vm/hostile.h"
 
 namespace tidewell::vm {
@@ -14,10 +15,11 @@ constexpr double kUSGal = 3.785411784;
 constexpr double kImpGal = 4.54609;
 
 TEST(GallonUnit, ImperialOnlyWhenSaidExactly) {
-    EXPECT_EQ(GallonUnit("Imperial"), units::IMPERIAL_GAL);
-    EXPECT_EQ(GallonUnit("US"), units::US_GAL);
-    EXPECT_EQ(GallonUnit("imperial"), units::US_GAL);
-    EXPECT_EQ(GallonUnit(""), units::US_GAL);
+    using settings::testutil::GallonRead;
+    EXPECT_EQ(GallonUnit(GallonRead("Imperial")), units::IMPERIAL_GAL);
+    EXPECT_EQ(GallonUnit(GallonRead("US")), units::US_GAL);
+    EXPECT_EQ(GallonUnit(GallonRead("imperial")), units::US_GAL);
+    EXPECT_EQ(GallonUnit(GallonRead("")), units::US_GAL);
 }
 
 TEST(TankVM, NewModelHoldsOneHundredLitres) {

@@ -7,6 +7,7 @@
 #include "settings/store.h"
 #include "toolkit/testing.h"
 #include "ui/app.h"
+#include "../tests/ui/app_view.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ struct Fixture {
     Fixture() {
         toolkit::SetMetadata(ui::AppMetadata());
         store = std::make_unique<settings::MemStore>(settings::Defaults("en-GB"));
-        app = ui::newApp(driver.App(), *store, "", false, store->Load().settings);
+        app = ui::NewApp(driver.App(), *store, "", false, store->Load().settings);
         app->Rebuild();
     }
     toolkit::Driver driver;
@@ -29,8 +30,8 @@ void BM_LanguageChangeRebuild(benchmark::State& state) {
     bool croatian = false;
     for (auto _ : state) {
         croatian = !croatian;
-        f.app->SetLanguage(croatian ? "hr-HR" : "en-GB");
-        benchmark::DoNotOptimize(f.app->tabs.get());
+        f.app->Services().language.Set(croatian ? "hr-HR" : "en-GB");
+        benchmark::DoNotOptimize(ui::testing::TabsOf(*f.app).get());
     }
 }
 BENCHMARK(BM_LanguageChangeRebuild)->Unit(benchmark::kMillisecond);
@@ -41,7 +42,7 @@ void BM_LanguageChangeRebuildAndFrame(benchmark::State& state) {
     bool croatian = false;
     for (auto _ : state) {
         croatian = !croatian;
-        f.app->SetLanguage(croatian ? "hr-HR" : "en-GB");
+        f.app->Services().language.Set(croatian ? "hr-HR" : "en-GB");
         f.driver.Frame();
     }
 }
@@ -52,7 +53,7 @@ void BM_ThemeChangeRebuild(benchmark::State& state) {
     bool night = false;
     for (auto _ : state) {
         night = !night;
-        f.app->SetThemeMode(night ? settings::ThemeMode::Night : settings::ThemeMode::Day);
+        f.app->Services().look.SetMode(night ? settings::ThemeMode::Night : settings::ThemeMode::Day);
     }
 }
 BENCHMARK(BM_ThemeChangeRebuild)->Unit(benchmark::kMillisecond);

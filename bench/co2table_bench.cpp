@@ -13,14 +13,15 @@
 #include "ui/app.h"
 #include "ui/tab_co2table.h"
 #include "ui/tabs.h"
+#include "../tests/ui/app_view.h"
 
 namespace {
 
 using namespace tidewell;
 
 // A page with nothing on it, as the floor of a frame of the window.
-struct emptyTab : ui::Tab {
-    toolkit::WidgetPtr Build(ui::App&) override { return toolkit::NewVBox(); }
+struct EmptyTab : ui::Tab {
+    toolkit::WidgetPtr Build() override { return toolkit::NewVBox(); }
     std::string TitleKey() const override { return "tab.help"; }
 };
 
@@ -30,7 +31,7 @@ struct window {
     std::unique_ptr<toolkit::Driver> driver = std::make_unique<toolkit::Driver>();
     std::unique_ptr<settings::MemStore> store;
     std::unique_ptr<ui::App> app;
-    ui::co2TableTab* tab = nullptr;
+    ui::CO2TableTab* tab = nullptr;
     int tablePage = -1;
     int emptyPage = -1;
 
@@ -40,15 +41,15 @@ struct window {
         s.CO2.PH = {4, 9.94, 0.06};
         s.CO2.KH = {0.4, 40, 0.4};
         store = std::make_unique<settings::MemStore>(s);
-        app = ui::newApp(driver->App(), *store, "", false, s);
-        app->tabList.push_back(std::make_unique<emptyTab>());
-        emptyPage = static_cast<int>(app->tabList.size()) - 1;
+        app = ui::NewApp(driver->App(), *store, "", false, s);
+        app->AddPage(std::make_unique<EmptyTab>());
+        emptyPage = static_cast<int>(app->Pages().size()) - 1;
         app->Rebuild();
-        tablePage = ui::tabIndex(app->tabList, "tab.co2table");
-        tab = dynamic_cast<ui::co2TableTab*>(app->tabList.at(static_cast<std::size_t>(tablePage)).get());
+        tablePage = app->PageIndex("tab.co2table");
+        tab = &ui::testing::PageOf<ui::CO2TableTab>(*app);
     }
     void show(int page) {
-        driver->SelectTab(*app->tabs, page);
+        driver->SelectTab(*ui::testing::TabsOf(*app), page);
         driver->Frame(3);
     }
     void toMiddle() {
@@ -58,7 +59,7 @@ struct window {
     // Gradient and three colours in turn, so that every cell changes colour.
     void switchColours() {
         using settings::TableColors;
-        auto& colors = app->Settings().CO2.Colors;
+        auto& colors = app->Services().settings.Record().CO2.Colors;
         colors = colors == TableColors::Three ? TableColors::Gradient : TableColors::Three;
     }
 };
@@ -106,7 +107,7 @@ void BM_CO2GridRebuild10000Cells(benchmark::State& state) {
     w.toMiddle();
     for (auto _ : state) {
         w.switchColours();
-        w.tab->rebuildGrid();
+        w.tab->RebuildGrid();
     }
 }
 BENCHMARK(BM_CO2GridRebuild10000Cells)->Unit(benchmark::kMicrosecond);
@@ -119,7 +120,7 @@ void BM_CO2SettingsChangeAndFrame10000Cells(benchmark::State& state) {
     w.toMiddle();
     for (auto _ : state) {
         w.switchColours();
-        w.app->settingsChanged();
+        w.app->Services().settings.Changed();
         w.driver->Frame();
     }
 }

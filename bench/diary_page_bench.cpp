@@ -16,7 +16,7 @@ namespace {
 using namespace tidewell;
 
 struct page : bench::PageSession {
-    ui::diaryTab* tab = nullptr;
+    ui::DiaryTab* tab = nullptr;
     diary::Stamp end = 0;  // the evening of the history's last day
 
     static settings::Settings oneTank() {
@@ -29,14 +29,14 @@ struct page : bench::PageSession {
     // (2 weeks, 4 weeks, 12 weeks, a year).
     explicit page(std::size_t period) : PageSession(oneTank(), "nav.diary") {
         const auto events = bench::TenYears("t");
-        for (const auto& e : events) app->Diary().Add(e);
-        app->Diary().SetUptake("t", "NO3", domain::Known::Of(0.3));
+        for (const auto& e : events) app->Services().diary.Store().Add(e);
+        app->Services().diary.Store().SetUptake("t", "NO3", domain::Known::Of(0.3));
         end = diary::DayStart(events.back().At) + 21 * diary::kHour;
-        tab = &Tab<ui::diaryTab>();
+        tab = &Tab<ui::DiaryTab>();
         tab->now = [this] { return end; };
         tab->m.PeriodIndex = period;
         Show();
-        tab->reload();
+        tab->Reload();
         driver->Frame(2);
     }
 };
@@ -81,7 +81,7 @@ BENCHMARK(BM_DiaryFrameHovering)->Unit(benchmark::kMicrosecond);
 void BM_DiaryChangeAndFrame(benchmark::State& state) {
     page p(3);
     for (auto _ : state) {
-        p.app->diaryChanged();
+        p.app->Services().diary.Changed();
         p.driver->Frame();
     }
 }

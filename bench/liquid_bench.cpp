@@ -18,7 +18,7 @@ using toolkit::Driver;
 // The App on the liquid page with every declaration filled, a density, a
 // 5 mL dose and ten saved products; `partial` leaves iron undeclared.
 struct page : bench::PageSession {
-    ui::liquidTab* tab = nullptr;
+    ui::LiquidTab* tab = nullptr;
     std::shared_ptr<toolkit::Entry> entry;  // the magnesium entry
 
     static settings::Settings withProducts() {
@@ -34,7 +34,7 @@ struct page : bench::PageSession {
     }
 
     explicit page(bool partial) : PageSession(withProducts(), "tab.liquid") {
-        tab = &Tab<ui::liquidTab>();
+        tab = &Tab<ui::LiquidTab>();
         auto& m = tab->m;
         m.Basis = "percent_ww";
         m.DensityText = "1,15";

@@ -19,11 +19,11 @@ using toolkit::Driver;
 // The App on the nutrient page: one row per catalogue compound (15) with
 // typed masses and purities, a solution and the backward dose by target.
 struct page : bench::PageSession {
-    ui::nutrientsTab* tab = nullptr;
+    ui::NutrientsTab* tab = nullptr;
     std::shared_ptr<toolkit::Entry> mass;  // of the last row
 
     explicit page(bool solution) : PageSession(settings::Defaults("en-GB"), "tab.nutrients") {
-        tab = &Tab<ui::nutrientsTab>();
+        tab = &Tab<ui::NutrientsTab>();
         tab->m.Rows.clear();
         int i = 0;
         for (const auto& c : domain::Compounds()) {

@@ -11,6 +11,7 @@
 #include "toolkit/testing.h"
 #include "ui/app.h"
 #include "ui/tabs.h"
+#include "../tests/ui/app_view.h"
 
 namespace tidewell::bench {
 
@@ -21,20 +22,20 @@ struct PageSession {
     int at = -1;  // the page's position
 
     PageSession(const settings::Settings& s, std::string_view titleKey) {
-        app = ui::newApp(driver->App(), store, "", false, s);
-        at = ui::tabIndex(app->tabList, titleKey);
+        app = ui::NewApp(driver->App(), store, "", false, s);
+        at = app->PageIndex(titleKey);
     }
 
     // The page's record, to set its model up before Show.
     template <typename T>
     T& Tab() {
-        return dynamic_cast<T&>(*app->tabList.at(static_cast<std::size_t>(at)));
+        return ui::testing::PageOf<T>(*app);
     }
 
     // Builds the window on the page and draws its first frames.
     void Show() {
         app->Rebuild();
-        driver->SelectTab(*app->tabs, at);
+        driver->SelectTab(*ui::testing::TabsOf(*app), at);
         driver->Frame(3);
     }
 

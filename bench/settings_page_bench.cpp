@@ -23,15 +23,15 @@ settings::Settings busySettings() {
 struct SettingsSession : bench::PageSession {
     SettingsSession() : PageSession(busySettings(), "tab.settings") { Show(); }
 
-    toolkit::WidgetPtr page() { return app->tabs->Items().at(static_cast<std::size_t>(at)).Content; }
+    toolkit::WidgetPtr page() { return ui::testing::PageContent(*app, at); }
     // Chooses the other language in the page's language select (the one
     // before the theme select) and runs the rebuild that follows the event.
     void switchLanguage(bool croatian) {
         auto selects = Driver::FindAll<toolkit::Select>(page());
-        driver->Choose(*selects.at(selects.size() - 2), app->Cat().T(croatian ? "locale.hr-HR" : "locale.en-GB"));
+        driver->Choose(*selects.at(selects.size() - 2), app->Services().language.Cat().T(croatian ? "locale.hr-HR" : "locale.en-GB"));
         driver->DrainTasks();
     }
-    bool switched(bool croatian) const { return app->Cat().Lang() == (croatian ? "hr-HR" : "en-GB"); }
+    bool switched(bool croatian) const { return app->Services().language.Cat().Lang() == (croatian ? "hr-HR" : "en-GB"); }
 };
 
 void BM_LanguageFromSettingsPage(benchmark::State& state) {
@@ -42,7 +42,7 @@ void BM_LanguageFromSettingsPage(benchmark::State& state) {
         s.switchLanguage(croatian);
         if (!s.switched(croatian)) state.SkipWithError("the language did not change");
     }
-    if (s.app->tabs->SelectedIndex() != s.at) state.SkipWithError("the settings page was not kept");
+    if (ui::testing::TabsOf(*s.app)->SelectedIndex() != s.at) state.SkipWithError("the settings page was not kept");
 }
 BENCHMARK(BM_LanguageFromSettingsPage)->Unit(benchmark::kMillisecond);
 

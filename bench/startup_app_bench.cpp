@@ -14,7 +14,7 @@ int main() {
     using namespace tidewell;
     toolkit::SetMetadata(ui::AppMetadata());
     auto store = ui::OpenStore(platform::SystemLocale());
-    auto started = ui::startApp(*store);
+    auto started = ui::StartApp(*store);
     if (!started.app) return 1;
     started.fa->RenderFrame();
     auto shown = std::chrono::system_clock::now().time_since_epoch();

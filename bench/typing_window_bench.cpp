@@ -24,6 +24,7 @@
 #include "ui/app.h"
 #include "ui/tab_nutrients.h"
 #include "ui/tabs.h"
+#include "../tests/ui/app_view.h"
 
 namespace {
 
@@ -41,13 +42,13 @@ int main() {
     toolkit::SetMetadata(ui::AppMetadata());
     // Settings of its own: nothing is read from or written to the user's.
     settings::MemStore store(settings::Defaults("en-GB"));
-    auto started = ui::startApp(store);
+    auto started = ui::StartApp(store);
     if (!started.app) return 1;
     ui::App& app = *started.app;
     toolkit::Application& fa = *started.fa;
 
-    int page = ui::tabIndex(app.tabList, "tab.nutrients");
-    auto& tab = dynamic_cast<ui::nutrientsTab&>(*app.tabList.at(static_cast<std::size_t>(page)));
+    int page = app.PageIndex("tab.nutrients");
+    auto& tab = ui::testing::PageOf<ui::NutrientsTab>(app);
     tab.m.Rows.clear();
     int i = 0;
     for (const auto& c : domain::Compounds()) {
@@ -57,10 +58,10 @@ int main() {
     tab.m.Solution = true;
     tab.m.Reverse = {true, "NO3", true, "5", "15", ""};
     app.Rebuild();
-    app.tabs->SelectIndex(page);
+    ui::testing::TabsOf(app)->SelectIndex(page);
     auto entries = toolkit::Driver::FindAll<toolkit::Entry>(tab.root);
     if (entries.size() < 2 * tab.m.Rows.size()) return 1;
-    app.win->Focus(entries.at(2 * (tab.m.Rows.size() - 1)));
+    app.Window()->Focus(entries.at(2 * (tab.m.Rows.size() - 1)));
 
     fa.Do([] {
         std::printf("ready\n");
@@ -76,8 +77,8 @@ int main() {
                     std::printf("%ld %ld %.3f %.3f\n", frames.Drawn, frames.Presented,
                                 cpuMs(CLOCK_PROCESS_CPUTIME_ID), cpuMs(CLOCK_THREAD_CPUTIME_ID));
                 } else if (line == "about") {
-                    app.tabs->SelectIndex(ui::tabIndex(app.tabList, "tab.about"));
-                    app.win->Focus(nullptr);
+                    ui::testing::TabsOf(app)->SelectIndex(app.PageIndex("tab.about"));
+                    app.Window()->Focus(nullptr);
                     std::printf("ok\n");
                 } else {
                     std::printf("unknown command\n");

@@ -14,6 +14,7 @@
 #include "ui/tab_remin.h"
 #include "ui/tab_water.h"
 #include "ui/tabs.h"
+#include "../tests/ui/app_view.h"
 
 namespace {
 
@@ -29,19 +30,19 @@ struct page {
     toolkit::WidgetPtr content;
 
     page(const char* titleKey, const std::vector<const char*>& texts) {
-        app = ui::newApp(driver->App(), store, "", false, settings::Defaults("en-GB"));
+        app = ui::NewApp(driver->App(), store, "", false, settings::Defaults("en-GB"));
         app->Rebuild();
-        int at = ui::tabIndex(app->tabList, titleKey);
-        driver->SelectTab(*app->tabs, at);
-        content = app->tabs->Items().at(static_cast<std::size_t>(at)).Content;
+        int at = app->PageIndex(titleKey);
+        driver->SelectTab(*ui::testing::TabsOf(*app), at);
+        content = ui::testing::PageContent(*app, at);
         auto entries = Driver::FindAll<toolkit::Entry>(content);
         for (std::size_t i = 0; i < entries.size() && i < texts.size(); ++i) driver->Retype(*entries[i], texts[i]);
         driver->Frame(3);
     }
 
     template <typename T>
-    T& tab(const char* titleKey) {
-        return dynamic_cast<T&>(*app->tabList.at(static_cast<std::size_t>(ui::tabIndex(app->tabList, titleKey))));
+    T& tab() {
+        return ui::testing::PageOf<T>(*app);
     }
 
     toolkit::Entry& entry(std::size_t i) { return *Driver::FindAll<toolkit::Entry>(content).at(i); }
@@ -67,7 +68,7 @@ void BM_WaterKeystroke(benchmark::State& state) {
     auto& e = p.entry(static_cast<std::size_t>(state.range(0)));
     std::int64_t n = 0;
     for (auto _ : state) p.keystroke(e, n++);
-    auto& tab = p.tab<ui::waterTab>("tab.water");
+    auto& tab = p.tab<ui::WaterTab>();
     if (tab.changeView.Err || tab.mixView.Err || !tab.changeView.After[4].OK) state.SkipWithError("no full result");
 }
 BENCHMARK(BM_WaterKeystroke)->Arg(9)->Arg(11)->ArgName("entry")->Unit(benchmark::kMicrosecond);
@@ -89,7 +90,7 @@ void BM_ReminKeystroke(benchmark::State& state) {
     auto& e = p.entry(2);
     std::int64_t n = 0;
     for (auto _ : state) p.keystroke(e, n++);
-    auto& tab = p.tab<ui::reminTab>("tab.remin");
+    auto& tab = p.tab<ui::ReminTab>();
     if (tab.view.Err || !tab.view.MgG.OK || !tab.view.RatioCaMg.OK) state.SkipWithError("no full result");
 }
 BENCHMARK(BM_ReminKeystroke)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
-// Start-up, the main window with its page tabs, and the services App gives
-// the pages (saving, dialogs, language and theme changes, hooks).
+// Start-up, and the main window with its page tabs: the area above them
+// (header, update banner, tank bar) and every build in the stored language
+// and theme.
 #include "ui/app.h"
 
 #include <cstdio>
@@ -8,9 +9,9 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "resources.h"
+#include "ui/header.h"
 #include "ui/tabs.h"
 #include "ui/tankbar.h"
-#include "ui/theme.h"
 
 namespace tidewell::ui {
 namespace {
@@ -34,25 +35,24 @@ std::string appID() {
 
 namespace detail {
 
-void EventPost::Do(std::function<void(App&)> fn) {
-    std::lock_guard<std::mutex> lock(m);
-    if (!fa) return;
-    fa->Do([self = shared_from_this(), fn = std::move(fn)] {
-        // Runs on the event thread, where the App is also destroyed: the check
-        // and the call cannot be separated by its end.
-        App* target = nullptr;
+void EventPost::Do(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (!fa_) return;
+    fa_->Do([self = shared_from_this(), fn = std::move(fn)] {
+        // Runs on the event thread, where the window is also destroyed: the
+        // check and the call cannot be separated by its end.
+        bool alive = false;
         {
-            std::lock_guard<std::mutex> l(self->m);
-            target = self->app;
+            std::lock_guard<std::mutex> l(self->m_);
+            alive = self->fa_ != nullptr;
         }
-        if (target) fn(*target);
+        if (alive) fn();
     });
 }
 
-void EventPost::detach() {
-    std::lock_guard<std::mutex> lock(m);
-    app = nullptr;
-    fa = nullptr;
+void EventPost::Detach() {
+    std::lock_guard<std::mutex> lock(m_);
+    fa_ = nullptr;
 }
 
 }  // namespace detail
@@ -68,189 +68,103 @@ toolkit::Metadata AppMetadata() {
     return m;
 }
 
-App::App(toolkit::Application& application, settings::Store& st, settings::LoadReport rep, settings::Settings s)
-    : fa(&application),
-      store(&st),
-      set(std::move(s)),
-      report(std::move(rep)),
-      Tank(vm::NewTankVM(vm::GallonUnit(set.Gallon))),
-      post_(std::make_shared<detail::EventPost>()),
-      checks_(std::make_shared<detail::UpdateChecks>()) {
-    post_->app = this;
-    post_->fa = fa;
+App::App(toolkit::Application& fa, settings::Store& store, settings::LoadReport report, settings::Settings record)
+    : fa_(fa),
+      window_(fa.NewWindow("")),
+      post_(std::make_shared<detail::EventPost>(fa)),
+      settings_(store, std::move(record), std::move(report), language_, dialogs_),
+      language_(settings_, *this),
+      dialogs_(fa, language_, *this, post_),
+      look_(fa, settings_, language_, dialogs_, *this),
+      tank_(settings_, language_, *this),
+      diary_(language_, dialogs_),
+      update_(settings_, language_, dialogs_, *this, post_),
+      services_{*this, settings_, language_, look_, dialogs_, tank_, diary_, update_} {
+    window_->Resize({1220, 760});
+    // May be called off the event thread: compares two palettes and hands
+    // the rebuild to the event thread.
+    fa.AddSettingsListener([this] {
+        if (busy_) return;
+        if (look_.Pal() == look_.Built()) return;
+        Later([this] { Rebuild(); });
+    });
 }
 
-App::~App() { post_->detach(); }
+App::~App() { post_->Detach(); }
 
-std::unique_ptr<App> newApp(toolkit::Application& fa, settings::Store& store, const std::string& backupPath,
-                            bool readOnly, settings::Settings set) {
+std::unique_ptr<App> NewApp(toolkit::Application& fa, settings::Store& store, const std::string& backupPath,
+                            bool readOnly, settings::Settings record) {
     settings::LoadReport report{backupPath, readOnly};
-    auto app = std::make_unique<App>(fa, store, report, std::move(set));
-    App* a = app.get();
-    a->tankBar = [a] { return buildTankBar(*a); };
-    a->openURL = [a](const std::string& url, std::function<void()> lateFailure) {
-        toolkit::Application::LateFailure late;
-        if (lateFailure) {
-            late = [post = a->eventPost(), lateFailure](const std::string&) {
-                post->Do([lateFailure](App&) { lateFailure(); });
-            };
-        }
-        return a->fa->OpenURL(url, std::move(late));
-    };
-    a->fetchUpdate = defaultFetchUpdate;
-    a->win = fa.NewWindow("");
-    a->win->Resize({1220, 760});
-    a->tabList = makeTabs(*a);
-    // The tank bar belongs to the two dosing pages, wherever they sit.
-    for (int i = 0; i < static_cast<int>(a->tabList.size()); ++i) {
-        auto key = a->tabList[i]->TitleKey();
-        if (key == "tab.nutrients" || key == "tab.liquid") a->dosingTabs.insert(i);
-    }
-    // May be called off the event thread: reads two fields and hands the
-    // rebuild to the event thread.
-    fa.AddSettingsListener([a] {
-        if (a->busy) return;
-        if (current(a->set.Theme) == a->built) return;
-        a->eventPost()->Do([](App& app) { app.Rebuild(); });
-    });
+    auto app = std::make_unique<App>(fa, store, report, std::move(record));
+    for (auto& page : MakeTabs(app->Services())) app->AddPage(std::move(page));
     return app;
 }
 
-const Palette& App::Pal() const { return current(set.Theme); }
-
-void App::SaveSettings() {
-    if (report.ReadOnly) return;
-    if (auto err = store->Save(set)) {
-        if (saveErrorsShown == 0) {
-            saveErrorsShown = 1;
-            showError(*err);
-        }
+int App::PageIndex(std::string_view titleKey) const {
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (pages_[i]->TitleKey() == titleKey) return static_cast<int>(i);
     }
+    return -1;
 }
 
-void App::showError(const domain::Error& err) { ShowInfo(cat.T("dialog.error_title"), cat.ErrorText(err)); }
+void App::Later(std::function<void()> fn) { post_->Do(std::move(fn)); }
 
-void App::showError(const std::string& message) {
-    toolkit::ShowError(cat.T("dialog.error_title"), message, cat.T("dialog.ok"), win);
-}
-
-void App::ShowInfo(const std::string& title, const std::string& message) {
-    toolkit::ShowInformation(title, message, cat.T("dialog.ok"), win);
-}
-
-void App::ShowConfirm(const std::string& title, const std::string& message, const std::string& confirmText,
-                      std::function<void(bool)> answer) {
-    toolkit::ShowConfirm(title, message, confirmText, cat.T("action.cancel"), std::move(answer), win);
-}
-
-void App::reportLoad(const domain::Err& err) {
+void App::ReportLoad(const domain::Err& settingsErr) {
     // A dialog shown later goes on top: the diary's report is shown first so
     // that the settings' is read first and the diary's comes up after it.
-    // The diary's report says the same as the settings' for the same cases.
-    if (diaryErr) {
-        ShowInfo(cat.T("dialog.error_title"), cat.T("diary.load_unavailable"));
-    } else if (!diaryReport.BackupPath.empty()) {
-        ShowInfo(cat.T("app.title"), cat.Tp("diary.load_backup", {{"path", diaryReport.BackupPath}}));
-    } else if (diaryReport.ReadOnly) {
-        ShowInfo(cat.T("app.title"), cat.T("diary.load_readonly"));
-    }
-    if (err) {
-        showError(*err);
-    } else if (!report.BackupPath.empty()) {
-        ShowInfo(cat.T("app.title"), cat.Tp("settings.load_backup", {{"path", report.BackupPath}}));
-    } else if (report.ReadOnly) {
-        ShowInfo(cat.T("app.title"), cat.T("settings.load_readonly"));
-    }
-}
-
-void App::SetLanguage(const std::string& tag) {
-    set.Language = tag;
-    SaveSettings();
-    Rebuild();
-}
-
-void App::SetThemeMode(const ThemeMode& mode) {
-    set.Theme = mode;
-    SaveSettings();
-    Rebuild();
-}
-
-void App::setGallonKind(settings::GallonKind kind) {
-    set.Gallon = kind;
-    Tank.SetUnit(vm::GallonUnit(kind), [this](double liters) { return formatPlain(cat.Lang(), liters); });
-    settingsChanged();
-    if (top) updateTop();
-}
-
-void App::tankChanged() {
-    // A hook may register or rebuild; run over a copy.
-    auto hooks = onTank;
-    for (auto& fn : hooks) fn();
-}
-
-void App::diaryChanged() {
-    auto hooks = onDiary;
-    for (auto& fn : hooks) fn();
-}
-
-void App::settingsChanged() {
-    SaveSettings();
-    auto hooks = onSettings;
-    for (auto& fn : hooks) fn();
-}
-
-std::string App::version() const {
-    if (!appVersion.empty()) return appVersion;
-    if (!fa->Meta().Version.empty()) return fa->Meta().Version;
-    return "dev";
+    diary_.ReportOpening();
+    settings_.ReportLoad(settingsErr);
 }
 
 void App::Rebuild() {
     int select = -1;
-    if (!tabs) {
-        select = tabIndex(tabList, "tab.about");
-    } else if (!tabs->Items().empty()) {
-        select = tabs->SelectedIndex();
+    if (!tabs_) {
+        select = PageIndex("tab.about");
+    } else if (!tabs_->Items().empty()) {
+        select = tabs_->SelectedIndex();
     }
 
     struct BusyGuard {
         std::atomic<bool>& b;
         explicit BusyGuard(std::atomic<bool>& flag) : b(flag) { b = true; }
         ~BusyGuard() { b = false; }
-    } guard(busy);
+    } guard(busy_);
 
-    cat = i18n::Load(set.Language);
-    fa->SetTheme(NewTheme(set.Theme));
-    built = current(set.Theme);
-    win->SetTitle(cat.T("app.title"));
+    language_.Load();
+    look_.Install();
+    const auto& cat = language_.Cat();
+    window_->SetTitle(cat.T("app.title"));
 
-    onTank.clear();
-    onSettings.clear();
-    onDiary.clear();
+    tank_.ForgetHooks();
+    settings_.ForgetHooks();
+    diary_.ForgetHooks();
 
     std::vector<toolkit::TabItem> items;
-    items.reserve(tabList.size());
-    for (auto& tab : tabList) items.push_back({cat.T(tab->TitleKey()), tab->Build(*this)});
-    tabs = toolkit::NewTabs(std::move(items));
-    tabs->SetLocation(toolkit::TabLocation::Bottom);
-    if (select >= 0 && select < static_cast<int>(tabs->Items().size())) tabs->SelectIndex(select);
+    items.reserve(pages_.size());
+    for (auto& page : pages_) items.push_back({cat.T(page->TitleKey()), page->Build()});
+    tabs_ = toolkit::NewTabs(std::move(items));
+    tabs_->SetLocation(toolkit::TabLocation::Bottom);
+    if (select >= 0 && select < static_cast<int>(tabs_->Items().size())) tabs_->SelectIndex(select);
 
-    top = toolkit::NewVBox();
-    tabs->OnSelected = [this](int) { updateTop(); };
-    updateTop();
+    top_ = toolkit::NewVBox();
+    tabs_->OnSelected = [this](int) { RefreshTop(); };
+    RefreshTop();
 
-    win->SetContent(toolkit::NewBorder(top, nullptr, nullptr, nullptr, {tabs}));
-    win->OnTypedKey = [this](toolkit::Key key) {
-        if (key == toolkit::Key::F1) OpenHelp();
+    window_->SetContent(toolkit::NewBorder(top_, nullptr, nullptr, nullptr, {tabs_}));
+    window_->OnTypedKey = [this](toolkit::Key key) {
+        if (key == toolkit::Key::F1) dialogs_.OpenHelp();
     };
 }
 
-void App::updateTop() {
-    std::vector<toolkit::WidgetPtr> objects{header()};
-    if (updateInfo) objects.push_back(updateBanner());
-    if (tankBar && tabs && dosingTabs.count(tabs->SelectedIndex())) objects.push_back(tankBar());
-    top->SetObjects(std::move(objects));
-    top->Refresh();
+void App::RefreshTop() {
+    if (!top_) return;
+    std::vector<toolkit::WidgetPtr> objects{Header(look_, dialogs_)};
+    if (auto banner = update_.Banner()) objects.push_back(banner);
+    const int at = tabs_ ? tabs_->SelectedIndex() : -1;
+    if (at >= 0 && at < static_cast<int>(pages_.size()) && pages_[static_cast<std::size_t>(at)]->ShowsTankBar())
+        objects.push_back(BuildTankBar(services_));
+    top_->SetObjects(std::move(objects));
+    top_->Refresh();
 }
 
 std::unique_ptr<settings::Store> OpenStore(const std::string& locale) {
@@ -266,37 +180,34 @@ diary::Opened OpenDiary(const settings::Store& store) {
     return diary::Opened{diary::Store::InMemory(), {}, std::nullopt};
 }
 
-Started startApp(settings::Store& store) {
+Started StartApp(settings::Store& store) {
     Started s;
     // Later starts read the fonts back instead of rasterising them.
     if (auto cache = platform::CacheDir(); !cache.error)
         toolkit::KeepFontsIn(platform::PathFromUTF8(cache.path) / u8"Tidewell" / u8"fonts");
     s.fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
     auto loaded = store.Load();
-    s.app = newApp(*s.fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);
-    diary::Opened diary = OpenDiary(store);
-    s.app->diary = std::move(diary.store);
-    s.app->diaryReport = diary.report;
-    s.app->diaryErr = diary.err;
-    s.checks = s.app->updateChecks();
+    s.app = NewApp(*s.fa, store, loaded.report.BackupPath, loaded.report.ReadOnly, loaded.settings);
+    s.app->Services().diary.Open(OpenDiary(store));
+    s.checks = s.app->Services().update.Checks();
     s.app->Rebuild();
-    s.app->win->Show();
+    s.app->Window()->Show();
     // The toolkit has said why a window could not open.
-    if (!s.app->win->Shown()) {
+    if (!s.app->Window()->Shown()) {
         std::fprintf(stderr, "Tidewell needs a graphical display and could not open its window.\n");
         s.app.reset();
         return s;
     }
-    s.app->reportLoad(loaded.err);
+    s.app->ReportLoad(loaded.err);
     return s;
 }
 
 int Run(settings::Store& store) {
-    auto s = startApp(store);
+    auto s = StartApp(store);
     if (!s.app) return 1;
     // The first frame comes first; the update check starts once it is shown.
     s.fa->RenderFrame();
-    s.app->checkForUpdate(false);
+    s.app->Services().update.Check(false);
     s.fa->Run();
     // The window goes first; a check still out is then stopped and waited
     // for (Started's order), so the process never ends under it.

@@ -41,7 +41,7 @@ double Hue(double value, double lo, double hi) {
     return anchors.back().h;
 }
 
-Color hsl(double h, double s, double l) {
+Color HSL(double h, double s, double l) {
     double hp = std::fmod(h, 360.0);
     if (hp < 0) hp += 360;
     hp /= 60;
@@ -71,13 +71,13 @@ Color CellColor(settings::TableColors mode, bool dark, double value, double lo, 
     const int64_t band = domain::ClassifyCO2(value, lo, hi);
     const bool within = band == 1;
     if (mode == settings::TableColors::Three) {
-        if (band == 0) return hex("#0080ff");
-        if (within) return hex("#008000");
-        return hex("#ff0000");
+        if (band == 0) return Hex("#0080ff");
+        if (within) return Hex("#008000");
+        return Hex("#ff0000");
     }
     const double hue = Hue(value, lo, hi);
-    if (dark) return within ? hsl(hue, 0.45, 0.32) : hsl(hue, 0.35, 0.24);
-    return within ? hsl(hue, 0.62, 0.62) : hsl(hue, 0.55, 0.74);
+    if (dark) return within ? HSL(hue, 0.45, 0.32) : HSL(hue, 0.35, 0.24);
+    return within ? HSL(hue, 0.62, 0.62) : HSL(hue, 0.55, 0.74);
 }
 
 }  // namespace tidewell::ui

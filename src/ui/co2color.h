@@ -13,7 +13,7 @@ namespace tidewell::ui {
 double Hue(double value, double lo, double hi);
 
 // The opaque colour of a hue (degrees), saturation and lightness (0 to 1).
-Color hsl(double h, double s, double l);
+Color HSL(double h, double s, double l);
 
 // The colour of one table cell. Three gives flat blue, green and red for
 // below, within and above the band; Gradient the hue ramp, with the band

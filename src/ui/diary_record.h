@@ -1,7 +1,8 @@
 // Recording into the diary from the pages: the choice of a saved aquarium
 // while the tank bar has none, and the dialogs that record a dose, a water
 // change or a measurement at a time the user may change, or move an event
-// to another time.
+// to another time. One file per dialog; the pieces they share are in
+// record_parts.h.
 #pragma once
 
 #include <cstdint>
@@ -9,21 +10,19 @@
 #include <string>
 
 #include "diary/event.h"
-#include "settings/settings.h"
 #include "toolkit/toolkit.h"
+#include "ui/services.h"
 #include "vm/diary.h"
 
 namespace tidewell::ui {
 
-class App;
-
 // The saved aquarium's name, or its key when none has it.
-std::string tankName(const App& app, const std::string& id);
+std::string TankName(const Services& s, const std::string& id);
 
 // Runs then with the tank bar's saved aquarium. With "(manual entry)" it
 // first asks for one: a saved aquarium, or the volume typed saved as a new
 // one; the choice becomes the tank bar's.
-void withAquarium(App& app, std::function<void(const std::string& tankID)> then);
+void WithAquarium(const Services& s, std::function<void(const std::string& tankID)> then);
 
 // Runs after an event was stored, with the event as stored.
 using RecordedFunc = std::function<void(const diary::Event&)>;
@@ -33,23 +32,22 @@ using RecordedFunc = std::function<void(const diary::Event&)>;
 // reason while something is wrong.
 // A dose that adds nothing says why instead: the page's error `why`, or that
 // nothing is added.
-void showDoseDialog(App& app, const std::string& tankID, vm::DoseForm form, const domain::Err& why,
+void ShowDoseDialog(const Services& s, const std::string& tankID, vm::DoseForm form, const domain::Err& why,
                     RecordedFunc done);
-void showWaterChangeDialog(App& app, const std::string& tankID, vm::WaterChangeForm form, RecordedFunc done);
-void showMeasurementDialog(App& app, const std::string& tankID, vm::MeasurementForm form, RecordedFunc done);
+void ShowWaterChangeDialog(const Services& s, const std::string& tankID, vm::WaterChangeForm form,
+                           RecordedFunc done);
+void ShowMeasurementDialog(const Services& s, const std::string& tankID, vm::MeasurementForm form,
+                           RecordedFunc done);
 // Moves a stored event to another time.
-void showTimeDialog(App& app, diary::Event e, RecordedFunc done);
+void ShowTimeDialog(const Services& s, diary::Event e, RecordedFunc done);
 
 // A record button's note after a recording: "Recorded for Living room: 14/12/2026 15:45".
-std::string recordedNote(const App& app, const diary::Event& e);
+std::string RecordedNote(const Services& s, const diary::Event& e);
 
 // A page's record button and, beside it, the note of its last recording.
-// A tap makes sure of the aquarium (withAquarium), then runs record with it
+// A tap makes sure of the aquarium (WithAquarium), then runs record with it
 // and the function that writes the note once the event is stored.
 using RecordFunc = std::function<void(const std::string& tankID, RecordedFunc done)>;
-toolkit::WidgetPtr recordLine(App& app, const std::string& buttonText, RecordFunc record);
-
-// A failed write to the diary in the user's words.
-std::string diaryWriteError(const App& app, const domain::Error& err);
+toolkit::WidgetPtr RecordLine(const Services& s, const std::string& buttonText, RecordFunc record);
 
 }  // namespace tidewell::ui

@@ -6,7 +6,7 @@
 
 #include "domain/volume.h"
 #include "i18n/format.h"
-#include "ui/app.h"
+#include "ui/services.h"
 #include "ui/tankbar.h"
 #include "vm/input.h"
 
@@ -14,14 +14,14 @@ namespace tidewell::ui {
 
 namespace {
 
-struct dimsField {
+struct DimsField {
     const char* key;
     const char* field;  // names the input in errors
     const char* unit;
     const char* initial;
 };
 
-constexpr std::array<dimsField, 5> kDimsFields = {{
+constexpr std::array<DimsField, 5> kDimsFields = {{
     {"dims.length", "length", "cm", ""},
     {"dims.width", "width", "cm", ""},
     {"dims.height", "height", "cm", ""},
@@ -31,9 +31,9 @@ constexpr std::array<dimsField, 5> kDimsFields = {{
 
 // What the dialog's handlers share; widgets are held weakly since they own
 // the handlers.
-struct dimsState {
-    App* app = nullptr;
-    std::array<std::weak_ptr<Entry>, kDimsFields.size()> entries;
+struct DimsState {
+    const Language* language = nullptr;
+    std::array<std::weak_ptr<FieldEntry>, kDimsFields.size()> entries;
     std::weak_ptr<toolkit::Label> result;
     std::weak_ptr<toolkit::CanvasText> err;
     bool valid = false;
@@ -50,7 +50,7 @@ struct dimsState {
     }
 
     void compute() {
-        const auto& cat = app->Cat();
+        const auto& cat = language->Cat();
         valid = false;
         std::array<double, kDimsFields.size()> v{};
         for (std::size_t i = 0; i < kDimsFields.size(); ++i) {
@@ -77,22 +77,22 @@ struct dimsState {
 
 }  // namespace
 
-void showDimsDialog(App& app, std::function<void(double)> apply) {
-    const auto& cat = app.Cat();
-    auto state = std::make_shared<dimsState>();
-    state->app = &app;
+void ShowDimsDialog(const Services& s, std::function<void(double)> apply) {
+    const auto& cat = s.language.Cat();
+    auto state = std::make_shared<DimsState>();
+    state->language = &s.language;
 
     // Columns as wide as their widest cell, so that no label is cut.
     auto grid = std::make_shared<toolkit::Grid>(3, false);
     for (std::size_t i = 0; i < kDimsFields.size(); ++i) {
-        auto entry = app.NumEntry(kDimsFields[i].initial, [state](const std::string&) { state->compute(); });
+        auto entry = s.look.NumEntry(kDimsFields[i].initial, [state](const std::string&) { state->compute(); });
         state->entries[i] = entry;
         grid->Add(toolkit::NewLabel(cat.T(kDimsFields[i].key)));
-        grid->Add(sized(entry, 90));
+        grid->Add(Sized(entry, 90));
         grid->Add(toolkit::NewLabel(kDimsFields[i].unit));
     }
     auto result = toolkit::NewLabel("");
-    auto err = app.ErrorLine();
+    auto err = s.look.ErrorLine();
     state->result = result;
     state->err = err;
     state->compute();
@@ -103,7 +103,7 @@ void showDimsDialog(App& app, std::function<void(double)> apply) {
         [state, apply = std::move(apply)](bool confirmed) {
             if (confirmed && state->valid && apply) apply(state->netL);
         },
-        app.Window());
+        s.dialogs.Window());
     dialog->Resize({460, 0});
     dialog->Show();
 }

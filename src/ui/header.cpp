@@ -1,12 +1,15 @@
 // The band at the top of the window: a gradient, the tinted logo that opens
 // the maker's site, and the program's subtitle.
-#include "ui/app.h"
+#include "ui/header.h"
+
+#include "ui/dialogs.h"
+#include "ui/look.h"
 #include "ui/theme.h"
 
 namespace tidewell::ui {
 
-toolkit::WidgetPtr App::header() {
-    const Palette& p = Pal();
+toolkit::WidgetPtr Header(const Look& look, Dialogs& dialogs) {
+    const Palette& p = look.Pal();
     toolkit::WidgetPtr background;
     if (p == NightPalette()) {
         // A glow on the top edge, a fifth of the width from the left.
@@ -17,9 +20,9 @@ toolkit::WidgetPtr App::header() {
         background = toolkit::NewHorizontalGradient(p.HeaderFrom, p.HeaderTo);
     }
 
-    auto mark = newLinkImage(logo(p.HeaderFg, 46), [this] { openSite(); });
+    auto mark = NewLinkImage(Logo(p.HeaderFg, 46), [&dialogs] { dialogs.OpenSite(); });
     auto subtitle = toolkit::NewText(std::string(kSubtitle), p.HeaderSub);
-    subtitle->SetTextSize(themeTextSize());
+    subtitle->SetTextSize(ThemeTextSize());
     subtitle->SetAlignment(toolkit::Align::Center);
 
     auto row = toolkit::NewHBox({mark, subtitle});

@@ -10,7 +10,7 @@ namespace tidewell::ui {
 inline constexpr std::string_view kSiteQuery = "?utm_source=tidecalcapp&utm_medium=app&utm_campaign=tidewell";
 
 // https://www.<host><path> followed by the site query.
-std::string siteURL(std::string_view path);
+std::string SiteURL(std::string_view path);
 
 // The web user guide: "/tidecalc" for Croatian, "/tidecalc_eng" otherwise.
 std::string HelpURL(std::string_view lang);

@@ -22,71 +22,71 @@ uint8_t hexByte(std::string_view text, std::size_t at) {
 
 Palette makeDay() {
     Palette p;
-    p.Bg = hex("#eef1f0");
-    p.Fg = hex("#1f2b2a");
-    p.Muted = hex("#55706a");
-    p.InputBg = hex("#ffffff");
-    p.InputBorder = hex("#7d918c");
-    p.InputFg = hex("#1f2b2a");
-    p.Primary = hex("#1f7a5a");
-    p.OnPrimary = hex("#ffffff");
-    p.Accent = hex("#1f7a5a");
-    p.Focus = tint(hex("#1f7a5a"), 0x40);
-    p.HeaderFrom = hex("#14532d");
-    p.HeaderTo = hex("#1f7a5a");
-    p.HeaderFg = hex("#ffffff");
-    p.HeaderSub = hex("#e2f1ea");
-    p.FieldsetBg = hex("#f8faf9");
-    p.FieldsetBorder = hex("#b9c6c3");
-    p.Legend = hex("#1f6f52");
-    p.ResultBg = hex("#ffffff");
-    p.ResultBorder = hex("#1f7a5a");
-    p.ResultLabel = hex("#55706a");
-    p.BigNumber = hex("#14532d");
-    p.ChipBg = hex("#e2f1ea");
-    p.ChipFg = hex("#14532d");
-    p.ChipBorder = hex("#b6dcc9");
-    p.TabBarBg = hex("#e1e8e6");
-    p.ErrorFg = hex("#b3261e");
-    p.Separator = hex("#d5dcda");
-    p.HoverBg = hex("#dfe8e5");
-    p.WarningFg = hex("#8a5300");
-    p.ButtonBg = hex("#d9dfdd");
+    p.Bg = Hex("#eef1f0");
+    p.Fg = Hex("#1f2b2a");
+    p.Muted = Hex("#55706a");
+    p.InputBg = Hex("#ffffff");
+    p.InputBorder = Hex("#7d918c");
+    p.InputFg = Hex("#1f2b2a");
+    p.Primary = Hex("#1f7a5a");
+    p.OnPrimary = Hex("#ffffff");
+    p.Accent = Hex("#1f7a5a");
+    p.Focus = Tint(Hex("#1f7a5a"), 0x40);
+    p.HeaderFrom = Hex("#14532d");
+    p.HeaderTo = Hex("#1f7a5a");
+    p.HeaderFg = Hex("#ffffff");
+    p.HeaderSub = Hex("#e2f1ea");
+    p.FieldsetBg = Hex("#f8faf9");
+    p.FieldsetBorder = Hex("#b9c6c3");
+    p.Legend = Hex("#1f6f52");
+    p.ResultBg = Hex("#ffffff");
+    p.ResultBorder = Hex("#1f7a5a");
+    p.ResultLabel = Hex("#55706a");
+    p.BigNumber = Hex("#14532d");
+    p.ChipBg = Hex("#e2f1ea");
+    p.ChipFg = Hex("#14532d");
+    p.ChipBorder = Hex("#b6dcc9");
+    p.TabBarBg = Hex("#e1e8e6");
+    p.ErrorFg = Hex("#b3261e");
+    p.Separator = Hex("#d5dcda");
+    p.HoverBg = Hex("#dfe8e5");
+    p.WarningFg = Hex("#8a5300");
+    p.ButtonBg = Hex("#d9dfdd");
     return p;
 }
 
 Palette makeNight() {
     Palette p;
-    p.Bg = hex("#0d1b1e");
-    p.Fg = hex("#d6e6e2");
-    p.Muted = hex("#8fb3aa");
-    p.InputBg = hex("#0a1517");
-    p.InputBorder = hex("#4f7f75");
-    p.InputFg = hex("#e6f5f1");
-    p.Primary = hex("#7ef0c0");
-    p.OnPrimary = hex("#0a1517");
-    p.Accent = hex("#7ef0c0");
-    p.Focus = tint(hex("#7ef0c0"), 0x30);
-    p.HeaderFrom = hex("#1d5a4a");
-    p.HeaderTo = hex("#0d1b1e");
-    p.HeaderFg = hex("#7ef0c0");
-    p.HeaderSub = hex("#a9cbc2");
-    p.FieldsetBg = hex("#11262a");
-    p.FieldsetBorder = hex("#23413c");
-    p.Legend = hex("#7ef0c0");
-    p.ResultBg = hex("#0a1517");
-    p.ResultBorder = hex("#23413c");
-    p.ResultLabel = hex("#8fb3aa");
-    p.BigNumber = hex("#7ef0c0");
-    p.ChipBg = hex("#143a33");
-    p.ChipFg = hex("#9ff5d2");
-    p.ChipBorder = hex("#23685a");
-    p.TabBarBg = hex("#08110f");
-    p.ErrorFg = hex("#ff8a80");
-    p.Separator = hex("#23413c");
-    p.HoverBg = hex("#163236");
-    p.WarningFg = hex("#ffcc66");
-    p.ButtonBg = hex("#22403f");
+    p.Bg = Hex("#0d1b1e");
+    p.Fg = Hex("#d6e6e2");
+    p.Muted = Hex("#8fb3aa");
+    p.InputBg = Hex("#0a1517");
+    p.InputBorder = Hex("#4f7f75");
+    p.InputFg = Hex("#e6f5f1");
+    p.Primary = Hex("#7ef0c0");
+    p.OnPrimary = Hex("#0a1517");
+    p.Accent = Hex("#7ef0c0");
+    p.Focus = Tint(Hex("#7ef0c0"), 0x30);
+    p.HeaderFrom = Hex("#1d5a4a");
+    p.HeaderTo = Hex("#0d1b1e");
+    p.HeaderFg = Hex("#7ef0c0");
+    p.HeaderSub = Hex("#a9cbc2");
+    p.FieldsetBg = Hex("#11262a");
+    p.FieldsetBorder = Hex("#23413c");
+    p.Legend = Hex("#7ef0c0");
+    p.ResultBg = Hex("#0a1517");
+    p.ResultBorder = Hex("#23413c");
+    p.ResultLabel = Hex("#8fb3aa");
+    p.BigNumber = Hex("#7ef0c0");
+    p.ChipBg = Hex("#143a33");
+    p.ChipFg = Hex("#9ff5d2");
+    p.ChipBorder = Hex("#23685a");
+    p.TabBarBg = Hex("#08110f");
+    p.ErrorFg = Hex("#ff8a80");
+    p.Separator = Hex("#23413c");
+    p.HoverBg = Hex("#163236");
+    p.WarningFg = Hex("#ffcc66");
+    p.ButtonBg = Hex("#22403f");
     return p;
 }
 
@@ -108,27 +108,27 @@ const Palette& PaletteFor(ThemeMode mode, Variant variant) {
     return variant == Variant::Dark ? NightPalette() : DayPalette();
 }
 
-Color hex(std::string_view text) {
+Color Hex(std::string_view text) {
     return Color{hexByte(text, 1), hexByte(text, 3), hexByte(text, 5), 0xff};
 }
 
-Color tint(Color c, uint8_t alpha) {
+Color Tint(Color c, uint8_t alpha) {
     c.A = alpha;
     return c;
 }
 
-double channel(uint8_t value) {
+double Channel(uint8_t value) {
     double v = value / 255.0;
     if (v <= 0.04045) return v / 12.92;
     return std::pow((v + 0.055) / 1.055, 2.4);
 }
 
-double luminance(Color c) {
-    return 0.2126 * channel(c.R) + 0.7152 * channel(c.G) + 0.0722 * channel(c.B);
+double Luminance(Color c) {
+    return 0.2126 * Channel(c.R) + 0.7152 * Channel(c.G) + 0.0722 * Channel(c.B);
 }
 
 double Contrast(Color a, Color b) {
-    double la = luminance(a), lb = luminance(b);
+    double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 

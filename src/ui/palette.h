@@ -64,15 +64,15 @@ const Palette& PaletteFor(ThemeMode mode, Variant variant);
 
 // An opaque colour from "#rrggbb"; a character that is not a hex digit counts
 // as 0. Only called with the fixed texts of the palettes and the tests.
-Color hex(std::string_view text);
+Color Hex(std::string_view text);
 
 // The colour with a new alpha.
-Color tint(Color c, uint8_t alpha);
+Color Tint(Color c, uint8_t alpha);
 
 // Linear light of one sRGB channel, relative luminance of a colour (alpha
 // ignored) and the contrast ratio of two colours (1 to 21).
-double channel(uint8_t value);
-double luminance(Color c);
+double Channel(uint8_t value);
+double Luminance(Color c);
 double Contrast(Color a, Color b);
 
 // Dark text (16, 24, 24) when it contrasts with the background at least as well

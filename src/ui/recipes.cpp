@@ -18,9 +18,8 @@ const std::string& recipeName(const domain::Recipe& r, std::string_view lang) {
 
 }  // namespace
 
-toolkit::WidgetPtr nutrientsTab::recipeBar() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr NutrientsTab::recipeBar() {
+    const auto& cat = s_.language.Cat();
     recipeActions_.clear();
 
     std::vector<std::string> options{cat.T("mix.none")};
@@ -28,13 +27,13 @@ toolkit::WidgetPtr nutrientsTab::recipeBar() {
     for (const auto& r : domain::Recipes()) {
         const std::string& text = recipeName(r, cat.Lang());
         options.push_back(text);
-        recipeActions_[text] = [this, id = r.ID] { selectRecipe(id); };
+        recipeActions_[text] = [this, id = r.ID] { SelectRecipe(id); };
         if (!recipeID.empty() && r.ID == recipeID) shown = text;
     }
-    for (const auto& mix : app.Settings().Mixes) {
+    for (const auto& mix : s_.settings.Record().Mixes) {
         std::string text = cat.Tp("mix.mine", {{"name", mix.Name}});
         options.push_back(text);
-        recipeActions_[text] = [this, name = mix.Name] { selectMix(name); };
+        recipeActions_[text] = [this, name = mix.Name] { SelectMix(name); };
         if (!mixName.empty() && mix.Name == mixName) shown = text;
     }
 
@@ -53,19 +52,19 @@ toolkit::WidgetPtr nutrientsTab::recipeBar() {
                                  toolkit::NewButton(cat.T("mix.save"), [this] { openSaveDialog(); })});
     if (!mixName.empty()) {
         bar->Add(toolkit::NewButton(cat.T("settings.tank_delete"), [this, name = mixName] {
-            const auto& c = app_->Cat();
-            app_->ShowConfirm(c.T("settings.tank_delete"), c.Tp("mix.delete_q", {{"name", name}}),
+            const auto& c = s_.language.Cat();
+            s_.dialogs.ShowConfirm(c.T("settings.tank_delete"), c.Tp("mix.delete_q", {{"name", name}}),
                               c.T("settings.tank_delete"), [this, name](bool yes) {
-                                  if (yes) deleteMix(name);
+                                  if (yes) DeleteMix(name);
                               });
         }));
     }
     return bar;
 }
 
-void nutrientsTab::openSaveDialog() {
-    const auto& cat = app_->Cat();
-    auto entry = app_->NewEntry(nullptr);
+void NutrientsTab::openSaveDialog() {
+    const auto& cat = s_.language.Cat();
+    auto entry = s_.look.NewEntry(nullptr);
     entry->SetText(mixName);
     entry->SetMinWidth(260);
     toolkit::ShowFormDialog(
@@ -73,35 +72,35 @@ void nutrientsTab::openSaveDialog() {
         [this, entry](bool confirmed) {
             if (!confirmed) return;
             if (domain::TrimBlanks(entry->Text()).empty()) {
-                const auto& c = app_->Cat();
-                app_->ShowInfo(c.T("mix.save"), c.T("settings.name_required"));
+                const auto& c = s_.language.Cat();
+                s_.dialogs.ShowInfo(c.T("mix.save"), c.T("settings.name_required"));
                 return;
             }
-            saveMix(entry->Text());
+            SaveMix(entry->Text());
         },
-        app_->Window());
+        s_.dialogs.Window());
 }
 
-void nutrientsTab::selectRecipe(const std::string& id) {
+void NutrientsTab::SelectRecipe(const std::string& id) {
     if (!m.LoadRecipe(id)) return;
     recipeID = id;
     mixName.clear();
-    app_->Rebuild();
+    s_.shell.Rebuild();
 }
 
-void nutrientsTab::selectMix(const std::string& name) {
-    const auto& mixes = app_->Settings().Mixes;
+void NutrientsTab::SelectMix(const std::string& name) {
+    const auto& mixes = s_.settings.Record().Mixes;
     auto it = std::find_if(mixes.begin(), mixes.end(), [&](const settings::Mix& x) { return x.Name == name; });
     if (it == mixes.end()) return;
     m.LoadMix(*it);
     recipeID.clear();
     mixName = name;
-    app_->Rebuild();
+    s_.shell.Rebuild();
 }
 
-void nutrientsTab::saveMix(const std::string& name) {
+void NutrientsTab::SaveMix(const std::string& name) {
     settings::Mix mix = m.ToMix(name);
-    auto& mixes = app_->Settings().Mixes;
+    auto& mixes = s_.settings.Record().Mixes;
     bool replaced = false;
     for (auto& x : mixes) {
         if (x.Name == mix.Name) {
@@ -112,30 +111,29 @@ void nutrientsTab::saveMix(const std::string& name) {
     if (!replaced) mixes.push_back(mix);
     recipeID.clear();
     mixName = mix.Name;
-    app_->SaveSettings();
-    app_->Rebuild();
+    s_.settings.Save();
+    s_.shell.Rebuild();
 }
 
-void nutrientsTab::deleteMix(const std::string& name) {
-    std::erase_if(app_->Settings().Mixes, [&](const settings::Mix& x) { return x.Name == name; });
+void NutrientsTab::DeleteMix(const std::string& name) {
+    std::erase_if(s_.settings.Record().Mixes, [&](const settings::Mix& x) { return x.Name == name; });
     if (mixName == name) mixName.clear();
-    app_->SaveSettings();
-    app_->Rebuild();
+    s_.settings.Save();
+    s_.shell.Rebuild();
 }
 
-toolkit::WidgetPtr nutrientsTab::recipeCard() {
+toolkit::WidgetPtr NutrientsTab::recipeCard() {
     if (recipeID.empty() || !m.MatchesRecipe(recipeID)) return nullptr;
     auto [recipe, found] = domain::RecipeByID(recipeID);
     if (!found) return nullptr;
-    App& app = *app_;
-    const auto& cat = app.Cat();
+    const auto& cat = s_.language.Cat();
     const auto& lang = cat.Lang();
 
     auto box = toolkit::NewVBox();
     auto dose = vm::RecipeDoseML(recipeID, tankL);
     if (dose.found) {
-        double step = app.Settings().VolumeStepML;
-        box->Add(app.BigNumber(
+        double step = s_.settings.Record().VolumeStepML;
+        box->Add(s_.look.BigNumber(
             i18n::FormatNumber(domain::RoundToStep(dose.doseML, step), domain::StepDecimals(step), lang) + " mL"));
         auto note = Wrapped(cat.Tp("mix.dose_for_tank", {{"dose", i18n::FormatNumber(recipe.DoseML, 2, lang)},
                                                                    {"per", i18n::FormatNumber(recipe.DosePerL, 1, lang)},
@@ -145,7 +143,7 @@ toolkit::WidgetPtr nutrientsTab::recipeCard() {
     auto desc = Wrapped(lang == "hr-HR" ? recipe.DescHR : recipe.DescEN);
     box->Add(desc);
     box->Add(Muted(cat.Tp("mix.source", {{"source", recipe.Source}})));
-    return app.ResultCard(recipeName(recipe, lang), box);
+    return s_.look.ResultCard(recipeName(recipe, lang), box);
 }
 
 }  // namespace tidewell::ui

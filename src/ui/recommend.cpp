@@ -6,17 +6,16 @@
 #include <array>
 
 #include "i18n/format.h"
-#include "ui/app.h"
 
 namespace tidewell::ui {
 
-std::string compoundLabel(std::string_view lang, const domain::Compound& compound) {
+std::string CompoundLabel(std::string_view lang, const domain::Compound& compound) {
     return plainFormula(compound.Formula) + " - " + (lang == "hr-HR" ? compound.NameHR : compound.NameEN);
 }
 
-std::vector<amountRow> amountRows(const domain::Amounts& amounts, const std::string& unit, bool signedValues,
+std::vector<AmountRow> AmountRows(const domain::Amounts& amounts, const std::string& unit, bool signedValues,
                                   std::string_view lang) {
-    std::vector<amountRow> rows;
+    std::vector<AmountRow> rows;
     for (const auto& n : domain::NutrientOrder()) {
         auto it = amounts.find(n);
         if (it == amounts.end()) continue;
@@ -33,27 +32,25 @@ std::vector<amountRow> amountRows(const domain::Amounts& amounts, const std::str
     return rows;
 }
 
-toolkit::WidgetPtr amountTable(App& app, const domain::Amounts& amounts, const std::string& unit,
+toolkit::WidgetPtr AmountTable(const Services& s, const domain::Amounts& amounts, const std::string& unit,
                                bool signedValues) {
-    return app.NutrientTable(amountRows(amounts, unit, signedValues, app.Cat().Lang()));
+    return s.look.NutrientTable(AmountRows(amounts, unit, signedValues, s.language.Lang()));
 }
 
-toolkit::WidgetPtr recCard(App& app, const std::vector<std::string>& names) {
+toolkit::WidgetPtr RecCard(const Services& s, const std::vector<std::string>& names) {
     static constexpr std::array<std::string_view, 9> order = {"NO3", "PO4", "K",  "Ca",     "Mg",
                                                               "Fe",  "SO4", "Cl", "N_total"};
-    const auto& cat = app.Cat();
+    const auto& cat = s.language.Cat();
     auto box = toolkit::NewVBox();
     for (std::string_view name : order) {
         if (std::find(names.begin(), names.end(), name) == names.end()) continue;
         std::string key(name);
         std::string title = name == "N_total" ? cat.T("rec.N_total.name") : key;
-        auto head = toolkit::NewLabel(title + " - " + cat.T("rec." + key + ".range"));
-        head->SetBold(true);
-        box->Add(head);
+        box->Add(BoldLabel(title + " - " + cat.T("rec." + key + ".range")));
         box->Add(Muted(cat.T("rec." + key + ".note")));
     }
     if (box->Objects().empty()) return nullptr;
-    return app.ResultCard(cat.T("rec.title"), box);
+    return s.look.ResultCard(cat.T("rec.title"), box);
 }
 
 }  // namespace tidewell::ui

@@ -8,31 +8,30 @@
 
 #include "domain/catalog.h"
 #include "toolkit/toolkit.h"
+#include "ui/services.h"
 #include "ui/widgets.h"
 #include "vm/nutrients.h"
 
 namespace tidewell::ui {
 
-class App;
-
 // The formula as option texts, the explanation and the copied summary write it.
 using vm::plainFormula;
 
 // "KNO3 - Potassium nitrate"; the Croatian name in "hr-HR".
-std::string compoundLabel(std::string_view lang, const domain::Compound& compound);
+std::string CompoundLabel(std::string_view lang, const domain::Compound& compound);
 
 // One row per nutrient present, in display order. KH appears only in a
 // "mg/L" table, and then in dKH. With `signedValues` a positive amount gets a
 // leading "+" (never a bound such as "< 0.0001").
-std::vector<amountRow> amountRows(const domain::Amounts& amounts, const std::string& unit, bool signedValues,
+std::vector<AmountRow> AmountRows(const domain::Amounts& amounts, const std::string& unit, bool signedValues,
                                   std::string_view lang);
 
 // The shared nutrient table filled with amountRows in the catalogue's language.
-toolkit::WidgetPtr amountTable(App& app, const domain::Amounts& amounts, const std::string& unit,
+toolkit::WidgetPtr AmountTable(const Services& s, const domain::Amounts& amounts, const std::string& unit,
                                bool signedValues);
 
 // The recommended ranges and notes of the given nutrients ("N_total" too),
 // or null when none of them has a recommendation.
-toolkit::WidgetPtr recCard(App& app, const std::vector<std::string>& names);
+toolkit::WidgetPtr RecCard(const Services& s, const std::vector<std::string>& names);
 
 }  // namespace tidewell::ui

@@ -1,6 +1,7 @@
 // The About page: photo, title, version, description, the manual update
 // check and the licences.
 #include "resources.h"
+#include "ui/header.h"
 #include "ui/tabs.h"
 
 namespace tidewell::ui {
@@ -39,18 +40,19 @@ std::shared_ptr<const toolkit::ImageData> aboutPhoto() {
     return photo.Image;
 }
 
-void showThirdParty(App& app) {
+void showThirdParty(const Services& s) {
     auto text = Wrapped(embeddedText("licenses/THIRD_PARTY.txt"));
     auto scroll = toolkit::NewVScroll(toolkit::NewPadded(text));
     scroll->SetMinSize({640, 420});
-    toolkit::ShowCustom(app.Cat().T("about.third_party"), app.Cat().T("dialog.ok"), scroll, app.Window());
+    const auto& cat = s.language.Cat();
+    toolkit::ShowCustom(cat.T("about.third_party"), cat.T("dialog.ok"), scroll, s.dialogs.Window());
 }
 
 }  // namespace
 
-toolkit::WidgetPtr aboutTab::Build(App& app) {
-    const auto& cat = app.Cat();
-    const Palette& p = app.Pal();
+toolkit::WidgetPtr AboutTab::Build() {
+    const auto& cat = s_.language.Cat();
+    const Palette& p = s_.look.Pal();
 
     auto photo = toolkit::NewLazyImage(aboutPhoto);
     photo->SetFill(toolkit::ImageFill::Contain);
@@ -62,24 +64,24 @@ toolkit::WidgetPtr aboutTab::Build(App& app) {
 
     auto title = toolkit::NewText(std::string(kProductName) + " - " + std::string(kSubtitle), p.BigNumber);
     title->SetStyle({.Bold = true});
-    title->SetTextSize(1.5f * themeTextSize());
+    title->SetTextSize(1.5f * ThemeTextSize());
     title->SetAlignment(toolkit::Align::Center);
 
     auto intro = toolkit::NewVBox({toolkit::NewCenter(photo), credit, title});
 
-    std::string metaVersion = app.fa->Meta().Version;
+    std::string metaVersion = toolkit::CurrentMetadata().Version;
     auto version = toolkit::NewLabel(cat.Tp("about.version", {{"version", metaVersion.empty() ? "dev" : metaVersion}}));
 
-    auto check = toolkit::NewButton(cat.T("update.check_now"), [&app] { app.checkForUpdate(true); });
-    auto updates = app.Fieldset(cat.T("update.title"),
+    auto check = toolkit::NewButton(cat.T("update.check_now"), [&update = s_.update] { update.Check(true); });
+    auto updates = s_.look.Fieldset(cat.T("update.title"),
                                 toolkit::NewVBox({toolkit::NewHBox({check}), Muted(cat.T("update.privacy"))}));
 
-    auto thirdParty = toolkit::NewButton(cat.T("about.third_party"), [&app] { showThirdParty(app); });
-    auto licence = app.Fieldset(cat.T("about.license"),
+    auto thirdParty = toolkit::NewButton(cat.T("about.third_party"), [s = s_] { showThirdParty(s); });
+    auto licence = s_.look.Fieldset(cat.T("about.license"),
                                 toolkit::NewVBox({Wrapped(reflow(embeddedText("licenses/LICENSE.txt"))),
                                                   toolkit::NewHBox({thirdParty})}));
 
-    return padTab(toolkit::NewVBox({intro, version, Wrapped(cat.T("about.desc")), Muted(cat.T("about.disclaimer")),
+    return PadTab(toolkit::NewVBox({intro, version, Wrapped(cat.T("about.desc")), Muted(cat.T("about.disclaimer")),
                                     updates, licence}));
 }
 

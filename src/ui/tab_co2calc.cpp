@@ -19,18 +19,18 @@ namespace codes = domain::codes;
 
 // Shared by the pair's two handlers. It refers to its entries weakly, so that
 // the entries (which own the handlers) are freed with the page's widgets.
-struct khPairState {
+struct KHPairState {
     vm::KHField* field = nullptr;
     std::function<void()> onChange;
     std::string lang;
-    std::weak_ptr<Entry> dkh, mgl;
+    std::weak_ptr<FieldEntry> dkh, mgl;
 
     // Shows the field in both entries but `skip` (the one being typed in):
     // the typed unit's entry the text as typed, the other the converted value.
-    void refresh(const Entry* skip) {
+    void refresh(const FieldEntry* skip) {
         const auto value = field->DKH();
         const bool typedMgL = field->Source == "mgl";
-        auto show = [&](const std::shared_ptr<Entry>& e, bool isMgL) {
+        auto show = [&](const std::shared_ptr<FieldEntry>& e, bool isMgL) {
             if (!e || e.get() == skip) return;
             if (typedMgL == isMgL)
                 e->SetTextSilently(field->Raw);
@@ -38,7 +38,7 @@ struct khPairState {
                 e->SetTextSilently("");
             else
                 e->SetTextSilently(
-                    formatPlain(lang, isMgL ? value.value * domain::Consts().MgCaCO3PerDH : value.value));
+                    FormatPlain(lang, isMgL ? value.value * domain::Consts().MgCaCO3PerDH : value.value));
         };
         show(dkh.lock(), false);
         show(mgl.lock(), true);
@@ -47,18 +47,18 @@ struct khPairState {
 
 }  // namespace
 
-toolkit::WidgetPtr khPair(App& app, vm::KHField& field, std::function<void()> onChange) {
-    auto state = std::make_shared<khPairState>();
+toolkit::WidgetPtr KHPair(const Services& s, vm::KHField& field, std::function<void()> onChange) {
+    auto state = std::make_shared<KHPairState>();
     state->field = &field;
     state->onChange = std::move(onChange);
-    state->lang = app.Cat().Lang();
-    auto dkh = app.NumEntry("", nullptr);
-    auto mgl = app.NumEntry("", nullptr);
+    state->lang = s.language.Lang();
+    auto dkh = s.look.NumEntry("", nullptr);
+    auto mgl = s.look.NumEntry("", nullptr);
     state->dkh = dkh;
     state->mgl = mgl;
     // The entry typed in becomes the field's unit and keeps its text; the
     // handlers own the state, which sees the entries weakly.
-    auto typed = [state](const char* source, std::weak_ptr<Entry> self) {
+    auto typed = [state](const char* source, std::weak_ptr<FieldEntry> self) {
         return [state, source, self = std::move(self)](const std::string& text) {
             state->field->Source = source;
             state->field->Raw = text;
@@ -70,60 +70,53 @@ toolkit::WidgetPtr khPair(App& app, vm::KHField& field, std::function<void()> on
     mgl->OnChanged = typed("mgl", mgl);
     state->refresh(nullptr);
     return toolkit::NewHBox(
-        {sized(dkh, 80), toolkit::NewLabel("dKH  ="), sized(mgl, 90), toolkit::NewLabel("mg/L CaCO3")});
-}
-
-std::unique_ptr<co2CalcTab> newCO2CalcTab() {
-    auto tab = std::make_unique<co2CalcTab>();
-    tab->m = vm::NewCO2VM();
-    return tab;
+        {Sized(dkh, 80), toolkit::NewLabel("dKH  ="), Sized(mgl, 90), toolkit::NewLabel("mg/L CaCO3")});
 }
 
 // --- layout -----------------------------------------------------------------------
 
-toolkit::WidgetPtr co2CalcTab::Build(App& app) {
-    app_ = &app;
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr CO2CalcTab::Build() {
+    const auto& cat = s_.language.Cat();
     root.reset();
 
     // An entry that stores its text in a field of the model and recomputes.
     auto entry = [&](std::string vm::CO2VM::*field, float width) {
-        return sized(app.NumEntry(m.*field,
+        return Sized(s_.look.NumEntry(m.*field,
                                   [this, field](const std::string& text) {
                                       m.*field = text;
-                                      compute();
+                                      Compute();
                                   }),
                      width);
     };
 
     auto measureForm = toolkit::NewForm();
     measureForm->Append(cat.T("co2.ph"), toolkit::NewHBox({entry(&vm::CO2VM::PHText, 80)}));
-    measureForm->Append(cat.T("co2.kh"), khPair(app, m.KH, [this] { compute(); }));
+    measureForm->Append(cat.T("co2.kh"), KHPair(s_, m.KH, [this] { Compute(); }));
     auto uncertainty = toolkit::NewHBox({toolkit::NewLabel("pH ±"), entry(&vm::CO2VM::PHPlus, 70),
                                          toolkit::NewLabel("KH ±"), entry(&vm::CO2VM::KHPlus, 70),
                                          toolkit::NewLabel("dKH")});
     measureBox = toolkit::NewVBox();
     auto measurement =
-        app.Fieldset(cat.T("co2.calc"), toolkit::NewVBox({measureForm, toolkit::NewLabel(cat.T("co2.interval")),
+        s_.look.Fieldset(cat.T("co2.calc"), toolkit::NewVBox({measureForm, toolkit::NewLabel(cat.T("co2.interval")),
                                                           uncertainty, measureBox, Muted(cat.T("co2.note"))}));
 
     auto targetForm = toolkit::NewForm();
     targetForm->Append(cat.T("co2.desired"),
                        toolkit::NewHBox({entry(&vm::CO2VM::TargetCO2, 80), toolkit::NewLabel("mg/L")}));
-    targetForm->Append(cat.T("co2.kh"), khPair(app, m.TargetKH, [this] { compute(); }));
+    targetForm->Append(cat.T("co2.kh"), KHPair(s_, m.TargetKH, [this] { Compute(); }));
     targetBox = toolkit::NewVBox();
-    auto target = app.Fieldset(cat.T("co2.target"), toolkit::NewVBox({targetForm, targetBox}));
+    auto target = s_.look.Fieldset(cat.T("co2.target"), toolkit::NewVBox({targetForm, targetBox}));
 
-    root = padTab(toolkit::NewVBox({measurement, target}));
-    compute();
+    root = PadTab(toolkit::NewVBox({measurement, target}));
+    Compute();
     return root;
 }
 
 // --- computation and results -----------------------------------------------------
 
-void co2CalcTab::compute() {
+void CO2CalcTab::Compute() {
     view = m.Compute();
-    if (!app_ || !measureBox || !targetBox) return;
+    if (!measureBox || !targetBox) return;
     measureBox->RemoveAll();
     targetBox->RemoveAll();
     renderMeasurement();
@@ -133,8 +126,8 @@ void co2CalcTab::compute() {
     if (root) root->Refresh();
 }
 
-std::shared_ptr<toolkit::Label> co2CalcTab::errorLabel(const domain::Error& err) const {
-    const auto& cat = app_->Cat();
+std::shared_ptr<toolkit::Label> CO2CalcTab::errorLabel(const domain::Error& err) const {
+    const auto& cat = s_.language.Cat();
     std::string label;
     if (err.Field == "ph")
         label = cat.T("co2.ph");
@@ -148,15 +141,15 @@ std::shared_ptr<toolkit::Label> co2CalcTab::errorLabel(const domain::Error& err)
     return ErrorLabel(label.empty() ? text : label + " " + text);
 }
 
-void co2CalcTab::renderMeasurement() {
-    const auto& cat = app_->Cat();
+void CO2CalcTab::renderMeasurement() {
+    const auto& cat = s_.language.Cat();
     const auto& lang = cat.Lang();
     if (view.Err) {
         measureBox->Add(errorLabel(*view.Err));
         return;
     }
     if (!view.CO2.OK) return;  // nothing typed
-    auto card = toolkit::NewVBox({app_->BigNumber(i18n::FormatNumber(view.CO2.V, 1, lang) + " mg/L")});
+    auto card = toolkit::NewVBox({s_.look.BigNumber(i18n::FormatNumber(view.CO2.V, 1, lang) + " mg/L")});
     if (view.Min.OK) {
         card->Add(toolkit::NewLabel(cat.Tp("co2.interval_result", {{"min", i18n::FormatNumber(view.Min.V, 1, lang)},
                                                                    {"max", i18n::FormatNumber(view.Max.V, 1, lang)}})));
@@ -168,18 +161,18 @@ void co2CalcTab::renderMeasurement() {
             e->Code == codes::INVALID_INTERVAL || e->Code == codes::INVALID_NUMBER || e->Code == codes::AMBIGUOUS_NUMBER;
         card->Add(typedFault ? errorLabel(*e) : ErrorLabel(cat.T("co2.interval_out")));
     }
-    measureBox->Add(app_->ResultCard(cat.T("co2.model_estimate"), card));
+    measureBox->Add(s_.look.ResultCard(cat.T("co2.model_estimate"), card));
 }
 
-void co2CalcTab::renderTarget() {
-    const auto& cat = app_->Cat();
+void CO2CalcTab::renderTarget() {
+    const auto& cat = s_.language.Cat();
     if (view.TargetErr) {
         targetBox->Add(errorLabel(*view.TargetErr));
         return;
     }
     if (!view.TargetPH.OK) return;
-    targetBox->Add(app_->ResultCard(cat.T("co2.model_ph"),
-                                    app_->BigNumber("pH " + i18n::FormatNumber(view.TargetPH.V, 2, cat.Lang()))));
+    targetBox->Add(s_.look.ResultCard(cat.T("co2.model_ph"),
+                                    s_.look.BigNumber("pH " + i18n::FormatNumber(view.TargetPH.V, 2, cat.Lang()))));
 }
 
 }  // namespace tidewell::ui

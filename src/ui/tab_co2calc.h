@@ -8,14 +8,17 @@
 #include <string>
 
 #include "toolkit/toolkit.h"
-#include "ui/app.h"
+#include "ui/services.h"
 #include "vm/co2.h"
 
 namespace tidewell::ui {
 
 // The page record: lives for the whole run, so typed values survive every
 // rebuild; the widget references belong to the current build.
-struct co2CalcTab : Tab {
+class CO2CalcTab : public Tab {
+public:
+    explicit CO2CalcTab(const Services& s) : m(vm::NewCO2VM()), s_(s) {}
+
     vm::CO2VM m;
     vm::CO2View view;  // of the last computation
 
@@ -23,26 +26,24 @@ struct co2CalcTab : Tab {
     std::shared_ptr<toolkit::Box> targetBox;   // model pH, or the error
     toolkit::WidgetPtr root;
 
-    toolkit::WidgetPtr Build(App& app) override;
+    toolkit::WidgetPtr Build() override;
     std::string TitleKey() const override { return "tab.co2calc"; }
 
     // Computes the model and refills both result boxes.
-    void compute();
+    void Compute();
 
 private:
-    App* app_ = nullptr;  // of the current build
+    Services s_;
     void renderMeasurement();
     void renderTarget();
     // The error in the error colour, after its field's label when it has one.
     std::shared_ptr<toolkit::Label> errorLabel(const domain::Error& err) const;
 };
 
-std::unique_ptr<co2CalcTab> newCO2CalcTab();
-
 // A KH typed in either unit: a dKH entry and a mg/L CaCO3 entry over one
 // field. The entry typed in becomes the field's unit and keeps its text; the
 // other shows the converted value (empty while the text does not read as a
 // number). `onChange` runs after every edit. Gives the pair's row.
-toolkit::WidgetPtr khPair(App& app, vm::KHField& field, std::function<void()> onChange);
+toolkit::WidgetPtr KHPair(const Services& s, vm::KHField& field, std::function<void()> onChange);
 
 }  // namespace tidewell::ui

@@ -30,17 +30,16 @@ const char* statusKey(int64_t band) {
 
 }  // namespace
 
-double legendValue(int i, double lo, double hi) {
+double LegendValue(int i, double lo, double hi) {
     return (lo / 6) * std::pow(36 * hi / lo, static_cast<double>(i) / (kLegendSwatches - 1));
 }
 
 // --- layout ---------------------------------------------------------------------
 
-toolkit::WidgetPtr co2TableTab::Build(App& app) {
-    app_ = &app;
-    pal_ = app.Pal();
+toolkit::WidgetPtr CO2TableTab::Build() {
+    pal_ = s_.look.Pal();
     dark_ = pal_ == NightPalette();
-    const auto& cat = app.Cat();
+    const auto& cat = s_.language.Cat();
 
     desc = Wrapped(cat.T("co2table.pick"));
     errLabel = Wrapped("");
@@ -50,19 +49,19 @@ toolkit::WidgetPtr co2TableTab::Build(App& app) {
 
     table = toolkit::NewTable(
         [this] {
-            if (!built) return toolkit::TableSize{};
+            if (!hasGrid) return toolkit::TableSize{};
             return toolkit::TableSize{static_cast<int>(grid.KH.size()) + 1, static_cast<int>(grid.PH.size()) + 1};
         },
         [this] { return emptyCell(); },
         [this](toolkit::TableCellID cell, const toolkit::WidgetPtr& w) { fillCell(cell, w); });
     table->OnSelected = [this](toolkit::TableCellID cell) {
         // Headers and an empty table leave the description as it is.
-        std::string text = describe(cell);
+        std::string text = Describe(cell);
         if (text.empty()) return;
         desc->SetText(std::move(text));
     };
-    app.OnSettingsChanged([this] { rebuildGrid(); });
-    rebuildGrid();
+    s_.settings.OnChanged([this] { RebuildGrid(); });
+    RebuildGrid();
 
     auto top = toolkit::NewPadded(toolkit::NewVBox({strip, legendRow, errLabel, Muted(cat.T("co2table.legend"))}));
     return toolkit::NewBorder(top, toolkit::NewPadded(desc), nullptr, nullptr, {table});
@@ -70,14 +69,14 @@ toolkit::WidgetPtr co2TableTab::Build(App& app) {
 
 // --- grid rebuild and legend ------------------------------------------------------
 
-void co2TableTab::rebuildGrid() {
-    if (!app_ || !table) return;
-    const auto& cat = app_->Cat();
-    const auto& co2 = app_->Settings().CO2;
+void CO2TableTab::RebuildGrid() {
+    if (!table) return;
+    const auto& cat = s_.language.Cat();
+    const auto& co2 = s_.settings.Record().CO2;
     auto result = domain::BuildCO2Grid(co2.PH, co2.KH);
     desc->SetText(cat.T("co2table.pick"));
     if (result.err) {
-        built = false;
+        hasGrid = false;
         std::string text = cat.ErrorText(*result.err);
         // The too-many-cells text already says to change the range in Settings.
         if (result.err->Code != codes::TOO_MANY_CELLS) text += " " + cat.T("co2table.fix_in_settings");
@@ -85,7 +84,7 @@ void co2TableTab::rebuildGrid() {
         errLabel->Show();
     } else {
         grid = std::move(result.grid);
-        built = true;
+        hasGrid = true;
         errLabel->Hide();
         table->SetColumnWidth(0, kHeaderColumnWidth);
     }
@@ -94,21 +93,21 @@ void co2TableTab::rebuildGrid() {
     table->Refresh();
 }
 
-void co2TableTab::fillLegend() {
-    const auto& cat = app_->Cat();
-    const auto& co2 = app_->Settings().CO2;
+void CO2TableTab::fillLegend() {
+    const auto& cat = s_.language.Cat();
+    const auto& co2 = s_.settings.Record().CO2;
     strip->RemoveAll();
     for (int i = 0; i < kLegendSwatches; ++i) {
         auto swatch =
-            toolkit::NewRectangle(CellColor(co2.Colors, dark_, legendValue(i, co2.GoodMin, co2.GoodMax), co2.GoodMin,
+            toolkit::NewRectangle(CellColor(co2.Colors, dark_, LegendValue(i, co2.GoodMin, co2.GoodMax), co2.GoodMin,
                                             co2.GoodMax));
         swatch->SetMinSize({8, 18});
         strip->Add(swatch);
     }
     legendRow->RemoveAll();
     auto little = toolkit::NewLabel(cat.T("co2table.too_little"));
-    auto inRange = toolkit::NewLabel(cat.Tp("co2table.in_range", {{"lo", formatPlain(cat.Lang(), co2.GoodMin)},
-                                                                  {"hi", formatPlain(cat.Lang(), co2.GoodMax)}}));
+    auto inRange = toolkit::NewLabel(cat.Tp("co2table.in_range", {{"lo", FormatPlain(cat.Lang(), co2.GoodMin)},
+                                                                  {"hi", FormatPlain(cat.Lang(), co2.GoodMax)}}));
     inRange->SetBold(true);
     inRange->SetAlignment(toolkit::Align::Center);
     auto much = toolkit::NewLabel(cat.T("co2table.too_much"));
@@ -120,47 +119,47 @@ void co2TableTab::fillLegend() {
 
 // --- cells ------------------------------------------------------------------------
 
-std::string co2TableTab::describe(toolkit::TableCellID cell) const {
-    if (!built || cell.Row < 1 || cell.Col < 1) return {};
+std::string CO2TableTab::Describe(toolkit::TableCellID cell) const {
+    if (!hasGrid || cell.Row < 1 || cell.Col < 1) return {};
     const auto r = static_cast<std::size_t>(cell.Row - 1), c = static_cast<std::size_t>(cell.Col - 1);
     if (r >= grid.KH.size() || c >= grid.PH.size()) return {};
-    const auto& cat = app_->Cat();
-    const auto& co2 = app_->Settings().CO2;
+    const auto& cat = s_.language.Cat();
+    const auto& co2 = s_.settings.Record().CO2;
     const double v = grid.Cells[r][c];
-    return "pH " + formatPlain(cat.Lang(), grid.PH[c]) + " · KH " + formatPlain(cat.Lang(), grid.KH[r]) + " dKH · " +
+    return "pH " + FormatPlain(cat.Lang(), grid.PH[c]) + " · KH " + FormatPlain(cat.Lang(), grid.KH[r]) + " dKH · " +
            i18n::FormatNumber(v, 2, cat.Lang()) + " mg/L · " +
            cat.T(statusKey(domain::ClassifyCO2(v, co2.GoodMin, co2.GoodMax)));
 }
 
 // One template for every cell; its text sizes the columns for a value of
 // three digits, a separator and one decimal.
-toolkit::WidgetPtr co2TableTab::emptyCell() const {
+toolkit::WidgetPtr CO2TableTab::emptyCell() const {
     auto text = toolkit::NewText("000,0", pal_.Fg);
-    text->SetTextSize(themeTextSize());
+    text->SetTextSize(ThemeTextSize());
     text->SetAlignment(toolkit::Align::Center);
     return toolkit::NewStack({toolkit::NewRectangle(pal_.FieldsetBg), text});
 }
 
-void co2TableTab::fillCell(toolkit::TableCellID cell, const toolkit::WidgetPtr& w) const {
+void CO2TableTab::fillCell(toolkit::TableCellID cell, const toolkit::WidgetPtr& w) const {
     auto stack = std::static_pointer_cast<toolkit::Stack>(w);
     auto bg = std::static_pointer_cast<toolkit::Rectangle>(stack->Objects().at(0));
     auto text = std::static_pointer_cast<toolkit::CanvasText>(stack->Objects().at(1));
     text->SetStyle({});
-    const auto& lang = app_->Cat().Lang();
-    const auto& co2 = app_->Settings().CO2;
+    const auto& lang = s_.language.Lang();
+    const auto& co2 = s_.settings.Record().CO2;
     Color fill = pal_.TabBarBg;
     Color fg = pal_.Fg;
     bool bold = true;
     std::string label;
     const auto r = static_cast<std::size_t>(cell.Row), c = static_cast<std::size_t>(cell.Col);
-    if (!built || r > grid.KH.size() || c > grid.PH.size()) {
+    if (!hasGrid || r > grid.KH.size() || c > grid.PH.size()) {
         label.clear();
     } else if (r == 0 && c == 0) {
         label = "KH \\ pH";
     } else if (r == 0) {
-        label = formatPlain(lang, grid.PH[c - 1]);
+        label = FormatPlain(lang, grid.PH[c - 1]);
     } else if (c == 0) {
-        label = formatPlain(lang, grid.KH[r - 1]);
+        label = FormatPlain(lang, grid.KH[r - 1]);
     } else {
         const double v = grid.Cells[r - 1][c - 1];
         label = i18n::FormatNumber(v, 1, lang);

@@ -8,7 +8,7 @@
 
 #include "domain/co2.h"
 #include "toolkit/toolkit.h"
-#include "ui/app.h"
+#include "ui/services.h"
 
 namespace tidewell::ui {
 
@@ -17,13 +17,16 @@ inline constexpr int kLegendSwatches = 40;
 
 // The CO2 value that legend swatch i stands for: geometric steps from lo/6
 // (swatch 0) to 6·hi (the last swatch).
-double legendValue(int i, double lo, double hi);
+double LegendValue(int i, double lo, double hi);
 
 // The page record: lives for the whole run; the grid is built anew from the
 // settings at every build and settings change, the widgets at every build.
-struct co2TableTab : Tab {
+class CO2TableTab : public Tab {
+public:
+    explicit CO2TableTab(const Services& s) : s_(s) {}
+
     domain::CO2Grid grid;  // the last grid that could be built
-    bool built = false;    // whether the current settings give a grid
+    bool hasGrid = false;  // whether the current settings give a grid
 
     std::shared_ptr<toolkit::Label> desc;      // the selected cell in words
     std::shared_ptr<toolkit::Label> errLabel;  // why there is no table
@@ -31,18 +34,18 @@ struct co2TableTab : Tab {
     std::shared_ptr<toolkit::Grid> legendRow;  // too little · in range · too much
     std::shared_ptr<toolkit::Table> table;
 
-    toolkit::WidgetPtr Build(App& app) override;
+    toolkit::WidgetPtr Build() override;
     std::string TitleKey() const override { return "tab.co2table"; }
 
     // Builds the grid from the settings and shows it (or why it cannot be
     // built), redraws the legend and clears the selection.
-    void rebuildGrid();
+    void RebuildGrid();
     // "pH 7 · KH 4 dKH · 12.00 mg/L · Within the selected range" for a data
     // cell (row and column counted from 1); empty for headers or no grid.
-    std::string describe(toolkit::TableCellID cell) const;
+    std::string Describe(toolkit::TableCellID cell) const;
 
 private:
-    App* app_ = nullptr;  // of the current build
+    Services s_;
     Palette pal_;         // of the current build
     bool dark_ = false;   // the night palette is in use; fixed per build
 

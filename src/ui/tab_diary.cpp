@@ -32,7 +32,7 @@ Color kindColor(const Palette& p, Kind k) {
 
 // One row of the list: a stripe in the kind's colour, the time and kind on
 // the first line, what it added, changed or read on the second.
-class eventRow : public toolkit::Border {
+class EventRow : public toolkit::Border {
 public:
     struct Parts {
         std::shared_ptr<toolkit::Rectangle> stripe = toolkit::NewRectangle({});
@@ -40,7 +40,7 @@ public:
         std::shared_ptr<toolkit::Label> kind = toolkit::NewLabel("");
         std::shared_ptr<toolkit::Label> detail = toolkit::NewLabel("");
     };
-    explicit eventRow(Parts p)
+    explicit EventRow(Parts p)
         : Border(nullptr, nullptr, toolkit::NewPadded(p.stripe),  // the stripe clear of the row's edges
                  nullptr,
                  {toolkit::NewVBox({toolkit::NewHBox({p.when, p.kind}), p.detail})}),
@@ -48,12 +48,12 @@ public:
     Parts parts;
 };
 
-std::shared_ptr<eventRow> newEventRow() {
-    eventRow::Parts p;
+std::shared_ptr<EventRow> newEventRow() {
+    EventRow::Parts p;
     p.stripe->SetMinSize({5, 0});
     p.when->SetBold(true);
     p.detail->SetImportance(toolkit::Importance::Low);
-    return std::make_shared<eventRow>(std::move(p));
+    return std::make_shared<EventRow>(std::move(p));
 }
 
 // Rows of the list in view at most; more scroll.
@@ -62,25 +62,22 @@ constexpr float kRowHeight = 50;
 
 }  // namespace
 
-std::unique_ptr<diaryTab> newDiaryTab() { return std::make_unique<diaryTab>(); }
-
 // --- layout ---------------------------------------------------------------------
 
-toolkit::WidgetPtr diaryTab::Build(App& app) {
-    app_ = &app;
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr DiaryTab::Build() {
+    const auto& cat = s_.language.Cat();
     // Widgets of an earlier build must not receive this build's updates.
     root.reset();
     list.reset();
 
     tankSel = toolkit::NewSelect({}, [this](const std::string&) {
         const int at = tankSel ? tankSel->SelectedIndex() : -1;
-        const auto& tanks = app_->Settings().Tanks;
+        const auto& tanks = s_.settings.Record().Tanks;
         if (at < 0 || at >= static_cast<int>(tanks.size())) return;
         if (tanks[static_cast<std::size_t>(at)].ID == m.TankID) return;
         m.TankID = tanks[static_cast<std::size_t>(at)].ID;
         removed.reset();
-        reload();
+        Reload();
     });
     tankSel->SetMinWidth(200);
 
@@ -94,7 +91,7 @@ toolkit::WidgetPtr diaryTab::Build(App& app) {
         if (at < 0) return;
         m.Param = diary::Params().at(static_cast<std::size_t>(at));
         refreshUptake();
-        recompute();
+        Recompute();
     };
 
     std::vector<std::string> periods;
@@ -107,7 +104,7 @@ toolkit::WidgetPtr diaryTab::Build(App& app) {
         const auto at = std::find(periods.begin(), periods.end(), chosen) - periods.begin();
         if (at >= static_cast<std::ptrdiff_t>(periods.size())) return;
         m.PeriodIndex = static_cast<std::size_t>(at);
-        recompute();
+        Recompute();
     };
 
     auto choices = toolkit::NewVBox(
@@ -126,83 +123,83 @@ toolkit::WidgetPtr diaryTab::Build(App& app) {
     chart->SetMinSize({0, 340});
     chart->TimeLabel = [this](double t, toolkit::TimeUnit unit) {
         const auto stamp = static_cast<diary::Stamp>(t);
-        return unit == toolkit::TimeUnit::Day ? vm::DayTick(app_->Cat(), stamp) : vm::MonthTick(app_->Cat(), stamp);
+        return unit == toolkit::TimeUnit::Day ? vm::DayTick(s_.language.Cat(), stamp) : vm::MonthTick(s_.language.Cat(), stamp);
     };
-    chart->ValueLabel = [this](double v, int decimals) { return i18n::FormatNumber(v, decimals, app_->Cat().Lang()); };
+    chart->ValueLabel = [this](double v, int decimals) { return i18n::FormatNumber(v, decimals, s_.language.Lang()); };
     chart->HoverText = [this](int step) {
         if (step < 0 || static_cast<std::size_t>(step) >= view.Series.Steps.size()) return std::string();
-        return m.StepText(view, static_cast<std::size_t>(step), app_->Cat());
+        return m.StepText(view, static_cast<std::size_t>(step), s_.language.Cat());
     };
     notes_ = toolkit::NewVBox();
     body_ = toolkit::NewVBox();
 
     // Below the card: a new test, and the uptake subtracted every day.
-    auto add = toolkit::NewButton(cat.T("action.add_measurement"), [this] { addMeasurement(); });
+    auto add = toolkit::NewButton(cat.T("action.add_measurement"), [this] { AddMeasurement(); });
     add->SetImportance(toolkit::Importance::High);
-    uptake_ = app.NumEntry("", [this](const std::string& text) { setUptake(text); });
+    uptake_ = s_.look.NumEntry("", [this](const std::string& text) { SetUptake(text); });
     uptake_->SetPlaceholder("0");
     uptakeUnit_ = toolkit::NewLabel("");
     uptakeErr_ = ErrorLabel("");
     uptakeErr_->Hide();
     uptakeLine_ = toolkit::NewHBox(
-        {toolkit::NewLabel(cat.T("diary.uptake")), sized(uptake_, 80), uptakeUnit_, uptakeErr_});
+        {toolkit::NewLabel(cat.T("diary.uptake")), Sized(uptake_, 80), uptakeUnit_, uptakeErr_});
     auto actions = toolkit::NewHBox({add, toolkit::NewSpacer(), uptakeLine_});
 
     // The list with its actions and the undo of the last deletion.
     undoText_ = toolkit::NewLabel("");
     undoBar_ = toolkit::NewHBox(
-        {undoText_, toolkit::NewButton(cat.T("diary.undo"), [this] { undo(); })});
+        {undoText_, toolkit::NewButton(cat.T("diary.undo"), [this] { Undo(); })});
     undoBar_->Hide();
     noEvents_ = Muted(cat.T("diary.no_events"));
-    events_ = app.Fieldset(cat.T("diary.events"), toolkit::NewVBox({eventList(), noEvents_, undoBar_}));
+    events_ = s_.look.Fieldset(cat.T("diary.events"), toolkit::NewVBox({eventList(), noEvents_, undoBar_}));
 
-    root = padTab(toolkit::NewVBox({choices, noTanks_, errLine_, body_, actions, events_}));
+    root = PadTab(toolkit::NewVBox({choices, noTanks_, errLine_, body_, actions, events_}));
 
     refreshTankChoice();
     refreshUptake();
-    app.OnTankChanged([this] {
+    s_.tank.OnChanged([this] {
         // A saved aquarium chosen in the tank bar is shown here too.
-        const std::string& id = app_->Tank.SelectedID;
+        const std::string& id = s_.tank.Model().SelectedID;
         if (id.empty() || id == m.TankID) return;
         m.TankID = id;
         removed.reset();
         refreshTankChoice();
-        reload();
+        Reload();
     });
-    app.OnSettingsChanged([this] {
+    s_.settings.OnChanged([this] {
         // Only another aquarium needs its events read; a renamed one is
         // drawn again from what is loaded.
         const std::string before = m.TankID;
         refreshTankChoice();
-        if (m.TankID == before) return recompute();
+        if (m.TankID == before) return Recompute();
         removed.reset();
-        reload();
+        Reload();
     });
-    app.OnDiaryChanged([this] { reload(); });
-    reload();
+    s_.diary.OnChanged([this] { Reload(); });
+    Reload();
     return root;
 }
 
-void diaryTab::pickTank() {
-    const auto& tanks = app_->Settings().Tanks;
+void DiaryTab::pickTank() {
+    const auto& tanks = s_.settings.Record().Tanks;
     auto saved = [&tanks](const std::string& id) {
         return !id.empty() &&
                std::any_of(tanks.begin(), tanks.end(), [&id](const settings::Tank& t) { return t.ID == id; });
     };
     if (saved(m.TankID)) return;
-    if (saved(app_->Tank.SelectedID)) {
-        m.TankID = app_->Tank.SelectedID;
+    if (saved(s_.tank.Model().SelectedID)) {
+        m.TankID = s_.tank.Model().SelectedID;
     } else {
         m.TankID = tanks.empty() ? std::string() : tanks.front().ID;
     }
 }
 
-void diaryTab::refreshTankChoice() {
+void DiaryTab::refreshTankChoice() {
     if (!tankSel) return;
     pickTank();
     std::vector<std::string> names;
     int chosen = -1;
-    for (const auto& t : app_->Settings().Tanks) {
+    for (const auto& t : s_.settings.Record().Tanks) {
         if (t.ID == m.TankID) chosen = static_cast<int>(names.size());
         names.push_back(t.Name);
     }
@@ -213,15 +210,15 @@ void diaryTab::refreshTankChoice() {
 
 // --- the list of events ---------------------------------------------------------
 
-toolkit::WidgetPtr diaryTab::eventList() {
-    const auto& cat = app_->Cat();
+toolkit::WidgetPtr DiaryTab::eventList() {
+    const auto& cat = s_.language.Cat();
     list = toolkit::NewList([this] { return static_cast<int>(m.RowCount()); },
                             [] { return newEventRow(); },
                             [this](int i, const toolkit::WidgetPtr& cell) {
                                 if (i < 0 || static_cast<std::size_t>(i) >= m.RowCount()) return;
-                                auto& parts = static_cast<eventRow&>(*cell).parts;
-                                const vm::DiaryRow row = m.Row(view, static_cast<std::size_t>(i), app_->Cat());
-                                parts.stripe->SetFillColor(kindColor(app_->Pal(), row.Kind));
+                                auto& parts = static_cast<EventRow&>(*cell).parts;
+                                const vm::DiaryRow row = m.Row(view, static_cast<std::size_t>(i), s_.language.Cat());
+                                parts.stripe->SetFillColor(kindColor(s_.look.Pal(), row.Kind));
                                 parts.when->SetText(row.When);
                                 parts.kind->SetText(row.What);
                                 parts.detail->SetText(row.Detail);
@@ -230,15 +227,15 @@ toolkit::WidgetPtr diaryTab::eventList() {
     list->OnSelected = [this](int) { refreshRowActions(); };
     list->OnUnselected = [this](int) { refreshRowActions(); };
     editButton_ = toolkit::NewButton(cat.T("diary.edit"), [this] {
-        if (list && list->Selected() >= 0) editTime(m.RowEvent(static_cast<std::size_t>(list->Selected())).ID);
+        if (list && list->Selected() >= 0) EditTime(m.RowEvent(static_cast<std::size_t>(list->Selected())).ID);
     });
     deleteButton_ = toolkit::NewButton(cat.T("settings.tank_delete"), [this] {
-        if (list && list->Selected() >= 0) remove(m.RowEvent(static_cast<std::size_t>(list->Selected())).ID);
+        if (list && list->Selected() >= 0) Remove(m.RowEvent(static_cast<std::size_t>(list->Selected())).ID);
     });
     return toolkit::NewVBox({list, toolkit::NewHBox({editButton_, deleteButton_})});
 }
 
-void diaryTab::refreshRowActions() {
+void DiaryTab::refreshRowActions() {
     const bool selected = list && list->Selected() >= 0 && static_cast<std::size_t>(list->Selected()) < m.RowCount();
     for (const auto& b : {editButton_, deleteButton_}) {
         if (!b) continue;
@@ -251,26 +248,25 @@ void diaryTab::refreshRowActions() {
 
 // --- computation and drawing ----------------------------------------------------
 
-void diaryTab::reload() {
-    if (!app_ || !root) return;
-    m.Load(app_->Diary());
+void DiaryTab::Reload() {
+    if (!root) return;
+    m.Load(s_.diary.Store());
     if (list) list->UnselectAll();
     refreshUptake();
-    recompute();
+    Recompute();
 }
 
-void diaryTab::recompute() {
-    if (!app_ || !root) return;
-    view = m.Compute(app_->Cat(), now());
+void DiaryTab::Recompute() {
+    if (!root) return;
+    view = m.Compute(s_.language.Cat(), now());
     render();
 }
 
-void diaryTab::render() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+void DiaryTab::render() {
+    const auto& cat = s_.language.Cat();
     const bool hasTank = !m.TankID.empty();
     noTanks_->SetVisible(!hasTank);
-    errLine_->SetText(view.Err ? diaryWriteError(app, *view.Err) : std::string());
+    errLine_->SetText(view.Err ? s_.diary.WriteError(*view.Err) : std::string());
     errLine_->SetVisible(view.Err.has_value());
 
     // The card, titled with the aquarium and the parameter.
@@ -283,8 +279,8 @@ void diaryTab::render() {
         chart->SetEmptyText(cat.Tp("diary.now_unknown", {{"param", m.Param}}));
         chart->SetTimeRange(static_cast<double>(view.Chart.From), static_cast<double>(view.Chart.To));
         chart->SetSeries(chartSeries());
-        const std::string title = tankName(app, m.TankID) + " · " + vm::ParamLabel(m.Param);
-        body_->Add(app.ResultCard(title, toolkit::NewVBox({nowLine_, chart, notes_})));
+        const std::string title = TankName(s_, m.TankID) + " · " + vm::ParamLabel(m.Param);
+        body_->Add(s_.look.ResultCard(title, toolkit::NewVBox({nowLine_, chart, notes_})));
     }
     uptakeLine_->SetVisible(hasTank);
     events_->SetVisible(hasTank);
@@ -300,8 +296,8 @@ void diaryTab::render() {
     if (root) root->Refresh();
 }
 
-std::vector<toolkit::ChartSeries> diaryTab::chartSeries() const {
-    const auto& cat = app_->Cat();
+std::vector<toolkit::ChartSeries> DiaryTab::chartSeries() const {
+    const auto& cat = s_.language.Cat();
     const vm::DiaryChart& ch = view.Chart;
     auto points = [](const std::vector<vm::DiaryChart::Point>& from, bool withValue) {
         std::vector<toolkit::ChartPoint> out;
@@ -342,19 +338,19 @@ std::vector<toolkit::ChartSeries> diaryTab::chartSeries() const {
     };
 }
 
-void diaryTab::refreshUptake() {
-    if (!uptake_ || !app_) return;
+void DiaryTab::refreshUptake() {
+    if (!uptake_) return;
     const auto it = m.Uptake.find(m.Param);
-    uptake_->SetTextSilently(it == m.Uptake.end() ? std::string() : formatPlain(app_->Cat().Lang(), it->second));
-    uptakeUnit_->SetText(app_->Cat().Tp("diary.per_day", {{"unit", diary::ParamUnit(m.Param)}}));
+    uptake_->SetTextSilently(it == m.Uptake.end() ? std::string() : FormatPlain(s_.language.Lang(), it->second));
+    uptakeUnit_->SetText(s_.language.Cat().Tp("diary.per_day", {{"unit", diary::ParamUnit(m.Param)}}));
     uptakeErr_->Hide();
 }
 
-void diaryTab::refreshUndo() {
+void DiaryTab::refreshUndo() {
     if (!undoBar_) return;
     const bool can = removed && removed->TankID == m.TankID;
     if (can) {
-        const auto& cat = app_->Cat();
+        const auto& cat = s_.language.Cat();
         const std::string what = vm::KindText(removed->Kind, cat);
         undoText_->SetText(cat.Tp("diary.deleted", {{"event", what + ", " + vm::WhenText(removed->At, cat.Lang())}}));
     }
@@ -363,52 +359,52 @@ void diaryTab::refreshUndo() {
 
 // --- actions --------------------------------------------------------------------
 
-void diaryTab::remove(int64_t id) {
-    const diary::RemoveResult r = app_->Diary().Remove(id);
+void DiaryTab::Remove(int64_t id) {
+    const diary::RemoveResult r = s_.diary.Store().Remove(id);
     if (r.err) {
-        app_->ShowInfo(app_->Cat().T("dialog.error_title"), diaryWriteError(*app_, *r.err));
+        s_.dialogs.ShowInfo(s_.language.Cat().T("dialog.error_title"), s_.diary.WriteError(*r.err));
         return;
     }
     removed = r.removed;
-    app_->diaryChanged();
+    s_.diary.Changed();
 }
 
-void diaryTab::undo() {
+void DiaryTab::Undo() {
     if (!removed) return;
-    if (const auto err = app_->Diary().Restore(*removed)) {
-        app_->ShowInfo(app_->Cat().T("dialog.error_title"), diaryWriteError(*app_, *err));
+    if (const auto err = s_.diary.Store().Restore(*removed)) {
+        s_.dialogs.ShowInfo(s_.language.Cat().T("dialog.error_title"), s_.diary.WriteError(*err));
         return;
     }
     removed.reset();
-    app_->diaryChanged();
+    s_.diary.Changed();
 }
 
-void diaryTab::editTime(int64_t id) {
+void DiaryTab::EditTime(int64_t id) {
     const auto it = std::find_if(m.Events.begin(), m.Events.end(), [id](const diary::Event& e) { return e.ID == id; });
     if (it == m.Events.end()) return;
     removed.reset();
-    showTimeDialog(*app_, *it, nullptr);
+    ShowTimeDialog(s_, *it, nullptr);
 }
 
-void diaryTab::addMeasurement() {
+void DiaryTab::AddMeasurement() {
     auto record = [this](const std::string& tankID) {
         m.TankID = tankID;
         refreshTankChoice();
         vm::MeasurementForm form;
-        form.When = vm::WhenText(now(), app_->Cat().Lang());
-        showMeasurementDialog(*app_, tankID, form, [this](const diary::Event&) { removed.reset(); });
+        form.When = vm::WhenText(now(), s_.language.Lang());
+        ShowMeasurementDialog(s_, tankID, form, [this](const diary::Event&) { removed.reset(); });
     };
     // The aquarium shown here, else one chosen or saved first.
     if (!m.TankID.empty()) {
         record(m.TankID);
     } else {
-        withAquarium(*app_, record);
+        WithAquarium(s_, record);
     }
 }
 
-void diaryTab::setUptake(const std::string& text) {
+void DiaryTab::SetUptake(const std::string& text) {
     if (m.TankID.empty()) return;
-    const auto& cat = app_->Cat();
+    const auto& cat = s_.language.Cat();
     const vm::KnownResult r = vm::ParseConcentration(text, "uptake");
     if (r.err) {
         uptakeErr_->SetText(cat.ErrorText(*r.err));
@@ -416,8 +412,8 @@ void diaryTab::setUptake(const std::string& text) {
         return;
     }
     uptakeErr_->Hide();
-    if (const auto err = app_->Diary().SetUptake(m.TankID, m.Param, r.value)) {
-        uptakeErr_->SetText(diaryWriteError(*app_, *err));
+    if (const auto err = s_.diary.Store().SetUptake(m.TankID, m.Param, r.value)) {
+        uptakeErr_->SetText(s_.diary.WriteError(*err));
         uptakeErr_->Show();
         return;
     }
@@ -426,7 +422,7 @@ void diaryTab::setUptake(const std::string& text) {
         m.Uptake[m.Param] = r.value.V;
     else
         m.Uptake.erase(m.Param);
-    recompute();
+    Recompute();
 }
 
 }  // namespace tidewell::ui

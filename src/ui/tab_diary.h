@@ -12,7 +12,7 @@
 #include "diary/event.h"
 #include "diary/stamp.h"
 #include "toolkit/toolkit.h"
-#include "ui/app.h"
+#include "ui/services.h"
 #include "vm/diary.h"
 
 namespace tidewell::ui {
@@ -20,7 +20,10 @@ namespace tidewell::ui {
 // The page record: lives for the whole run, so the aquarium, parameter and
 // period shown and an undo survive every rebuild; the widget references
 // belong to the current build.
-struct diaryTab : Tab {
+class DiaryTab : public Tab {
+public:
+    explicit DiaryTab(const Services& s) : s_(s) {}
+
     vm::DiaryVM m;
     vm::DiaryView view;                  // of the last computation
     std::optional<diary::Event> removed;  // the last deletion, while it can be undone
@@ -32,30 +35,30 @@ struct diaryTab : Tab {
     std::shared_ptr<toolkit::Chart> chart;
     std::shared_ptr<toolkit::List> list;
 
-    toolkit::WidgetPtr Build(App& app) override;
+    toolkit::WidgetPtr Build() override;
     std::string TitleKey() const override { return "nav.diary"; }
 
     // Reads the aquarium's events from the diary, then recompute.
-    void reload();
+    void Reload();
     // Computes the view for the period ending today and redraws.
-    void recompute();
+    void Recompute();
 
     // What the list's buttons and the page's do.
-    void remove(int64_t id);
-    void undo();
-    void editTime(int64_t id);
-    void addMeasurement();
+    void Remove(int64_t id);
+    void Undo();
+    void EditTime(int64_t id);
+    void AddMeasurement();
     // The uptake typed for the shown parameter; blank clears it.
-    void setUptake(const std::string& text);
+    void SetUptake(const std::string& text);
 
 private:
-    App* app_ = nullptr;  // of the current build
+    Services s_;
     std::shared_ptr<toolkit::RadioGroup> periodSel_;
     std::shared_ptr<toolkit::Label> noTanks_, errLine_, nowLine_, uptakeUnit_, uptakeErr_, noEvents_, undoText_;
     std::shared_ptr<toolkit::Box> notes_, undoBar_, body_, uptakeLine_;
     toolkit::WidgetPtr events_;
     std::shared_ptr<toolkit::Button> editButton_, deleteButton_;
-    std::shared_ptr<Entry> uptake_;
+    std::shared_ptr<FieldEntry> uptake_;
 
     // The saved aquarium to show: the one shown, else the tank bar's, else the first.
     void pickTank();
@@ -68,7 +71,5 @@ private:
     toolkit::WidgetPtr eventList();
     void refreshRowActions();
 };
-
-std::unique_ptr<diaryTab> newDiaryTab();
 
 }  // namespace tidewell::ui

@@ -4,16 +4,17 @@
 
 namespace tidewell::ui {
 
-toolkit::WidgetPtr helpTab::Build(App& app) {
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr HelpTab::Build() {
+    const auto& cat = s_.language.Cat();
+    Dialogs& dialogs = s_.dialogs;
     auto intro = Wrapped(cat.T("help.intro"));
-    auto open = toolkit::NewButton(cat.T("help.open"), [&app] { app.OpenHelp(); });
+    auto open = toolkit::NewButton(cat.T("help.open"), [&dialogs] { dialogs.OpenHelp(); });
     // The address in full, for typing it by hand when no browser opens.
     std::string url = HelpURL(cat.Lang());
     auto address = toolkit::NewHyperlink(url, url);
-    address->OnTapped = [&app] { app.OpenHelp(); };
+    address->OnTapped = [&dialogs] { dialogs.OpenHelp(); };
     // In a box, so the field set keeps its own height instead of filling the page.
-    return padTab(toolkit::NewVBox({app.Fieldset(
+    return PadTab(toolkit::NewVBox({s_.look.Fieldset(
         cat.T("help.title"), toolkit::NewVBox({intro, toolkit::NewHBox({open}), address, Muted(cat.T("help.f1"))}))}));
 }
 

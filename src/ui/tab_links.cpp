@@ -5,13 +5,13 @@
 namespace tidewell::ui {
 namespace {
 
-struct siteLink {
+struct SiteLink {
     const char* titleKey;
     const char* descKey;
     const char* path;
 };
 
-const siteLink kLinks[] = {
+const SiteLink kLinks[] = {
     {"links.home", "links.home_desc", "/"},
     {"links.aquascape", "links.aquascape_desc", "/slatkovodna-akvaristika/aquascape"},
     {"links.forum", "links.forum_desc", "/forum/"},
@@ -19,24 +19,25 @@ const siteLink kLinks[] = {
 
 }  // namespace
 
-toolkit::WidgetPtr linksTab::Build(App& app) {
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr LinksTab::Build() {
+    const auto& cat = s_.language.Cat();
     auto intro = Wrapped(cat.T("links.intro"));
     auto column = toolkit::NewVBox({intro});
     for (const auto& link : kLinks) {
-        std::string url = siteURL(link.path);
+        std::string url = SiteURL(link.path);
         auto hyperlink = toolkit::NewHyperlink(cat.T(link.titleKey), url);
         hyperlink->SetStyle({.Bold = true});
-        // Opened through the App, so a browser that fails leaves the address on screen.
-        hyperlink->OnTapped = [&app, url] {
-            app.OpenURLOr(url, [&app, url] {
-                app.ShowInfo(app.Cat().T("tab.links"), app.Cat().T("help.open_failed") + "\n" + url);
+        // Opened through the dialogs, so a browser that fails leaves the address on screen.
+        hyperlink->OnTapped = [s = s_, url] {
+            s.dialogs.OpenURLOr(url, [s, url] {
+                const auto& c = s.language.Cat();
+                s.dialogs.ShowInfo(c.T("tab.links"), c.T("help.open_failed") + "\n" + url);
             });
         };
         auto desc = Wrapped(cat.T(link.descKey));
         column->Add(toolkit::NewVBoxWithoutPadding({hyperlink, desc}));
     }
-    return padTab(column);
+    return PadTab(column);
 }
 
 }  // namespace tidewell::ui

@@ -92,9 +92,8 @@ const domain::Known* known(const domain::KnownAmounts& amounts, const std::strin
 
 // --- layout ---------------------------------------------------------------------
 
-toolkit::WidgetPtr liquidTab::Build(App& app) {
-    app_ = &app;
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr LiquidTab::Build() {
+    const auto& cat = s_.language.Cat();
     // Widgets of an earlier build must not receive this build's updates.
     results.reset();
 
@@ -102,18 +101,18 @@ toolkit::WidgetPtr liquidTab::Build(App& app) {
     productSel_ = toolkit::NewSelect(productOptions(), nullptr);
     productSel_->SetMinWidth(260);
     productSel_->SetSelectedIndexSilently(0);
-    const auto& products = app.Settings().LiquidProducts;
+    const auto& products = s_.settings.Record().LiquidProducts;
     for (std::size_t i = 0; i < products.size(); ++i)
         if (products[i].Name == m.Name) productSel_->SetSelectedIndexSilently(static_cast<int>(i + 1));
     std::weak_ptr<toolkit::Select> weakProduct = productSel_;
     productSel_->OnChanged = [this, weakProduct](const std::string&) {
         // By position: two saved products may share a name in an edited file.
-        if (auto s = weakProduct.lock()) chooseProduct(s->SelectedIndex());
+        if (auto s = weakProduct.lock()) ChooseProduct(s->SelectedIndex());
     };
-    auto save = toolkit::NewButton(cat.T("liq.save"), [this] { saveProduct(); });
-    auto remove = toolkit::NewButton(cat.T("settings.tank_delete"), [this] { deleteProduct(); });
+    auto save = toolkit::NewButton(cat.T("liq.save"), [this] { SaveProduct(); });
+    auto remove = toolkit::NewButton(cat.T("settings.tank_delete"), [this] { DeleteProduct(); });
 
-    nameEntry_ = app.NewEntry(nullptr);
+    nameEntry_ = s_.look.NewEntry(nullptr);
     nameEntry_->SetText(m.Name);
     nameEntry_->OnChanged = [this](const std::string& text) { m.Name = text; };
 
@@ -121,7 +120,7 @@ toolkit::WidgetPtr liquidTab::Build(App& app) {
     auto productForm = toolkit::NewForm();
     productForm->Append(cat.T("liq.saved"), toolkit::NewHBox({productSel_, save, remove}));
     productForm->Append(cat.T("liq.name"), nameEntry_);
-    auto product = app.Fieldset(cat.T("liq.product"), toolkit::NewVBox({productForm, Muted(cat.T("liq.no_catalog"))}));
+    auto product = s_.look.Fieldset(cat.T("liq.product"), toolkit::NewVBox({productForm, Muted(cat.T("liq.no_catalog"))}));
 
     // Declaration: the basis, the density for % w/w, the six declared values.
     std::vector<std::string> basisTexts;
@@ -137,12 +136,12 @@ toolkit::WidgetPtr liquidTab::Build(App& app) {
         m.Basis = basisOptions().at(static_cast<std::size_t>(at)).basis;
         showBasis();
         relayout();
-        recompute();
+        Recompute();
     };
 
-    densityEntry_ = app.NumEntry(m.DensityText, [this](const std::string& text) {
+    densityEntry_ = s_.look.NumEntry(m.DensityText, [this](const std::string& text) {
         m.DensityText = text;
-        recompute();
+        Recompute();
     });
     densityEntry_->SetPlaceholder("1,00");
 
@@ -150,70 +149,70 @@ toolkit::WidgetPtr liquidTab::Build(App& app) {
     auto form = toolkit::NewForm();
     form->Append(cat.T("liq.basis"), toolkit::NewHBox({basisSel_}));
     form->Append(cat.T("liq.density"),
-                 toolkit::NewHBox({sized(densityEntry_, 90), toolkit::NewLabel("g/mL")}));
+                 toolkit::NewHBox({Sized(densityEntry_, 90), toolkit::NewLabel("g/mL")}));
     densityLine_ = {form->Objects().end()[-2], form->Objects().end()[-1]};
     for (std::size_t i = 0; i < kDeclFields.size(); ++i) {
         auto field = kDeclFields[i].text;
-        declEntries_[i] = app.NumEntry(m.*field, [this, field](const std::string& text) {
+        declEntries_[i] = s_.look.NumEntry(m.*field, [this, field](const std::string& text) {
             m.*field = text;
-            recompute();
+            Recompute();
         });
         declEntries_[i]->SetPlaceholder(cat.T("liq.unknown_ph"));
         unitLabels_[i] = toolkit::NewLabel("");
-        form->Append(cat.T(kDeclFields[i].key), toolkit::NewHBox({sized(declEntries_[i], 120), unitLabels_[i]}));
+        form->Append(cat.T(kDeclFields[i].key), toolkit::NewHBox({Sized(declEntries_[i], 120), unitLabels_[i]}));
     }
     showBasis();
     auto declaration =
-        app.Fieldset(cat.T("liq.declaration"), toolkit::NewVBox({form, Muted(cat.T("liq.blank_unknown"))}));
+        s_.look.Fieldset(cat.T("liq.declaration"), toolkit::NewVBox({form, Muted(cat.T("liq.blank_unknown"))}));
 
     // Dose.
-    auto doseEntry = app.NumEntry(m.DoseText, [this](const std::string& text) {
+    auto doseEntry = s_.look.NumEntry(m.DoseText, [this](const std::string& text) {
         m.DoseText = text;
-        recompute();
+        Recompute();
     });
     auto doseForm = toolkit::NewForm();
-    doseForm->Append(cat.T("liq.dose_label"), toolkit::NewHBox({sized(doseEntry, 90), toolkit::NewLabel("mL")}));
-    auto dose = app.Fieldset(cat.T("liq.dose"), doseForm);
+    doseForm->Append(cat.T("liq.dose_label"), toolkit::NewHBox({Sized(doseEntry, 90), toolkit::NewLabel("mL")}));
+    auto dose = s_.look.Fieldset(cat.T("liq.dose"), doseForm);
 
     // The error line takes no room while empty.
     errLine = ErrorLabel("");
     errLine->Hide();
     results = toolkit::NewVBox();
-    auto record = recordLine(app, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
-        recordDose(tankID, std::move(done));
+    auto record = RecordLine(s_, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
+        RecordDose(tankID, std::move(done));
     });
-    root = padTab(toolkit::NewVBox({product, declaration, dose, errLine, results, record}));
+    root = PadTab(toolkit::NewVBox({product, declaration, dose, errLine, results, record}));
 
-    app.OnTankChanged([this] { recompute(); });
-    recompute();
+    s_.tank.OnChanged([this] { Recompute(); });
+    Recompute();
     return root;
 }
 
-void liquidTab::showBasis() {
+void LiquidTab::showBasis() {
     int at = basisIndex(m.Basis);
     // A basis the select does not offer shows as % w/v without the density.
     const BasisOption& o = basisOptions().at(at < 0 ? 0 : static_cast<std::size_t>(at));
-    std::string unit = o.unitIsKey ? app_->Cat().T(o.unit) : o.unit;
+    std::string unit = o.unitIsKey ? s_.language.Cat().T(o.unit) : o.unit;
     for (const auto& label : unitLabels_) label->SetText(unit);
     for (const auto& w : densityLine_) w->SetVisible(m.Basis == domain::bases::PERCENT_WW);
 }
 
-void liquidTab::relayout() {
+void LiquidTab::relayout() {
     if (root) root->Refresh();
 }
 
 // --- saved products -------------------------------------------------------------
 
-std::vector<std::string> liquidTab::productOptions() const {
-    std::vector<std::string> options{app_->Cat().T("liq.new_product")};
-    for (const auto& p : app_->Settings().LiquidProducts) options.push_back(p.Name);
+std::vector<std::string> LiquidTab::productOptions() const {
+    std::vector<std::string> options{s_.language.Cat().T("liq.new_product")};
+    for (const auto& p : s_.settings.Record().LiquidProducts) options.push_back(p.Name);
     return options;
 }
 
-void liquidTab::chooseProduct(int option) {
-    const auto& products = app_->Settings().LiquidProducts;
+void LiquidTab::ChooseProduct(int option) {
+    const auto& products = s_.settings.Record().LiquidProducts;
     if (option < 1 || static_cast<std::size_t>(option) > products.size()) return;
-    m.Load(products[static_cast<std::size_t>(option - 1)], app_->Cat().Lang());
+    m.Load(products[static_cast<std::size_t>(option - 1)], s_.language.Lang());
     // Each changed text goes through its entry's handler, so the model and
     // the form stay one.
     nameEntry_->SetText(m.Name);
@@ -227,22 +226,21 @@ void liquidTab::chooseProduct(int option) {
         showBasis();
         relayout();
     }
-    recompute();
+    Recompute();
 }
 
-void liquidTab::saveProduct() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+void LiquidTab::SaveProduct() {
+    const auto& cat = s_.language.Cat();
     if (domain::TrimBlanks(m.Name).empty()) {
-        app.ShowInfo(cat.T("liq.save"), cat.T("settings.name_required"));
+        s_.dialogs.ShowInfo(cat.T("liq.save"), cat.T("settings.name_required"));
         return;
     }
     vm::ProductResult made = m.ToProduct();
     if (made.err) {
-        app.showError(*made.err);
+        s_.dialogs.ShowError(*made.err);
         return;
     }
-    auto& products = app.Settings().LiquidProducts;
+    auto& products = s_.settings.Record().LiquidProducts;
     int option = -1;
     for (std::size_t i = 0; i < products.size(); ++i) {
         if (products[i].Name != made.product.Name) continue;
@@ -253,29 +251,29 @@ void liquidTab::saveProduct() {
         products.push_back(made.product);
         option = static_cast<int>(products.size());
     }
-    app.SaveSettings();
+    s_.settings.Save();
     productSel_->SetOptions(productOptions());
     productSel_->Refresh();
     // Loads the stored product back, so the form shows the numbers as saved.
     productSel_->SetSelectedIndex(option);
 }
 
-void liquidTab::deleteProduct() {
+void LiquidTab::DeleteProduct() {
     int option = productSel_->SelectedIndex();
-    auto& products = app_->Settings().LiquidProducts;
+    auto& products = s_.settings.Record().LiquidProducts;
     if (option < 1 || static_cast<std::size_t>(option) > products.size()) return;
     const settings::LiquidProduct chosen = products[static_cast<std::size_t>(option - 1)];
-    const auto& cat = app_->Cat();
-    app_->ShowConfirm(cat.T("settings.tank_delete"), cat.Tp("liq.delete_q", {{"name", chosen.Name}}),
+    const auto& cat = s_.language.Cat();
+    s_.dialogs.ShowConfirm(cat.T("settings.tank_delete"), cat.Tp("liq.delete_q", {{"name", chosen.Name}}),
                       cat.T("settings.tank_delete"), [this, option, chosen](bool yes) {
                           if (!yes) return;
-                          auto& list = app_->Settings().LiquidProducts;
+                          auto& list = s_.settings.Record().LiquidProducts;
                           auto at = static_cast<std::size_t>(option - 1);
                           // The list cannot change under a modal question; if it
                           // did, remove nothing rather than another product.
                           if (at >= list.size() || !(list[at] == chosen)) return;
                           list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-                          app_->SaveSettings();
+                          s_.settings.Save();
                           productSel_->SetOptions(productOptions());
                           productSel_->SetSelectedIndex(0);  // the form keeps its values
                           productSel_->Refresh();
@@ -284,21 +282,20 @@ void liquidTab::deleteProduct() {
 
 // --- computation and results ----------------------------------------------------
 
-void liquidTab::recompute() {
-    if (!results || !app_) return;
-    auto liters = app_->Tank.Liters();
+void LiquidTab::Recompute() {
+    if (!results) return;
+    auto liters = s_.tank.Model().Liters();
     if (liters.err) {
         view = vm::LiquidView{};
         view.Err = liters.err;
     } else {
         view = m.Compute(liters.value);
     }
-    render();
+    Render();
 }
 
-void liquidTab::render() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+void LiquidTab::Render() {
+    const auto& cat = s_.language.Cat();
     const auto& lang = cat.Lang();
     results->RemoveAll();
 
@@ -312,12 +309,12 @@ void liquidTab::render() {
     errLine->Hide();
 
     auto box = toolkit::NewVBox();
-    std::vector<amountRow> rows;
+    std::vector<AmountRow> rows;
     for (const char* n : kShown) {
         if (const auto* v = known(view.MgL, n))
             rows.push_back({displayName(cat, n), i18n::FormatAuto(lang, v->V).text, "mg/L"});
     }
-    box->Add(app.NutrientTable(rows));
+    box->Add(s_.look.NutrientTable(rows));
     if (const auto* totalN = known(view.MgL, "NO3_eq_total_N"))
         box->Add(Wrapped(cat.Tp("liq.total_n_eq", {{"value", i18n::FormatAuto(lang, totalN->V).text}})));
     if (view.Partial) {
@@ -329,23 +326,22 @@ void liquidTab::render() {
         box->Add(WarningLabel(cat.T("state.partial") + " - " + cat.T("state.unknown") + ": " + names));
     }
     box->Add(Muted(cat.T("liq.po4_note")));
-    results->Add(app.ResultCard(cat.T("liq.adds"), box));
+    results->Add(s_.look.ResultCard(cat.T("liq.adds"), box));
 
     std::vector<std::string> recNames;
     for (const auto& r : kRecNames)
         if (known(view.MgL, r.nutrient)) recNames.push_back(r.rec);
-    if (auto card = recCard(app, recNames)) results->Add(card);
+    if (auto card = RecCard(s_, recNames)) results->Add(card);
     relayout();
 }
 
 // --- recording into the diary ---------------------------------------------------
 
-void liquidTab::recordDose(const std::string& tankID, RecordedFunc done) {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+void LiquidTab::RecordDose(const std::string& tankID, RecordedFunc done) {
+    const auto& cat = s_.language.Cat();
     // The aquarium may just have been chosen, with a volume of its own.
-    recompute();
-    showDoseDialog(app, tankID, vm::LiquidDoseForm(m, view, cat.Lang(), diary::Now()), view.Err, std::move(done));
+    Recompute();
+    ShowDoseDialog(s_, tankID, vm::LiquidDoseForm(m, view, cat.Lang(), diary::Now()), view.Err, std::move(done));
 }
 
 }  // namespace tidewell::ui

@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "toolkit/toolkit.h"
-#include "ui/app.h"
 #include "ui/diary_record.h"
+#include "ui/services.h"
 #include "vm/liquid.h"
 
 namespace tidewell::ui {
 
 // The page record: lives for the whole run, so the model (every typed text)
 // survives each rebuild; the widget references belong to the current build.
-struct liquidTab : Tab {
+class LiquidTab : public Tab {
+public:
+    explicit LiquidTab(const Services& s) : s_(s) {}
+
     vm::LiquidVM m = vm::NewLiquidVM();
     vm::LiquidView view;  // of the last computation
 
@@ -24,41 +27,42 @@ struct liquidTab : Tab {
     std::shared_ptr<toolkit::Label> errLine;
     toolkit::WidgetPtr root;
 
-    toolkit::WidgetPtr Build(App& app) override;
+    toolkit::WidgetPtr Build() override;
     std::string TitleKey() const override { return "tab.liquid"; }
+    bool ShowsTankBar() const override { return true; }
 
     // Reads the tank, computes the model and redraws the results.
-    void recompute();
-    void render();
-    // Lays the page out again after what it shows changed.
-    void relayout();
+    void Recompute();
+    void Render();
 
     // --- saved products -------------------------------------------------------
     // Loads product k−1 into the form for option k of the product select;
     // option 0 ("(new product)") keeps the form as it is.
-    void chooseProduct(int option);
+    void ChooseProduct(int option);
     // Stores the form under its name (replacing a product of that name in
     // place, or appending) and loads it back.
-    void saveProduct();
+    void SaveProduct();
     // Asks, then removes the chosen product; the form keeps its values.
-    void deleteProduct();
+    void DeleteProduct();
 
     // Opens the dialog that records what the dose adds into the aquarium.
-    void recordDose(const std::string& tankID, RecordedFunc done);
+    void RecordDose(const std::string& tankID, RecordedFunc done);
 
 private:
-    App* app_ = nullptr;  // of the current build
+    Services s_;
     std::shared_ptr<toolkit::Select> productSel_;
     std::shared_ptr<toolkit::Select> basisSel_;
-    std::shared_ptr<Entry> nameEntry_;
-    std::shared_ptr<Entry> densityEntry_;
+    std::shared_ptr<FieldEntry> nameEntry_;
+    std::shared_ptr<FieldEntry> densityEntry_;
     std::array<toolkit::WidgetPtr, 2> densityLine_;  // label and field of the form
-    std::array<std::shared_ptr<Entry>, 6> declEntries_;
+    std::array<std::shared_ptr<FieldEntry>, 6> declEntries_;
     std::array<std::shared_ptr<toolkit::Label>, 6> unitLabels_;
 
     std::vector<std::string> productOptions() const;
     // Shows the density row and the unit labels of the model's basis.
     void showBasis();
+    // Lays the page out again after what it shows changed.
+    void relayout();
 };
 
 }  // namespace tidewell::ui

@@ -40,17 +40,12 @@ std::string amountsLine(const std::string& title, const domain::Amounts& amounts
 
 }  // namespace
 
-std::unique_ptr<nutrientsTab> newNutrientsTab(const settings::Settings& s) {
-    auto tab = std::make_unique<nutrientsTab>();
-    tab->m = vm::NewNutrientsVM(s);
-    return tab;
-}
+NutrientsTab::NutrientsTab(const Services& s) : m(vm::NewNutrientsVM(s.settings.Record())), s_(s) {}
 
 // --- layout ---------------------------------------------------------------------
 
-toolkit::WidgetPtr nutrientsTab::Build(App& app) {
-    app_ = &app;
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr NutrientsTab::Build() {
+    const auto& cat = s_.language.Cat();
     // Widgets of an earlier build must not receive this build's updates.
     nutrientSel.reset();
     unitTarget.reset();
@@ -64,7 +59,7 @@ toolkit::WidgetPtr nutrientsTab::Build(App& app) {
         m.Rows.push_back({"KNO3", "", "100"});
         rebuildRows();
         refreshNutrientChoice();
-        recompute();
+        Recompute();
     });
 
     const std::string solutionText = cat.T("nutr.mode_solution");
@@ -73,21 +68,21 @@ toolkit::WidgetPtr nutrientsTab::Build(App& app) {
     mode->SetRequired(true);
     mode->SetSelectedSilently(m.Solution ? solutionText : cat.T("nutr.mode_dry"));
 
-    auto finalEntry = app.NumEntry(m.FinalMLText, [this](const std::string& text) {
+    auto finalEntry = s_.look.NumEntry(m.FinalMLText, [this](const std::string& text) {
         m.FinalMLText = text;
-        recompute();
+        Recompute();
     });
     auto finalLine = toolkit::NewHBox(
-        {toolkit::NewLabel(cat.T("nutr.final_volume")), sized(finalEntry, 90), toolkit::NewLabel("mL")});
+        {toolkit::NewLabel(cat.T("nutr.final_volume")), Sized(finalEntry, 90), toolkit::NewLabel("mL")});
     finalLine->SetVisible(m.Solution);
     mode->OnChanged = [this, solutionText, finalLine](const std::string& chosen) {
         m.Solution = chosen == solutionText;
         finalLine->SetVisible(m.Solution);
         if (root) root->Refresh();
-        recompute();
+        Recompute();
     };
 
-    auto ingredients = app.Fieldset(
+    auto ingredients = s_.look.Fieldset(
         cat.T("nutr.ingredients"),
         toolkit::NewVBox({recipeBar(), rowsBox_, toolkit::NewHBox({addSalt}), mode, finalLine}));
 
@@ -100,7 +95,7 @@ toolkit::WidgetPtr nutrientsTab::Build(App& app) {
         if (it == nutrientByLabel.end()) return;
         m.Reverse.Nutrient = it->second;
         refreshReverseUnit();
-        recompute();
+        Recompute();
     });
     nutrientSel->SetMinWidth(120);
 
@@ -111,10 +106,10 @@ toolkit::WidgetPtr nutrientsTab::Build(App& app) {
     byTarget->SetSelectedSilently(m.Reverse.ByTarget ? byTargetText : cat.T("nutr.by_delta"));
 
     auto textEntry = [&](const std::string& initial, std::string vm::ReverseIn::*field) {
-        return sized(app.NumEntry(initial,
+        return Sized(s_.look.NumEntry(initial,
                                   [this, field](const std::string& text) {
                                       m.Reverse.*field = text;
-                                      recompute();
+                                      Recompute();
                                   }),
                      80);
     };
@@ -133,7 +128,7 @@ toolkit::WidgetPtr nutrientsTab::Build(App& app) {
         targetLine->SetVisible(m.Reverse.ByTarget);
         deltaLine->SetVisible(!m.Reverse.ByTarget);
         if (root) root->Refresh();
-        recompute();
+        Recompute();
     };
 
     auto block = toolkit::NewVBox(
@@ -144,50 +139,50 @@ toolkit::WidgetPtr nutrientsTab::Build(App& app) {
         m.Reverse.Enabled = on;
         block->SetVisible(on);
         if (root) root->Refresh();
-        recompute();
+        Recompute();
     };
-    auto reverse = app.Fieldset(cat.T("nutr.reverse"), toolkit::NewVBox({enable, block}));
+    auto reverse = s_.look.Fieldset(cat.T("nutr.reverse"), toolkit::NewVBox({enable, block}));
 
     // Error line, results and the two actions.
     errLine = Wrapped("");
     errLine->SetImportance(toolkit::Importance::Danger);
     errLine->Hide();
     results = toolkit::NewVBox();
-    auto explain = toolkit::NewButton(cat.T("action.show_calculation"), [this] { showExplain(); });
-    auto copy = toolkit::NewButton(cat.T("nutr.copy"), [this] { app_->fa->SetClipboard(plainText()); });
+    auto explain = toolkit::NewButton(cat.T("action.show_calculation"), [this] { ShowExplain(); });
+    auto copy = toolkit::NewButton(cat.T("nutr.copy"), [this] { s_.dialogs.CopyToClipboard(PlainText()); });
 
-    auto record = recordLine(app, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
-        recordDose(tankID, std::move(done));
+    auto record = RecordLine(s_, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
+        RecordDose(tankID, std::move(done));
     });
 
-    root = padTab(
+    root = PadTab(
         toolkit::NewVBox({ingredients, reverse, errLine, results, toolkit::NewHBox({explain, copy}), record}));
 
     refreshNutrientChoice();
-    app.OnTankChanged([this] { recompute(); });
-    app.OnSettingsChanged([this] { recompute(); });
-    recompute();
+    s_.tank.OnChanged([this] { Recompute(); });
+    s_.settings.OnChanged([this] { Recompute(); });
+    Recompute();
     return root;
 }
 
 // --- salt rows ------------------------------------------------------------------
 
-void nutrientsTab::rebuildRows() {
+void NutrientsTab::rebuildRows() {
     rowsBox_->RemoveAll();
     for (std::size_t i = 0; i < m.Rows.size(); ++i) rowsBox_->Add(rowLine(i));
     rowsBox_->Refresh();
     if (root) root->Refresh();
 }
 
-toolkit::WidgetPtr nutrientsTab::rowLine(std::size_t i) {
-    const auto& cat = app_->Cat();
+toolkit::WidgetPtr NutrientsTab::rowLine(std::size_t i) {
+    const auto& cat = s_.language.Cat();
     const auto& compounds = domain::Compounds();
     std::vector<std::string> options;
     options.reserve(compounds.size());
     int chosen = -1;
     for (const auto& c : compounds) {
         if (c.ID == m.Rows[i].CompoundID) chosen = static_cast<int>(options.size());
-        options.push_back(compoundLabel(cat.Lang(), c));
+        options.push_back(CompoundLabel(cat.Lang(), c));
     }
     auto select = toolkit::NewSelect(std::move(options), nullptr);
     select->SetMinWidth(330);
@@ -199,19 +194,19 @@ toolkit::WidgetPtr nutrientsTab::rowLine(std::size_t i) {
         if (i >= m.Rows.size() || at < 0) return;
         m.Rows[i].CompoundID = domain::Compounds().at(static_cast<std::size_t>(at)).ID;
         refreshNutrientChoice();
-        recompute();
+        Recompute();
     };
 
-    auto mass = app_->NumEntry(m.Rows[i].MassText, [this, i](const std::string& text) {
+    auto mass = s_.look.NumEntry(m.Rows[i].MassText, [this, i](const std::string& text) {
         if (i >= m.Rows.size()) return;
         m.Rows[i].MassText = text;
-        recompute();
+        Recompute();
     });
     mass->SetPlaceholder("0");
-    auto purity = app_->NumEntry(m.Rows[i].PurityPctText, [this, i](const std::string& text) {
+    auto purity = s_.look.NumEntry(m.Rows[i].PurityPctText, [this, i](const std::string& text) {
         if (i >= m.Rows.size()) return;
         m.Rows[i].PurityPctText = text;
-        recompute();
+        Recompute();
     });
 
     auto remove = toolkit::NewButtonWithIcon("", toolkit::icons::ContentRemove, [this, i] {
@@ -219,18 +214,18 @@ toolkit::WidgetPtr nutrientsTab::rowLine(std::size_t i) {
         m.Rows.erase(m.Rows.begin() + static_cast<std::ptrdiff_t>(i));
         rebuildRows();
         refreshNutrientChoice();
-        recompute();
+        Recompute();
     });
     if (m.Rows.size() == 1) remove->Disable();
 
-    return toolkit::NewHBox({ownHeight(select), sized(mass, 90), toolkit::NewLabel("g"),
-                             toolkit::NewLabel(cat.T("nutr.purity")), sized(purity, 70), toolkit::NewLabel("%"),
+    return toolkit::NewHBox({ownHeight(select), Sized(mass, 90), toolkit::NewLabel("g"),
+                             toolkit::NewLabel(cat.T("nutr.purity")), Sized(purity, 70), toolkit::NewLabel("%"),
                              ownHeight(remove)});
 }
 
 // --- backward choice ------------------------------------------------------------
 
-void nutrientsTab::refreshNutrientChoice() {
+void NutrientsTab::refreshNutrientChoice() {
     if (!nutrientSel) return;
     auto supplied = m.Nutrients();
     nutrientByLabel.clear();
@@ -248,7 +243,7 @@ void nutrientsTab::refreshNutrientChoice() {
     refreshReverseUnit();
 }
 
-void nutrientsTab::refreshReverseUnit() {
+void NutrientsTab::refreshReverseUnit() {
     if (!unitTarget || !unitDelta) return;
     std::string unit = domain::UnitOf(m.Reverse.Nutrient);
     unitTarget->SetText(unit);
@@ -257,9 +252,9 @@ void nutrientsTab::refreshReverseUnit() {
 
 // --- computation and results ----------------------------------------------------
 
-void nutrientsTab::recompute() {
-    if (!results || !app_) return;
-    auto liters = app_->Tank.Liters();
+void NutrientsTab::Recompute() {
+    if (!results) return;
+    auto liters = s_.tank.Model().Liters();
     if (liters.err) {
         tankL = 0;
         view = vm::NutrientsView{};
@@ -267,14 +262,13 @@ void nutrientsTab::recompute() {
         view.RowErr = -1;
     } else {
         tankL = liters.value;
-        view = m.Compute(tankL, app_->Settings());
+        view = m.Compute(tankL, s_.settings.Record());
     }
-    render();
+    Render();
 }
 
-void nutrientsTab::render() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+void NutrientsTab::Render() {
+    const auto& cat = s_.language.Cat();
     results->RemoveAll();
 
     std::string err;
@@ -289,12 +283,12 @@ void nutrientsTab::render() {
     if (view.PerUnit) {
         if (m.Solution) {
             auto grid = toolkit::NewUniformGrid(2);
-            grid->Add(app.ResultCard(cat.T("nutr.per_ml"), amountTable(app, *view.PerUnit, "mg/L", false)));
-            grid->Add(app.ResultCard(cat.T("nutr.stock_conc"),
-                                     amountTable(app, view.StockMgML.value_or(domain::Amounts{}), "mg/mL", false)));
+            grid->Add(s_.look.ResultCard(cat.T("nutr.per_ml"), AmountTable(s_, *view.PerUnit, "mg/L", false)));
+            grid->Add(s_.look.ResultCard(cat.T("nutr.stock_conc"),
+                                     AmountTable(s_, view.StockMgML.value_or(domain::Amounts{}), "mg/mL", false)));
             results->Add(grid);
         } else {
-            results->Add(app.ResultCard(cat.T("nutr.whole_amount"), amountTable(app, *view.PerUnit, "mg/L", false)));
+            results->Add(s_.look.ResultCard(cat.T("nutr.whole_amount"), AmountTable(s_, *view.PerUnit, "mg/L", false)));
         }
     }
     if (view.Rev && !view.Err) results->Add(reverseCard());
@@ -305,15 +299,14 @@ void nutrientsTab::render() {
         return found && c.Label;
     });
     if (labelCompound) results->Add(Muted(cat.T("nutr.label_note")));
-    if (auto card = recCard(app, m.Nutrients())) results->Add(card);
+    if (auto card = RecCard(s_, m.Nutrients())) results->Add(card);
     if (root) root->Refresh();
 }
 
-toolkit::WidgetPtr nutrientsTab::reverseCard() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr NutrientsTab::reverseCard() {
+    const auto& cat = s_.language.Cat();
     const auto& lang = cat.Lang();
-    const auto& s = app.Settings();
+    const auto& s = s_.settings.Record();
     const vm::ReverseView& r = *view.Rev;
     auto theoretical = [&](double value, int decimals, const char* unit) {
         return cat.Tp("nutr.theoretical", {{"value", i18n::FormatNumber(value, decimals, lang) + unit}});
@@ -321,13 +314,13 @@ toolkit::WidgetPtr nutrientsTab::reverseCard() {
 
     auto box = toolkit::NewVBox();
     if (m.Solution) {
-        box->Add(app.BigNumber(i18n::FormatNumber(r.Rounded, domain::StepDecimals(s.VolumeStepML), lang) + " mL"));
+        box->Add(s_.look.BigNumber(i18n::FormatNumber(r.Rounded, domain::StepDecimals(s.VolumeStepML), lang) + " mL"));
         box->Add(toolkit::NewLabel(theoretical(r.Theoretical, 3, " mL")));
     } else if (r.Single) {
-        box->Add(app.BigNumber(i18n::FormatNumber(r.Rounded, domain::StepDecimals(s.MassStepG), lang) + " g"));
+        box->Add(s_.look.BigNumber(i18n::FormatNumber(r.Rounded, domain::StepDecimals(s.MassStepG), lang) + " g"));
         box->Add(toolkit::NewLabel(theoretical(r.Theoretical, 4, " g")));
     } else {
-        box->Add(app.BigNumber("× " + i18n::FormatNumber(r.Factor, 4, lang)));
+        box->Add(s_.look.BigNumber("× " + i18n::FormatNumber(r.Factor, 4, lang)));
         const auto massDecimals = domain::StepDecimals(s.MassStepG);
         for (std::size_t i = 0; i < m.Rows.size() && i < r.RoundedMassG.size() && i < r.ScaledMassG.size(); ++i) {
             std::string formula = plainFormula(domain::CompoundByID(m.Rows[i].CompoundID).first.Formula);
@@ -337,35 +330,34 @@ toolkit::WidgetPtr nutrientsTab::reverseCard() {
         box->Add(Muted(cat.T("nutr.scaled_note")));
     }
     box->Add(toolkit::NewLabel(cat.T("nutr.rounded_effect")));
-    box->Add(amountTable(app, r.RoundedEffect, "mg/L", true));
+    box->Add(AmountTable(s_, r.RoundedEffect, "mg/L", true));
     if (!r.Notice.empty()) box->Add(Muted(cat.ErrorText(domain::NewError(r.Notice, ""))));
     if (r.LargeDose) box->Add(WarningLabel(cat.T("nutr.large_dose")));
-    return app.ResultCard(cat.T("nutr.required"), box);
+    return s_.look.ResultCard(cat.T("nutr.required"), box);
 }
 
 // --- recording into the diary ---------------------------------------------------
 
-void nutrientsTab::recordDose(const std::string& tankID, RecordedFunc done) {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+void NutrientsTab::RecordDose(const std::string& tankID, RecordedFunc done) {
+    const auto& cat = s_.language.Cat();
     // The aquarium may just have been chosen, with a volume of its own.
-    recompute();
-    showDoseDialog(app, tankID, vm::NutrientDoseForm(m, view, app.Settings(), cat.Lang(), diary::Now()), view.Err,
+    Recompute();
+    ShowDoseDialog(s_, tankID, vm::NutrientDoseForm(m, view, s_.settings.Record(), cat.Lang(), diary::Now()), view.Err,
                    std::move(done));
 }
 
 // --- explanation and summary ----------------------------------------------------
 
-void nutrientsTab::showExplain() {
-    const auto& cat = app_->Cat();
+void NutrientsTab::ShowExplain() {
+    const auto& cat = s_.language.Cat();
     // In a box, so that the text starts at the top rather than in the middle.
-    auto scroll = toolkit::NewVScroll(toolkit::NewVBox({Wrapped(explainText())}));
+    auto scroll = toolkit::NewVScroll(toolkit::NewVBox({Wrapped(ExplainText())}));
     scroll->SetMinSize({620, 380});
-    toolkit::ShowCustom(cat.T("action.show_calculation"), cat.T("dialog.ok"), scroll, app_->Window());
+    toolkit::ShowCustom(cat.T("action.show_calculation"), cat.T("dialog.ok"), scroll, s_.dialogs.Window());
 }
 
-std::string nutrientsTab::explainText() const {
-    const auto& cat = app_->Cat();
+std::string NutrientsTab::ExplainText() const {
+    const auto& cat = s_.language.Cat();
     const auto& lang = cat.Lang();
     auto fmt = [&](double v, int decimals) { return i18n::FormatNumber(v, decimals, lang); };
     vm::Explanation e = view.Explain(m, tankL);
@@ -394,10 +386,10 @@ std::string nutrientsTab::explainText() const {
     return out;
 }
 
-std::string nutrientsTab::plainText() const {
-    const auto& cat = app_->Cat();
+std::string NutrientsTab::PlainText() const {
+    const auto& cat = s_.language.Cat();
     const auto& lang = cat.Lang();
-    const auto& s = app_->Settings();
+    const auto& s = s_.settings.Record();
     std::string out = "Tidewell - " + cat.T("tank.net") + " " + i18n::FormatNumber(tankL, 2, lang) + " L\n";
     for (const auto& row : m.Rows) {
         auto [c, found] = domain::CompoundByID(row.CompoundID);

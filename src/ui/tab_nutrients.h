@@ -8,17 +8,20 @@
 #include <memory>
 #include <string>
 
-#include "settings/settings.h"
 #include "toolkit/toolkit.h"
-#include "ui/app.h"
 #include "ui/diary_record.h"
+#include "ui/services.h"
 #include "vm/nutrients.h"
 
 namespace tidewell::ui {
 
 // The page record: lives for the whole run, so the model and what was loaded
 // survive every rebuild; the widget references belong to the current build.
-struct nutrientsTab : Tab {
+class NutrientsTab : public Tab {
+public:
+    // The model starts from the loaded settings.
+    explicit NutrientsTab(const Services& s);
+
     vm::NutrientsVM m;
     vm::NutrientsView view;  // of the last computation
     double tankL = 0;        // litres of the last computation; 0 when the volume was invalid
@@ -33,36 +36,39 @@ struct nutrientsTab : Tab {
     std::string recipeID;  // built-in recipe last loaded from the bar, or empty
     std::string mixName;   // saved mix last loaded or saved, or empty
 
-    toolkit::WidgetPtr Build(App& app) override;
+    toolkit::WidgetPtr Build() override;
     std::string TitleKey() const override { return "tab.nutrients"; }
+    bool ShowsTankBar() const override { return true; }
 
     // Reads the tank, computes the model and redraws the results.
-    void recompute();
-    void render();
+    void Recompute();
+    void Render();
     // The explanation dialog and its text; the plain-text summary that
     // "Copy result" puts on the clipboard.
-    void showExplain();
-    std::string explainText() const;
-    std::string plainText() const;
+    void ShowExplain();
+    std::string ExplainText() const;
+    std::string PlainText() const;
     // Opens the dialog that records what the page shows into the aquarium.
-    void recordDose(const std::string& tankID, RecordedFunc done);
+    void RecordDose(const std::string& tankID, RecordedFunc done);
 
     // --- recipe and mix bar ---------------------------------------------------
-    toolkit::WidgetPtr recipeBar();
-    // The loaded recipe with its published dose scaled to the tank, while the
-    // rows still equal it; null otherwise.
-    toolkit::WidgetPtr recipeCard();
-    void selectRecipe(const std::string& id);
-    void selectMix(const std::string& name);
-    void saveMix(const std::string& name);
-    void deleteMix(const std::string& name);
+    // Loading a built-in recipe or a saved mix, saving and deleting mixes;
+    // each builds the window again.
+    void SelectRecipe(const std::string& id);
+    void SelectMix(const std::string& name);
+    void SaveMix(const std::string& name);
+    void DeleteMix(const std::string& name);
 
 private:
-    App* app_ = nullptr;  // of the current build
+    Services s_;
     std::shared_ptr<toolkit::Box> rowsBox_;
     // Option text of the recipe bar to what choosing it does.
     std::map<std::string, std::function<void()>> recipeActions_;
 
+    toolkit::WidgetPtr recipeBar();
+    // The loaded recipe with its published dose scaled to the tank, while the
+    // rows still equal it; null otherwise.
+    toolkit::WidgetPtr recipeCard();
     void rebuildRows();
     toolkit::WidgetPtr rowLine(std::size_t i);
     void refreshNutrientChoice();
@@ -70,8 +76,5 @@ private:
     toolkit::WidgetPtr reverseCard();
     void openSaveDialog();
 };
-
-// The page with its model made from the loaded settings.
-std::unique_ptr<nutrientsTab> newNutrientsTab(const settings::Settings& s);
 
 }  // namespace tidewell::ui

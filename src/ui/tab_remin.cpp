@@ -11,46 +11,42 @@
 
 namespace tidewell::ui {
 
-std::unique_ptr<reminTab> newReminTab() { return std::make_unique<reminTab>(); }
-
 // --- layout ---------------------------------------------------------------------
 
-toolkit::WidgetPtr reminTab::Build(App& app) {
-    app_ = &app;
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr ReminTab::Build() {
+    const auto& cat = s_.language.Cat();
     // Widgets of an earlier build must not receive this build's updates.
     root.reset();
     results.reset();
 
-    auto volume = app.NumEntry(m.VolumeText, [this](const std::string& text) {
+    auto volume = s_.look.NumEntry(m.VolumeText, [this](const std::string& text) {
         m.VolumeText = text;
-        recompute();
+        Recompute();
     });
-    auto water = app.Fieldset(
+    auto water = s_.look.Fieldset(
         cat.T("remin.water"),
-        toolkit::NewVBox({toolkit::NewHBox({toolkit::NewLabel(cat.T("remin.volume")), sized(volume, 90),
+        toolkit::NewVBox({toolkit::NewHBox({toolkit::NewLabel(cat.T("remin.volume")), Sized(volume, 90),
                                             toolkit::NewLabel("L")}),
                           Muted(cat.T("remin.current_note"))}));
-    auto calcium = app.Fieldset(cat.T("remin.ca"), saltForm(m.CaSalt, m.CaNow, m.CaTarget, kCalciumSalts));
-    auto magnesium = app.Fieldset(cat.T("remin.mg"), saltForm(m.MgSalt, m.MgNow, m.MgTarget, kMagnesiumSalts));
+    auto calcium = s_.look.Fieldset(cat.T("remin.ca"), saltForm(m.CaSalt, m.CaNow, m.CaTarget, kCalciumSalts));
+    auto magnesium = s_.look.Fieldset(cat.T("remin.mg"), saltForm(m.MgSalt, m.MgNow, m.MgTarget, kMagnesiumSalts));
     results = toolkit::NewVBox();
-    root = padTab(toolkit::NewVBox({water, calcium, magnesium, results}));
+    root = PadTab(toolkit::NewVBox({water, calcium, magnesium, results}));
 
     // The big numbers follow the mass rounding step of the settings page.
-    app.OnSettingsChanged([this] { recompute(); });
-    recompute();
+    s_.settings.OnChanged([this] { Recompute(); });
+    Recompute();
     return root;
 }
 
-toolkit::WidgetPtr reminTab::saltForm(std::string& salt, std::string& current, std::string& target,
+toolkit::WidgetPtr ReminTab::saltForm(std::string& salt, std::string& current, std::string& target,
                                       std::span<const std::string_view> salts) {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+    const auto& cat = s_.language.Cat();
     std::vector<std::string> options;
     int chosen = -1;
     for (std::string_view id : salts) {
         if (id == salt) chosen = static_cast<int>(options.size());
-        options.push_back(compoundLabel(cat.Lang(), domain::CompoundByID(id).first));
+        options.push_back(CompoundLabel(cat.Lang(), domain::CompoundByID(id).first));
     }
     auto select = toolkit::NewSelect(std::move(options), nullptr);
     select->SetMinWidth(380);
@@ -61,15 +57,15 @@ toolkit::WidgetPtr reminTab::saltForm(std::string& salt, std::string& current, s
         int at = s ? s->SelectedIndex() : -1;
         if (at < 0 || at >= static_cast<int>(salts.size())) return;
         salt = std::string(salts[static_cast<std::size_t>(at)]);
-        recompute();
+        Recompute();
     };
 
     auto valueLine = [&](std::string& text) {
-        auto e = app.NumEntry(text, [this, &text](const std::string& typed) {
+        auto e = s_.look.NumEntry(text, [this, &text](const std::string& typed) {
             text = typed;
-            recompute();
+            Recompute();
         });
-        return toolkit::NewHBox({sized(e, 90), toolkit::NewLabel("mg/L")});
+        return toolkit::NewHBox({Sized(e, 90), toolkit::NewLabel("mg/L")});
     };
 
     auto form = toolkit::NewForm();
@@ -82,10 +78,9 @@ toolkit::WidgetPtr reminTab::saltForm(std::string& salt, std::string& current, s
 
 // --- computation and results ----------------------------------------------------
 
-void reminTab::recompute() {
-    if (!results || !app_) return;
-    App& app = *app_;
-    const auto& cat = app.Cat();
+void ReminTab::Recompute() {
+    if (!results) return;
+    const auto& cat = s_.language.Cat();
     const auto& lang = cat.Lang();
     view = m.Compute();
     results->RemoveAll();
@@ -97,7 +92,7 @@ void reminTab::recompute() {
         if (view.CaG.OK) addSaltLines(*box, m.CaSalt, view.CaG.V, view.CaNotice);
         if (view.MgG.OK) addSaltLines(*box, m.MgSalt, view.MgG.V, view.MgNotice);
         box->Add(toolkit::NewLabel(cat.Tp(
-            "remin.final", {{"ca", knownText(view.CaFinal, 2, lang)}, {"mg", knownText(view.MgFinal, 2, lang)}})));
+            "remin.final", {{"ca", KnownText(view.CaFinal, 2, lang)}, {"mg", KnownText(view.MgFinal, 2, lang)}})));
         if (view.GH.OK) {
             box->Add(toolkit::NewLabel(cat.Tp("remin.gh", {{"gh", i18n::FormatNumber(view.GH.V, 2, lang)},
                                                            {"caco3", i18n::FormatNumber(view.GHAsCaCO3.V, 1, lang)}})));
@@ -106,19 +101,18 @@ void reminTab::recompute() {
         }
         if (view.RatioCaMg.OK)
             box->Add(toolkit::NewLabel(cat.Tp("remin.ratio", {{"r", i18n::FormatNumber(view.RatioCaMg.V, 2, lang)}})));
-        results->Add(app.ResultCard(cat.T("remin.result"), box));
+        results->Add(s_.look.ResultCard(cat.T("remin.result"), box));
     }
     if (root) root->Refresh();
 }
 
-void reminTab::addSaltLines(toolkit::Box& box, const std::string& saltID, double grams, const domain::Code& notice) {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+void ReminTab::addSaltLines(toolkit::Box& box, const std::string& saltID, double grams, const domain::Code& notice) {
+    const auto& cat = s_.language.Cat();
     const auto& lang = cat.Lang();
-    const double step = app.Settings().MassStepG;
+    const double step = s_.settings.Record().MassStepG;
     // An identifier outside the catalogue has no formula to show.
     std::string formula = plainFormula(domain::CompoundByID(saltID).first.Formula);
-    box.Add(app.BigNumber(formula + ": " +
+    box.Add(s_.look.BigNumber(formula + ": " +
                           i18n::FormatNumber(domain::RoundToStep(grams, step), domain::StepDecimals(step), lang) +
                           " g"));
     box.Add(toolkit::NewLabel(cat.Tp("nutr.theoretical", {{"value", i18n::FormatNumber(grams, 4, lang) + " g"}})));

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "toolkit/toolkit.h"
-#include "ui/app.h"
+#include "ui/services.h"
 #include "vm/remin.h"
 
 namespace tidewell::ui {
@@ -20,20 +20,23 @@ inline constexpr std::array<std::string_view, 2> kMagnesiumSalts = {"MgSO4_7H2O"
 // The page record: the model lives for the whole run, so typed values and the
 // chosen salts survive every rebuild; the widget references belong to the
 // current build.
-struct reminTab : Tab {
+class ReminTab : public Tab {
+public:
+    explicit ReminTab(const Services& s) : s_(s) {}
+
     vm::ReminVM m = vm::NewReminVM();
     vm::ReminView view;  // of the last computation
 
     toolkit::WidgetPtr root;
     std::shared_ptr<toolkit::Box> results;
 
-    toolkit::WidgetPtr Build(App& app) override;
+    toolkit::WidgetPtr Build() override;
     std::string TitleKey() const override { return "tab.remin"; }
 
-    void recompute();
+    void Recompute();
 
 private:
-    App* app_ = nullptr;  // of the current build
+    Services s_;
 
     // Salt select, current and target value of one element.
     toolkit::WidgetPtr saltForm(std::string& salt, std::string& current, std::string& target,
@@ -41,7 +44,5 @@ private:
     // The big rounded mass, the theoretical mass and the notice of one salt.
     void addSaltLines(toolkit::Box& box, const std::string& saltID, double grams, const domain::Code& notice);
 };
-
-std::unique_ptr<reminTab> newReminTab();
 
 }  // namespace tidewell::ui

@@ -48,8 +48,8 @@ void addLine(toolkit::Form& form, toolkit::WidgetPtr label, std::vector<toolkit:
     form.Add(toolkit::NewHBox(std::move(widgets)));
 }
 
-void addNum(toolkit::Form& form, const numRow& row) { addLine(form, row.label, {row.field, row.err}); }
-void addChoice(toolkit::Form& form, const choiceRow& row) { addLine(form, row.label, {row.select}); }
+void addNum(toolkit::Form& form, const NumRow& row) { addLine(form, row.label, {row.field, row.err}); }
+void addChoice(toolkit::Form& form, const ChoiceRow& row) { addLine(form, row.label, {row.select}); }
 
 // Getters and setters of the number rows over one field of the settings.
 std::function<double()> valueOf(const double& field) {
@@ -71,15 +71,13 @@ std::function<bool(double)> storePositive(double& field) {
 
 }  // namespace
 
-std::unique_ptr<settingsTab> newSettingsTab() { return std::make_unique<settingsTab>(); }
-
-int64_t nowNanos() {
+int64_t NowNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-std::string newTankID(const settings::Settings& s, int64_t now) {
+std::string NewTankID(const settings::Settings& s, int64_t now) {
     // Two tanks added within the clock's resolution would otherwise share a
     // key, and the tank bar would take one for the other.
     auto taken = [&s](const std::string& id) {
@@ -91,99 +89,95 @@ std::string newTankID(const settings::Settings& s, int64_t now) {
     return id;
 }
 
-toolkit::Size listSize(std::size_t tanks, float rowHeight) {
+toolkit::Size ListSize(std::size_t tanks, float rowHeight) {
     auto rows = static_cast<float>(std::clamp<std::size_t>(tanks, 1, 4));
     return {420, rows * rowHeight};
 }
 
 // --- number rows ------------------------------------------------------------------
 
-numRow numSetting(App& app, const std::string& label, std::function<double()> get,
+NumRow NumSetting(const Services& s, const std::string& label, std::function<double()> get,
                   std::function<bool(double)> set) {
-    numRow row;
+    NumRow row;
     row.label = toolkit::NewLabel(label);
-    row.err = app.ErrorLine();
+    row.err = s.look.ErrorLine();
     std::weak_ptr<toolkit::CanvasText> err = row.err;
-    row.entry = app.NumEntry(formatPlain(app.Cat().Lang(), get()),
-                             [&app, err, set = std::move(set)](const std::string& text) {
-                                 auto line = err.lock();
-                                 auto show = [&line](const std::string& message) {
-                                     if (!line) return;
-                                     line->SetText(message);
-                                     line->Refresh();
-                                 };
-                                 auto parsed = vm::Parse(text, "");
-                                 if (parsed.err) {
-                                     show(app.Cat().ErrorText(*parsed.err));
-                                 } else if (set(parsed.value)) {
-                                     show("");
-                                     app.settingsChanged();
-                                 } else {
-                                     show(app.Cat().T("settings.invalid"));
-                                 }
-                             });
-    row.field = sized(row.entry, 80);
+    row.entry = s.look.NumEntry(FormatPlain(s.language.Lang(), get()),
+                                [s, err, set = std::move(set)](const std::string& text) {
+                                    auto line = err.lock();
+                                    auto show = [&line](const std::string& message) {
+                                        if (!line) return;
+                                        line->SetText(message);
+                                        line->Refresh();
+                                    };
+                                    auto parsed = vm::Parse(text, "");
+                                    if (parsed.err) {
+                                        show(s.language.Cat().ErrorText(*parsed.err));
+                                    } else if (set(parsed.value)) {
+                                        show("");
+                                        s.settings.Changed();
+                                    } else {
+                                        show(s.language.Cat().T("settings.invalid"));
+                                    }
+                                });
+    row.field = Sized(row.entry, 80);
     return row;
 }
 
 // --- layout -----------------------------------------------------------------------
 
-toolkit::WidgetPtr settingsTab::Build(App& app) {
-    app_ = &app;
+toolkit::WidgetPtr SettingsTab::Build() {
     selected = -1;
     tankList.reset();
-    root = padTab(toolkit::NewVBox({tanksBox(), nutrientsBox(), co2Box(), lookBox()}));
+    root = PadTab(toolkit::NewVBox({tanksBox(), nutrientsBox(), co2Box(), lookBox()}));
     return root;
 }
 
-toolkit::WidgetPtr settingsTab::tanksBox() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr SettingsTab::tanksBox() {
+    const auto& cat = s_.language.Cat();
     tankList = toolkit::NewList(
-        [this] { return static_cast<int>(app_->Settings().Tanks.size()); },
+        [this] { return static_cast<int>(s_.settings.Record().Tanks.size()); },
         [] { return toolkit::NewLabel("Ag"); },
         [this](int row, const toolkit::WidgetPtr& cell) {
-            const auto& tanks = app_->Settings().Tanks;
+            const auto& tanks = s_.settings.Record().Tanks;
             auto label = std::dynamic_pointer_cast<toolkit::Label>(cell);
             if (!label || row < 0 || row >= static_cast<int>(tanks.size())) return;
-            label->SetText(tankLine(tanks[static_cast<std::size_t>(row)], app_->Cat().Lang()));
+            label->SetText(tankLine(tanks[static_cast<std::size_t>(row)], s_.language.Lang()));
         });
     tankList->OnSelected = [this](int row) { selected = row; };
     tankList->OnUnselected = [this](int) { selected = -1; };
     // Rows of a fixed height, so that the area holds whole rows.
     tankList->SetRowHeight(tankRowHeight());
-    tankList->SetMinSize(listSize(app.Settings().Tanks.size(), tankList->RowHeight()));
+    tankList->SetMinSize(ListSize(s_.settings.Record().Tanks.size(), tankList->RowHeight()));
 
-    auto buttons = toolkit::NewHBox({toolkit::NewButton(cat.T("settings.tank_add"), [this] { addTank(); }),
-                                     toolkit::NewButton(cat.T("settings.tank_edit"), [this] { editTank(); }),
-                                     toolkit::NewButton(cat.T("settings.tank_delete"), [this] { deleteTank(); })});
+    auto buttons = toolkit::NewHBox({toolkit::NewButton(cat.T("settings.tank_add"), [this] { AddTank(); }),
+                                     toolkit::NewButton(cat.T("settings.tank_edit"), [this] { EditTank(); }),
+                                     toolkit::NewButton(cat.T("settings.tank_delete"), [this] { DeleteTank(); })});
     // In a row of its own, so that the list keeps its width.
-    return app.Fieldset(cat.T("settings.tanks"), toolkit::NewVBox({toolkit::NewHBox({tankList}), buttons,
+    return s_.look.Fieldset(cat.T("settings.tanks"), toolkit::NewVBox({toolkit::NewHBox({tankList}), buttons,
                                                                    Muted(cat.T("settings.tanks_note"))}));
 }
 
-toolkit::WidgetPtr settingsTab::nutrientsBox() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
-    auto& s = app.Settings();
+toolkit::WidgetPtr SettingsTab::nutrientsBox() {
+    const auto& cat = s_.language.Cat();
+    auto& s = s_.settings.Record();
     using settings::GallonKind;
-    auto gallon = choiceSetting<GallonKind>(
+    auto gallon = ChoiceSetting<GallonKind>(
         cat.T("settings.gallon"), {{GallonKind::US, cat.T("tank.gal_us")}, {GallonKind::Imperial, cat.T("tank.gal_imp")}},
-        [this] { return app_->Settings().Gallon; }, [this](GallonKind kind) { app_->setGallonKind(kind); });
+        [this] { return s_.settings.Record().Gallon; }, [this](GallonKind kind) { s_.tank.SetGallonKind(kind); });
 
     auto form = toolkit::NewForm();
-    addNum(*form, numSetting(app, cat.T("settings.solution_ml"), valueOf(s.SolutionML), storePositive(s.SolutionML)));
+    addNum(*form, NumSetting(s_, cat.T("settings.solution_ml"), valueOf(s.SolutionML), storePositive(s.SolutionML)));
     addChoice(*form, gallon);
-    addNum(*form, numSetting(app, cat.T("settings.mass_step"), valueOf(s.MassStepG), storePositive(s.MassStepG)));
+    addNum(*form, NumSetting(s_, cat.T("settings.mass_step"), valueOf(s.MassStepG), storePositive(s.MassStepG)));
     addNum(*form,
-           numSetting(app, cat.T("settings.volume_step"), valueOf(s.VolumeStepML), storePositive(s.VolumeStepML)));
-    return app.Fieldset(cat.T("settings.nutrients"), form);
+           NumSetting(s_, cat.T("settings.volume_step"), valueOf(s.VolumeStepML), storePositive(s.VolumeStepML)));
+    return s_.look.Fieldset(cat.T("settings.nutrients"), form);
 }
 
-toolkit::WidgetPtr settingsTab::co2Box() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
-    auto& co2 = app.Settings().CO2;
+toolkit::WidgetPtr SettingsTab::co2Box() {
+    const auto& cat = s_.language.Cat();
+    auto& co2 = s_.settings.Record().CO2;
 
     // One line per axis: its name, then from, to and step, each with its
     // label, entry and error line; the lines below share the first column.
@@ -193,7 +187,7 @@ toolkit::WidgetPtr settingsTab::co2Box() {
         for (auto [key, field, accepts] : {std::tuple{"settings.from", &range.From, false},
                                            std::tuple{"settings.to", &range.To, false},
                                            std::tuple{"settings.step", &range.Step, true}}) {
-            auto r = numSetting(app, cat.T(key), valueOf(*field), accepts ? storePositive(*field) : storeAny(*field));
+            auto r = NumSetting(s_, cat.T(key), valueOf(*field), accepts ? storePositive(*field) : storeAny(*field));
             line.insert(line.end(), {r.label, r.field, r.err});
         }
         addLine(*form, toolkit::NewLabel(name), std::move(line));
@@ -203,12 +197,12 @@ toolkit::WidgetPtr settingsTab::co2Box() {
 
     // The good band stays a band: its lower end above zero and below the
     // upper one.
-    auto low = numSetting(app, cat.T("settings.good_min"), valueOf(co2.GoodMin), [&co2](double v) {
+    auto low = NumSetting(s_, cat.T("settings.good_min"), valueOf(co2.GoodMin), [&co2](double v) {
         if (!(v > 0) || !(v < co2.GoodMax)) return false;
         co2.GoodMin = v;
         return true;
     });
-    auto high = numSetting(app, cat.T("settings.good_max"), valueOf(co2.GoodMax), [&co2](double v) {
+    auto high = NumSetting(s_, cat.T("settings.good_max"), valueOf(co2.GoodMax), [&co2](double v) {
         if (!(v > co2.GoodMin)) return false;
         co2.GoodMax = v;
         return true;
@@ -216,100 +210,95 @@ toolkit::WidgetPtr settingsTab::co2Box() {
     addLine(*form, low.label, {low.field, low.err, high.label, high.field, high.err, toolkit::NewLabel("mg/L")});
 
     using settings::TableColors;
-    addChoice(*form, choiceSetting<TableColors>(
+    addChoice(*form, ChoiceSetting<TableColors>(
                          cat.T("settings.colors"),
                          {{TableColors::Gradient, cat.T("settings.colors_gradient")},
                           {TableColors::Three, cat.T("settings.colors_three")}},
-                         [this] { return app_->Settings().CO2.Colors; },
+                         [this] { return s_.settings.Record().CO2.Colors; },
                          [this](TableColors colors) {
-                             app_->Settings().CO2.Colors = colors;
-                             app_->settingsChanged();
+                             s_.settings.Record().CO2.Colors = colors;
+                             s_.settings.Changed();
                          }));
-    return app.Fieldset(cat.T("settings.co2table"), toolkit::NewVBox({form, Muted(cat.T("settings.co2_note"))}));
+    return s_.look.Fieldset(cat.T("settings.co2table"), toolkit::NewVBox({form, Muted(cat.T("settings.co2_note"))}));
 }
 
-toolkit::WidgetPtr settingsTab::lookBox() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr SettingsTab::lookBox() {
+    const auto& cat = s_.language.Cat();
     // Both take effect after this event: the rebuild replaces the select
     // that is running the handler.
     auto form = toolkit::NewForm();
-    addChoice(*form, choiceSetting<std::string>(
+    addChoice(*form, ChoiceSetting<std::string>(
                          cat.T("field.language"),
                          {{"hr-HR", cat.T("locale.hr-HR")}, {"en-GB", cat.T("locale.en-GB")}},
-                         [this] { return app_->Settings().Language; },
-                         [this](std::string tag) { app_->eventPost()->Do([tag](App& a) { a.SetLanguage(tag); }); }));
+                         [this] { return s_.settings.Record().Language; },
+                         [this](std::string tag) { s_.shell.Later([&language = s_.language, tag] { language.Set(tag); }); }));
     using settings::ThemeMode;
-    addChoice(*form, choiceSetting<ThemeMode>(
+    addChoice(*form, ChoiceSetting<ThemeMode>(
                          cat.T("settings.theme"),
                          {{ThemeMode::Day, cat.T("settings.theme_day")},
                           {ThemeMode::Night, cat.T("settings.theme_night")},
                           {ThemeMode::System, cat.T("settings.theme_system")}},
-                         [this] { return app_->Settings().Theme; },
-                         [this](ThemeMode mode) { app_->eventPost()->Do([mode](App& a) { a.SetThemeMode(mode); }); }));
-    return app.Fieldset(cat.T("settings.look"), form);
+                         [this] { return s_.settings.Record().Theme; },
+                         [this](ThemeMode mode) { s_.shell.Later([&look = s_.look, mode] { look.SetMode(mode); }); }));
+    return s_.look.Fieldset(cat.T("settings.look"), form);
 }
 
 // --- tank actions -----------------------------------------------------------------
 
-void settingsTab::addTank() {
-    App& app = *app_;
-    tankForm(app, "", "", 0, [this](const std::string&, const std::string& name, double liters) {
-        auto& s = app_->Settings();
-        s.Tanks.push_back({newTankID(s, nowNanos()), name, liters});
+void SettingsTab::AddTank() {
+    TankForm(s_, "", "", 0, [this](const std::string&, const std::string& name, double liters) {
+        auto& s = s_.settings.Record();
+        s.Tanks.push_back({NewTankID(s, NowNanos()), name, liters});
         tanksChanged();
     });
 }
 
-void settingsTab::editTank() {
-    App& app = *app_;
-    const auto& tanks = app.Settings().Tanks;
+void SettingsTab::EditTank() {
+    const auto& tanks = s_.settings.Record().Tanks;
     if (selected < 0 || selected >= static_cast<int64_t>(tanks.size())) return;
     auto at = static_cast<std::size_t>(selected);
     const settings::Tank t = tanks[at];
-    tankForm(app, t.ID, t.Name, t.NetL, [this, at](const std::string& id, const std::string& name, double liters) {
-        auto& tanks = app_->Settings().Tanks;
+    TankForm(s_, t.ID, t.Name, t.NetL, [this, at](const std::string& id, const std::string& name, double liters) {
+        auto& tanks = s_.settings.Record().Tanks;
         if (at >= tanks.size() || tanks[at].ID != id) return;
         tanks[at].Name = name;
         tanks[at].NetL = liters;
         // The tank bar's volume follows an edited tank that it shows.
-        if (app_->Tank.SelectedID == id) {
-            app_->Tank.Select(tanks[at]);
-            app_->tankChanged();
+        if (s_.tank.Model().SelectedID == id) {
+            s_.tank.Model().Select(tanks[at]);
+            s_.tank.Changed();
         }
         tanksChanged();
     });
 }
 
-void settingsTab::deleteTank() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
-    const auto& tanks = app.Settings().Tanks;
+void SettingsTab::DeleteTank() {
+    const auto& cat = s_.language.Cat();
+    const auto& tanks = s_.settings.Record().Tanks;
     if (selected < 0 || selected >= static_cast<int64_t>(tanks.size())) return;
     auto at = static_cast<std::size_t>(selected);
     const settings::Tank t = tanks[at];
-    app.ShowConfirm(cat.T("settings.tank_delete"), cat.Tp("settings.tank_delete_q", {{"name", t.Name}}),
-                    cat.T("settings.tank_delete"), [this, at, id = t.ID](bool yes) {
-                        auto& tanks = app_->Settings().Tanks;
-                        if (!yes || at >= tanks.size() || tanks[at].ID != id) return;
-                        // The tank bar keeps the volume as a typed one.
-                        if (app_->Tank.SelectedID == id) app_->Tank.SelectedID.clear();
-                        tanks.erase(tanks.begin() + static_cast<std::ptrdiff_t>(at));
-                        tanksChanged();
-                    });
+    s_.dialogs.ShowConfirm(cat.T("settings.tank_delete"), cat.Tp("settings.tank_delete_q", {{"name", t.Name}}),
+                           cat.T("settings.tank_delete"), [this, at, id = t.ID](bool yes) {
+                               auto& tanks = s_.settings.Record().Tanks;
+                               if (!yes || at >= tanks.size() || tanks[at].ID != id) return;
+                               // The tank bar keeps the volume as a typed one.
+                               if (s_.tank.Model().SelectedID == id) s_.tank.Model().SelectedID.clear();
+                               tanks.erase(tanks.begin() + static_cast<std::ptrdiff_t>(at));
+                               tanksChanged();
+                           });
 }
 
-void settingsTab::tanksChanged() {
-    App& app = *app_;
+void SettingsTab::tanksChanged() {
     selected = -1;
     if (tankList) {
         tankList->UnselectAll();
-        tankList->SetMinSize(listSize(app.Settings().Tanks.size(), tankList->RowHeight()));
+        tankList->SetMinSize(ListSize(s_.settings.Record().Tanks.size(), tankList->RowHeight()));
         tankList->Refresh();
     }
     if (root) root->Refresh();
-    app.settingsChanged();
-    app.updateTop();
+    s_.settings.Changed();
+    s_.tank.RefreshBar();
 }
 
 }  // namespace tidewell::ui

@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "toolkit/toolkit.h"
-#include "ui/app.h"
+#include "ui/services.h"
 
 namespace tidewell::ui {
 
-// The page record. It keeps no copy of the settings: it edits the App's
-// record in place.
-struct settingsTab : Tab {
+// The page record. It keeps no copy of the settings: it edits the settings
+// service's record in place.
+class SettingsTab : public Tab {
+public:
+    explicit SettingsTab(const Services& s) : s_(s) {}
+
     // Row of the tank list that is selected, -1 when none.
     int64_t selected = -1;
 
@@ -26,16 +29,16 @@ struct settingsTab : Tab {
     std::shared_ptr<toolkit::List> tankList;
     toolkit::WidgetPtr root;
 
-    toolkit::WidgetPtr Build(App& app) override;
+    toolkit::WidgetPtr Build() override;
     std::string TitleKey() const override { return "tab.settings"; }
 
     // What the three buttons under the tank list do.
-    void addTank();
-    void editTank();
-    void deleteTank();
+    void AddTank();
+    void EditTank();
+    void DeleteTank();
 
 private:
-    App* app_ = nullptr;  // of the current build
+    Services s_;
 
     toolkit::WidgetPtr tanksBox();
     toolkit::WidgetPtr nutrientsBox();
@@ -51,13 +54,13 @@ private:
 // value, and the error line beside it. Typing stores a value that parses and
 // that the setter accepts; otherwise the error line says why and nothing is
 // stored.
-struct numRow {
+struct NumRow {
     std::shared_ptr<toolkit::Label> label;
-    std::shared_ptr<Entry> entry;
+    std::shared_ptr<FieldEntry> entry;
     std::shared_ptr<toolkit::CanvasText> err;
     toolkit::WidgetPtr field;  // the entry at its width, with its hint under it
 };
-numRow numSetting(App& app, const std::string& label, std::function<double()> get,
+NumRow NumSetting(const Services& s, const std::string& label, std::function<double()> get,
                   std::function<bool(double)> set);
 
 // One setting chosen from a few values: its label and a select of the
@@ -65,26 +68,26 @@ numRow numSetting(App& app, const std::string& label, std::function<double()> ge
 // that is none of the choices as the first; choosing a value other than the
 // stored one hands it to set.
 template <class T>
-struct choice {
+struct Choice {
     T value;
     std::string text;
 };
-struct choiceRow {
+struct ChoiceRow {
     std::shared_ptr<toolkit::Label> label;
     std::shared_ptr<toolkit::Select> select;
 };
 template <class T>
-choiceRow choiceSetting(const std::string& label, std::vector<choice<T>> choices, std::function<T()> get,
+ChoiceRow ChoiceSetting(const std::string& label, std::vector<Choice<T>> choices, std::function<T()> get,
                         std::function<void(T)> set) {
     std::vector<std::string> texts;
-    for (const choice<T>& c : choices) texts.push_back(c.text);
-    choiceRow row{toolkit::NewLabel(label), toolkit::NewSelect(texts, nullptr)};
+    for (const Choice<T>& c : choices) texts.push_back(c.text);
+    ChoiceRow row{toolkit::NewLabel(label), toolkit::NewSelect(texts, nullptr)};
     const T stored = get();
-    auto shown = std::find_if(choices.begin(), choices.end(), [&](const choice<T>& c) { return c.value == stored; });
+    auto shown = std::find_if(choices.begin(), choices.end(), [&](const Choice<T>& c) { return c.value == stored; });
     row.select->SetSelectedSilently(shown != choices.end() ? shown->text : choices.front().text);
     row.select->OnChanged = [choices = std::move(choices), get = std::move(get),
                              set = std::move(set)](const std::string& chosen) {
-        auto it = std::find_if(choices.begin(), choices.end(), [&](const choice<T>& c) { return c.text == chosen; });
+        auto it = std::find_if(choices.begin(), choices.end(), [&](const Choice<T>& c) { return c.text == chosen; });
         if (it == choices.end() || it->value == get()) return;
         set(it->value);
     };
@@ -93,21 +96,19 @@ choiceRow choiceSetting(const std::string& label, std::vector<choice<T>> choices
 
 // Width and height (units) of the tank list for n tanks: 420 wide, one to
 // four whole rows high; more tanks scroll inside.
-toolkit::Size listSize(std::size_t tanks, float rowHeight);
+toolkit::Size ListSize(std::size_t tanks, float rowHeight);
 
 // The modal form of one aquarium (without the dialog's own buttons): name,
 // net volume with the dimensions dialog, Save and Cancel. onSave receives the
 // ID, the name as typed and the volume in litres once every check passes.
-using tankSaveFunc = std::function<void(const std::string& id, const std::string& name, double liters)>;
-std::shared_ptr<toolkit::Dialog> tankForm(App& app, const std::string& id, const std::string& name, double liters,
-                                          tankSaveFunc onSave);
+using TankSaveFunc = std::function<void(const std::string& id, const std::string& name, double liters)>;
+std::shared_ptr<toolkit::Dialog> TankForm(const Services& s, const std::string& id, const std::string& name, double liters,
+                                          TankSaveFunc onSave);
 
 // A new tank key: "t" and the time in nanoseconds since 1970 in base 36,
 // moved on while a saved tank already has it.
-std::string newTankID(const settings::Settings& s, int64_t nowNanos);
+std::string NewTankID(const settings::Settings& s, int64_t nowNanos);
 // Nanoseconds since 1970 on the system clock, for newTankID.
-int64_t nowNanos();
-
-std::unique_ptr<settingsTab> newSettingsTab();
+int64_t NowNanos();
 
 }  // namespace tidewell::ui

@@ -14,25 +14,16 @@ namespace tidewell::ui {
 
 namespace {
 
-std::shared_ptr<toolkit::Label> boldLabel(const std::string& text) {
-    auto l = toolkit::NewLabel(text);
-    l->SetBold(true);
-    return l;
-}
-
 // A widget at its natural width and height at the start of a wider line.
 toolkit::WidgetPtr natural(toolkit::WidgetPtr w) { return toolkit::NewHBox({toolkit::NewVBox({std::move(w)})}); }
 
 }  // namespace
 
-std::string mixUnit(const std::string& param) { return param == "KH" ? "dKH" : "dGH"; }
-
-std::unique_ptr<waterTab> newWaterTab() { return std::make_unique<waterTab>(); }
+std::string MixUnit(const std::string& param) { return param == "KH" ? "dKH" : "dGH"; }
 
 // --- layout ---------------------------------------------------------------------
 
-toolkit::WidgetPtr waterTab::Build(App& app) {
-    app_ = &app;
+toolkit::WidgetPtr WaterTab::Build() {
     // Widgets of an earlier build must not receive this build's updates.
     root.reset();
     changeErr.reset();
@@ -42,40 +33,39 @@ toolkit::WidgetPtr waterTab::Build(App& app) {
 
     auto change = changeFieldset();
     auto mixing = mixFieldset();
-    root = padTab(toolkit::NewVBox({change, mixing}));
+    root = PadTab(toolkit::NewVBox({change, mixing}));
     return root;
 }
 
-void waterTab::refreshRoot() {
+void WaterTab::refreshRoot() {
     if (root) root->Refresh();
 }
 
 // --- water change ---------------------------------------------------------------
 
-toolkit::WidgetPtr waterTab::changeFieldset() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr WaterTab::changeFieldset() {
+    const auto& cat = s_.language.Cat();
 
-    auto percent = app.NumEntry(w.PercentText, [this](const std::string& text) {
+    auto percent = s_.look.NumEntry(w.PercentText, [this](const std::string& text) {
         w.PercentText = text;
-        recomputeChange();
+        RecomputeChange();
     });
     auto percentLine =
-        toolkit::NewHBox({toolkit::NewLabel(cat.T("water.percent")), sized(percent, 80), toolkit::NewLabel("%")});
+        toolkit::NewHBox({toolkit::NewLabel(cat.T("water.percent")), Sized(percent, 80), toolkit::NewLabel("%")});
 
     // Columns as wide as their widest cell, every cell under the heading of
     // its column.
-    auto grid = toolkit::NewGrid(4, {boldLabel(cat.T("water.param")), boldLabel(cat.T("water.now")),
-                                     boldLabel(cat.T("water.new")), boldLabel(cat.T("water.after"))});
+    auto grid = toolkit::NewGrid(4, {BoldLabel(cat.T("water.param")), BoldLabel(cat.T("water.now")),
+                                     BoldLabel(cat.T("water.new")), BoldLabel(cat.T("water.after"))});
     const std::string unknown = cat.T("liq.unknown_ph");
     for (std::size_t i = 0; i < vm::WaterSlots; ++i) {
         auto entry = [&](std::string& text) {
-            auto e = app.NumEntry(text, [this, &text](const std::string& typed) {
+            auto e = s_.look.NumEntry(text, [this, &text](const std::string& typed) {
                 text = typed;
-                recomputeChange();
+                RecomputeChange();
             });
             e->SetPlaceholder(unknown);
-            return natural(sized(e, 110));
+            return natural(Sized(e, 110));
         };
         after[i] = toolkit::NewLabel("-");
         grid->Add(toolkit::NewLabel(std::string(kWaterRows[i].name) + " (" + kWaterRows[i].unit + ")"));
@@ -89,23 +79,23 @@ toolkit::WidgetPtr waterTab::changeFieldset() {
     changeErr->Hide();
 
     // The change as typed, recorded into an aquarium's diary.
-    auto record = recordLine(app, cat.T("action.record_water_change"),
+    auto record = RecordLine(s_, cat.T("action.record_water_change"),
                              [this](const std::string& tankID, RecordedFunc done) {
-                                 showWaterChangeDialog(*app_, tankID,
-                                                       vm::WaterPageChange(w, app_->Cat().Lang(), diary::Now()),
+                                 ShowWaterChangeDialog(s_, tankID,
+                                                       vm::WaterPageChange(w, s_.language.Lang(), diary::Now()),
                                                        std::move(done));
                              });
 
-    recomputeChange();
-    return app.Fieldset(cat.T("water.change"), toolkit::NewVBox({percentLine, toolkit::NewHBox({grid}), changeErr,
+    RecomputeChange();
+    return s_.look.Fieldset(cat.T("water.change"), toolkit::NewVBox({percentLine, toolkit::NewHBox({grid}), changeErr,
                                                                  Muted(cat.T("water.assumption")), record}));
 }
 
-void waterTab::recomputeChange() {
-    if (!changeErr || !app_) return;
-    const auto& cat = app_->Cat();
+void WaterTab::RecomputeChange() {
+    if (!changeErr) return;
+    const auto& cat = s_.language.Cat();
     changeView = w.Compute();
-    for (std::size_t i = 0; i < vm::WaterSlots; ++i) after[i]->SetText(knownText(changeView.After[i], 2, cat.Lang()));
+    for (std::size_t i = 0; i < vm::WaterSlots; ++i) after[i]->SetText(KnownText(changeView.After[i], 2, cat.Lang()));
 
     std::string err;
     if (changeView.Err) {
@@ -121,25 +111,24 @@ void waterTab::recomputeChange() {
 
 // --- mixing ---------------------------------------------------------------------
 
-toolkit::WidgetPtr waterTab::mixFieldset() {
-    App& app = *app_;
-    const auto& cat = app.Cat();
+toolkit::WidgetPtr WaterTab::mixFieldset() {
+    const auto& cat = s_.language.Cat();
 
     auto param = toolkit::NewSelect({"GH", "KH"}, [this](const std::string& chosen) {
         mix.Param = chosen;
-        recomputeMix();
+        RecomputeMix();
     });
     param->SetMinWidth(100);
     param->SetSelectedSilently(mix.Param);
 
     auto valueLine = [&](std::string vm::MixVM::*field, std::shared_ptr<toolkit::Label> unit) {
-        auto e = app.NumEntry(mix.*field, [this, field](const std::string& text) {
+        auto e = s_.look.NumEntry(mix.*field, [this, field](const std::string& text) {
             mix.*field = text;
-            recomputeMix();
+            RecomputeMix();
         });
-        return toolkit::NewHBox({sized(e, 90), std::move(unit)});
+        return toolkit::NewHBox({Sized(e, 90), std::move(unit)});
     };
-    for (auto& u : mixUnits) u = toolkit::NewLabel(mixUnit(mix.Param));
+    for (auto& u : mixUnits) u = toolkit::NewLabel(MixUnit(mix.Param));
 
     auto form = toolkit::NewForm();
     form->Append(cat.T("water.param"), natural(param));
@@ -149,14 +138,13 @@ toolkit::WidgetPtr waterTab::mixFieldset() {
     form->Append(cat.T("water.total"), valueLine(&vm::MixVM::TotalText, toolkit::NewLabel("L")));
 
     mixResult = toolkit::NewVBox();
-    recomputeMix();
-    return app.Fieldset(cat.T("water.mix"), toolkit::NewVBox({form, mixResult, Muted(cat.T("water.ph_note"))}));
+    RecomputeMix();
+    return s_.look.Fieldset(cat.T("water.mix"), toolkit::NewVBox({form, mixResult, Muted(cat.T("water.ph_note"))}));
 }
 
-void waterTab::recomputeMix() {
-    if (!mixResult || !app_) return;
-    App& app = *app_;
-    const auto& cat = app.Cat();
+void WaterTab::RecomputeMix() {
+    if (!mixResult) return;
+    const auto& cat = s_.language.Cat();
     const auto& lang = cat.Lang();
     mixView = mix.Compute();
     mixResult->RemoveAll();
@@ -167,16 +155,16 @@ void waterTab::recomputeMix() {
         mixResult->Add(ErrorLabel(anyRatio ? cat.T("water.no_unique") : cat.ErrorText(*mixView.Err)));
     } else {
         double f = mixView.FractionA;
-        auto box = toolkit::NewVBox({app.BigNumber(cat.Tp("water.share", {{"a", i18n::FormatNumber(100 * f, 1, lang)},
+        auto box = toolkit::NewVBox({s_.look.BigNumber(cat.Tp("water.share", {{"a", i18n::FormatNumber(100 * f, 1, lang)},
                                                                           {"b", i18n::FormatNumber(100 * (1 - f), 1, lang)}}))});
         if (mixView.HasVolumes) {
             box->Add(toolkit::NewLabel(cat.Tp("water.litres", {{"a", i18n::FormatNumber(mixView.VolumeAL, 2, lang)},
                                                                {"b", i18n::FormatNumber(mixView.VolumeBL, 2, lang)}})));
         }
-        mixResult->Add(app.ResultCard(cat.T("water.mix_result"), box));
+        mixResult->Add(s_.look.ResultCard(cat.T("water.mix_result"), box));
     }
     for (auto& u : mixUnits)
-        if (u) u->SetText(mixUnit(mix.Param));
+        if (u) u->SetText(MixUnit(mix.Param));
     refreshRoot();
 }
 

@@ -7,18 +7,18 @@
 #include <string>
 
 #include "toolkit/toolkit.h"
-#include "ui/app.h"
+#include "ui/services.h"
 #include "vm/water.h"
 
 namespace tidewell::ui {
 
 // One parameter row of the water change: its name (shown before a row's
 // error) and its unit; the same in every language.
-struct waterRow {
+struct WaterRow {
     const char* name;
     const char* unit;
 };
-inline constexpr std::array<waterRow, vm::WaterSlots> kWaterRows = {{
+inline constexpr std::array<WaterRow, vm::WaterSlots> kWaterRows = {{
     {"NO3", "mg/L"},
     {"PO4", "mg/L"},
     {"K", "mg/L"},
@@ -27,13 +27,16 @@ inline constexpr std::array<waterRow, vm::WaterSlots> kWaterRows = {{
 }};
 
 // "dKH" while the mixed parameter is KH, "dGH" otherwise.
-std::string mixUnit(const std::string& param);
+std::string MixUnit(const std::string& param);
 
 // The page record: the two models live for the whole run, so typed values
 // survive every rebuild; the widget references belong to the current build.
 // The halves are computed and drawn apart, and an error in one leaves the
 // other as it was.
-struct waterTab : Tab {
+class WaterTab : public Tab {
+public:
+    explicit WaterTab(const Services& s) : s_(s) {}
+
     vm::WaterVM w;
     vm::MixVM mix;
     vm::WaterView changeView;  // of the last water-change computation
@@ -45,20 +48,18 @@ struct waterTab : Tab {
     std::shared_ptr<toolkit::Box> mixResult;
     std::array<std::shared_ptr<toolkit::Label>, 3> mixUnits;  // source A, source B, target
 
-    toolkit::WidgetPtr Build(App& app) override;
+    toolkit::WidgetPtr Build() override;
     std::string TitleKey() const override { return "tab.water"; }
 
-    void recomputeChange();
-    void recomputeMix();
+    void RecomputeChange();
+    void RecomputeMix();
 
 private:
-    App* app_ = nullptr;  // of the current build
+    Services s_;
 
     toolkit::WidgetPtr changeFieldset();
     toolkit::WidgetPtr mixFieldset();
     void refreshRoot();
 };
-
-std::unique_ptr<waterTab> newWaterTab();
 
 }  // namespace tidewell::ui

@@ -12,30 +12,23 @@
 
 namespace tidewell::ui {
 
-std::vector<std::unique_ptr<Tab>> makeTabs(App& app) {
+std::vector<std::unique_ptr<Tab>> MakeTabs(const Services& s) {
     std::vector<std::unique_ptr<Tab>> tabs;
     // Display order: nutrient calculator, liquid fertilisers, water change,
-    // remineralisation, CO2 calculator, CO2 table, settings, the diary, then
+    // remineralisation, CO2 calculator, CO2 table, the diary, settings, then
     // the three information pages. Each page is one line here, at its position.
-    tabs.push_back(newNutrientsTab(app.Settings()));
-    tabs.push_back(std::make_unique<liquidTab>());
-    tabs.push_back(newWaterTab());
-    tabs.push_back(newReminTab());
-    tabs.push_back(newCO2CalcTab());
-    tabs.push_back(std::make_unique<co2TableTab>());
-    tabs.push_back(newDiaryTab());
-    tabs.push_back(newSettingsTab());
-    tabs.push_back(std::make_unique<aboutTab>());
-    tabs.push_back(std::make_unique<linksTab>());
-    tabs.push_back(std::make_unique<helpTab>());
+    tabs.push_back(std::make_unique<NutrientsTab>(s));
+    tabs.push_back(std::make_unique<LiquidTab>(s));
+    tabs.push_back(std::make_unique<WaterTab>(s));
+    tabs.push_back(std::make_unique<ReminTab>(s));
+    tabs.push_back(std::make_unique<CO2CalcTab>(s));
+    tabs.push_back(std::make_unique<CO2TableTab>(s));
+    tabs.push_back(std::make_unique<DiaryTab>(s));
+    tabs.push_back(std::make_unique<SettingsTab>(s));
+    tabs.push_back(std::make_unique<AboutTab>(s));
+    tabs.push_back(std::make_unique<LinksTab>(s));
+    tabs.push_back(std::make_unique<HelpTab>(s));
     return tabs;
-}
-
-int tabIndex(const std::vector<std::unique_ptr<Tab>>& tabs, std::string_view titleKey) {
-    for (std::size_t i = 0; i < tabs.size(); ++i) {
-        if (tabs[i]->TitleKey() == titleKey) return static_cast<int>(i);
-    }
-    return -1;
 }
 
 }  // namespace tidewell::ui

@@ -13,11 +13,13 @@ namespace {
 
 // What the form's handlers share; widgets are held weakly since they own
 // the handlers.
-struct tankFormState {
-    App* app = nullptr;
+struct TankFormState {
+    explicit TankFormState(const Services& s) : s(s) {}
+
+    Services s;
     std::string id;
-    tankSaveFunc onSave;
-    std::weak_ptr<Entry> name, volume;
+    TankSaveFunc onSave;
+    std::weak_ptr<FieldEntry> name, volume;
     std::weak_ptr<toolkit::CanvasText> err;
     std::weak_ptr<toolkit::Dialog> dialog;
 
@@ -30,7 +32,7 @@ struct tankFormState {
     }
 
     void save() {
-        const auto& cat = app->Cat();
+        const auto& cat = s.language.Cat();
         auto n = name.lock();
         auto v = volume.lock();
         if (!n || !v) return;
@@ -61,18 +63,17 @@ struct tankFormState {
 
 }  // namespace
 
-std::shared_ptr<toolkit::Dialog> tankForm(App& app, const std::string& id, const std::string& name, double liters,
-                                          tankSaveFunc onSave) {
-    const auto& cat = app.Cat();
-    auto state = std::make_shared<tankFormState>();
-    state->app = &app;
+std::shared_ptr<toolkit::Dialog> TankForm(const Services& s, const std::string& id, const std::string& name,
+                                          double liters, TankSaveFunc onSave) {
+    const auto& cat = s.language.Cat();
+    auto state = std::make_shared<TankFormState>(s);
     state->id = id;
     state->onSave = std::move(onSave);
 
-    auto nameEntry = app.NewEntry(nullptr);
+    auto nameEntry = s.look.NewEntry(nullptr);
     nameEntry->SetText(name);
-    auto volume = app.NumEntry(liters > 0 ? formatPlain(cat.Lang(), liters) : "", nullptr);
-    auto err = app.ErrorLine();
+    auto volume = s.look.NumEntry(liters > 0 ? FormatPlain(cat.Lang(), liters) : "", nullptr);
+    auto err = s.look.ErrorLine();
     err->Hide();
     state->name = nameEntry;
     state->volume = volume;
@@ -83,9 +84,8 @@ std::shared_ptr<toolkit::Dialog> tankForm(App& app, const std::string& id, const
     for (const auto& e : {nameEntry, volume}) e->OnSubmitted = [state](const std::string&) { state->save(); };
 
     auto fromDims = toolkit::NewButton(cat.T("tank.from_dims"), [state] {
-        App& a = *state->app;
-        showDimsDialog(a, [state](double netL) {
-            if (auto v = state->volume.lock()) v->SetText(formatPlain(state->app->Cat().Lang(), netL));
+        ShowDimsDialog(state->s, [state](double netL) {
+            if (auto v = state->volume.lock()) v->SetText(FormatPlain(state->s.language.Lang(), netL));
         });
     });
     auto save = toolkit::NewButton(cat.T("settings.save"), [state] { state->save(); });
@@ -96,15 +96,15 @@ std::shared_ptr<toolkit::Dialog> tankForm(App& app, const std::string& id, const
         toolkit::NewLabel(cat.T("settings.tank_name")),
         nameEntry,
         toolkit::NewLabel(cat.T("tank.net")),
-        toolkit::NewHBox({sized(volume, 100), toolkit::NewLabel("L"), fromDims}),
+        toolkit::NewHBox({Sized(volume, 100), toolkit::NewLabel("L"), fromDims}),
         err,
         toolkit::NewHBox({save, cancel}),
     });
-    auto dialog = toolkit::NewCustomWithoutButtons(cat.T("settings.tank_form"), content, app.Window());
+    auto dialog = toolkit::NewCustomWithoutButtons(cat.T("settings.tank_form"), content, s.dialogs.Window());
     dialog->Resize({420, 0});
     state->dialog = dialog;
     dialog->Show();
-    app.Window()->Focus(nameEntry, false);
+    s.dialogs.Window()->Focus(nameEntry, false);
     return dialog;
 }
 

@@ -1,32 +1,34 @@
 // The tank bar: a saved tank or a volume typed in litres or gallons, written
-// into the App's one tank model and announced through the tank hooks.
+// into the tank service's one model and announced through its hooks.
 #include "ui/tankbar.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "i18n/format.h"
-#include "ui/app.h"
 
 namespace tidewell::ui {
 
 namespace {
 
-enum class cause { none, liters, gallons };
+// Which entry a change came from: that one keeps the text being typed.
+enum class Cause { None, Liters, Gallons };
 
 // Shared by the bar's handlers. It refers to its widgets weakly, so that the
 // widgets (which own the handlers) are freed with the bar.
-struct tankBarState {
-    App* app = nullptr;
+struct TankBarState {
+    explicit TankBarState(const Services& s) : s(s) {}
+
+    Services s;
     std::weak_ptr<toolkit::Select> select;
-    std::weak_ptr<Entry> liters, gallons;
+    std::weak_ptr<FieldEntry> liters, gallons;
     std::weak_ptr<toolkit::CanvasText> err;
 
     // Fills both entries and the error line from the tank model; the entry
     // the user is typing in is left alone.
-    void refresh(cause from) {
-        const auto& cat = app->Cat();
-        const vm::TankVM& tank = app->Tank;
+    void refresh(Cause from) {
+        const auto& cat = s.language.Cat();
+        const vm::TankVM& tank = s.tank.Model();
         auto l = tank.Liters();
         if (auto e = err.lock()) {
             e->SetText(l.err ? cat.ErrorText(*l.err) : std::string());
@@ -34,15 +36,15 @@ struct tankBarState {
             e->SetVisible(l.err.has_value());
             e->Refresh();
         }
-        if (auto e = liters.lock(); e && from != cause::liters) {
+        if (auto e = liters.lock(); e && from != Cause::Liters) {
             std::string text;
             if (tank.Source == domain::units::L && (tank.SelectedID.empty() || l.err))
                 text = tank.Raw;
             else if (!l.err)
-                text = formatPlain(cat.Lang(), l.value);
+                text = FormatPlain(cat.Lang(), l.value);
             e->SetTextSilently(text);
         }
-        if (auto e = gallons.lock(); e && from != cause::gallons) {
+        if (auto e = gallons.lock(); e && from != Cause::Gallons) {
             std::string text;
             if (tank.Source != domain::units::L) {
                 text = tank.Raw;
@@ -54,30 +56,25 @@ struct tankBarState {
     }
 
     void switchToManual() {
-        if (auto s = select.lock()) s->SetSelectedIndexSilently(0);
+        if (auto sel = select.lock()) sel->SetSelectedIndexSilently(0);
     }
 };
 
 }  // namespace
 
-std::string gallonLabel(const App& app) {
-    return app.Cat().T(app.Tank.Unit == domain::units::IMPERIAL_GAL ? "tank.gal_imp" : "tank.gal_us");
-}
+toolkit::WidgetPtr BuildTankBar(const Services& s) {
+    const auto& cat = s.language.Cat();
+    vm::TankVM& tank = s.tank.Model();
+    auto state = std::make_shared<TankBarState>(s);
 
-toolkit::WidgetPtr buildTankBar(App& app) {
-    const auto& cat = app.Cat();
-    auto state = std::make_shared<tankBarState>();
-    state->app = &app;
-
-    auto errLine = app.ErrorLine();
-    auto liters = app.NumEntry("", nullptr);
-    auto gallons = app.NumEntry("", nullptr);
-    app.tankEntries = {liters, gallons};
+    auto errLine = s.look.ErrorLine();
+    auto liters = s.look.NumEntry("", nullptr);
+    auto gallons = s.look.NumEntry("", nullptr);
 
     std::vector<std::string> options{cat.T("tank.manual")};
     int chosen = 0;
-    for (const auto& t : app.Settings().Tanks) {
-        if (!app.Tank.SelectedID.empty() && t.ID == app.Tank.SelectedID && chosen == 0)
+    for (const auto& t : s.settings.Record().Tanks) {
+        if (!tank.SelectedID.empty() && t.ID == tank.SelectedID && chosen == 0)
             chosen = static_cast<int>(options.size());
         options.push_back(t.Name);
     }
@@ -91,50 +88,47 @@ toolkit::WidgetPtr buildTankBar(App& app) {
     state->err = errLine;
 
     select->OnChanged = [state](const std::string& text) {
-        App& a = *state->app;
-        auto s = state->select.lock();
-        if (!s) return;
-        const auto& opts = s->Options();
+        auto sel = state->select.lock();
+        if (!sel) return;
+        const auto& opts = sel->Options();
         auto at = std::find(opts.begin(), opts.end(), text) - opts.begin();
-        const auto& tanks = a.Settings().Tanks;
+        const auto& tanks = state->s.settings.Record().Tanks;
         if (at <= 0 || at >= static_cast<std::ptrdiff_t>(opts.size()) ||
             at - 1 >= static_cast<std::ptrdiff_t>(tanks.size())) {
             // Manual entry keeps the volume as it is; only the link to the
             // saved tank goes.
-            a.Tank.SelectedID.clear();
+            state->s.tank.Model().SelectedID.clear();
             return;
         }
-        a.Tank.Select(tanks[static_cast<std::size_t>(at - 1)]);
-        state->refresh(cause::none);
-        a.tankChanged();
+        state->s.tank.Model().Select(tanks[static_cast<std::size_t>(at - 1)]);
+        state->refresh(Cause::None);
+        state->s.tank.Changed();
     };
     // A volume typed in either entry: that entry keeps its text, the other
     // follows, and the choice falls back to manual entry.
-    auto typed = [state](void (vm::TankVM::*set)(const std::string&), cause from) {
+    auto typed = [state](void (vm::TankVM::*set)(const std::string&), Cause from) {
         return [state, set, from](const std::string& text) {
-            (state->app->Tank.*set)(text);
+            (state->s.tank.Model().*set)(text);
             state->switchToManual();
             state->refresh(from);
-            state->app->tankChanged();
+            state->s.tank.Changed();
         };
     };
-    liters->OnChanged = typed(&vm::TankVM::SetLiters, cause::liters);
-    gallons->OnChanged = typed(&vm::TankVM::SetGallons, cause::gallons);
+    liters->OnChanged = typed(&vm::TankVM::SetLiters, Cause::Liters);
+    gallons->OnChanged = typed(&vm::TankVM::SetGallons, Cause::Gallons);
     auto fromDims = toolkit::NewButton(cat.T("tank.from_dims"), [state] {
-        App& a = *state->app;
-        showDimsDialog(a, [state](double netL) {
-            App& b = *state->app;
-            b.Tank.SetLiters(formatPlain(b.Cat().Lang(), netL));
+        ShowDimsDialog(state->s, [state](double netL) {
+            state->s.tank.Model().SetLiters(FormatPlain(state->s.language.Lang(), netL));
             state->switchToManual();
-            state->refresh(cause::none);
-            b.tankChanged();
+            state->refresh(Cause::None);
+            state->s.tank.Changed();
         });
     });
 
     auto row = toolkit::NewHBox({toolkit::NewLabel(cat.T("tank.label")), select, toolkit::NewLabel(cat.T("tank.net")),
-                                 sized(liters, 90), toolkit::NewLabel("L"), sized(gallons, 90),
-                                 toolkit::NewLabel(gallonLabel(app)), fromDims});
-    state->refresh(cause::none);
+                                 Sized(liters, 90), toolkit::NewLabel("L"), Sized(gallons, 90),
+                                 toolkit::NewLabel(s.tank.GallonLabel()), fromDims});
+    state->refresh(Cause::None);
     return toolkit::NewPadded(toolkit::NewVBox({row, errLine}));
 }
 

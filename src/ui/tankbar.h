@@ -3,23 +3,18 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "toolkit/toolkit.h"
+#include "ui/services.h"
 
 namespace tidewell::ui {
 
-class App;
-
-// The bar over the App's tank model; a new one is built every time the area
-// above the tabs is refilled.
-toolkit::WidgetPtr buildTankBar(App& app);
-
-// "imperial gallons" or "US gallons", after the tank model's gallon kind.
-std::string gallonLabel(const App& app);
+// The bar over the tank service's model; a new one is built every time the
+// area above the tabs is refilled.
+toolkit::WidgetPtr BuildTankBar(const Services& s);
 
 // The modal dimensions dialog; `apply` receives the net volume in litres
 // when the user confirms a valid result.
-void showDimsDialog(App& app, std::function<void(double)> apply);
+void ShowDimsDialog(const Services& s, std::function<void(double)> apply);
 
 }  // namespace tidewell::ui

@@ -67,7 +67,7 @@ const toolkit::ImageData& builtinLogo() {
 
 }  // namespace
 
-toolkit::RGBA aquaTheme::Color(std::string_view name, toolkit::Variant variant) const {
+toolkit::RGBA AquaTheme::Color(std::string_view name, toolkit::Variant variant) const {
     const Palette& p = PaletteFor(mode, variant);
     const auto& map = colourMap();
     if (auto it = map.find(name); it != map.end()) return p.*(it->second);
@@ -77,24 +77,24 @@ toolkit::RGBA aquaTheme::Color(std::string_view name, toolkit::Variant variant) 
     return toolkit::DefaultTheme()->Color(name, fallback);
 }
 
-std::string_view aquaTheme::Font(toolkit::TextStyle style) const { return toolkit::DefaultTheme()->Font(style); }
+std::string_view AquaTheme::Font(toolkit::TextStyle style) const { return toolkit::DefaultTheme()->Font(style); }
 
-toolkit::IconResource aquaTheme::Icon(std::string_view name) const { return toolkit::DefaultTheme()->Icon(name); }
+toolkit::IconResource AquaTheme::Icon(std::string_view name) const { return toolkit::DefaultTheme()->Icon(name); }
 
-float aquaTheme::Size(std::string_view name) const {
+float AquaTheme::Size(std::string_view name) const {
     // Square corners on entries and selections.
     if (name == toolkit::sizes::InputRadius || name == toolkit::sizes::SelectionRadius) return 0;
     return toolkit::DefaultTheme()->Size(name);
 }
 
-std::shared_ptr<aquaTheme> NewTheme(ThemeMode mode) { return std::make_shared<aquaTheme>(mode); }
+std::shared_ptr<AquaTheme> NewTheme(ThemeMode mode) { return std::make_shared<AquaTheme>(mode); }
 
-const Palette& current(ThemeMode mode) {
+const Palette& CurrentPalette(ThemeMode mode) {
     auto* app = toolkit::Application::Current();
     return PaletteFor(mode, app ? app->ThemeVariant() : Variant::Light);
 }
 
-std::shared_ptr<const toolkit::ImageData> tintLogo(Color color) {
+std::shared_ptr<const toolkit::ImageData> TintLogo(Color color) {
     const toolkit::ImageData& src = builtinLogo();
     auto out = std::make_shared<toolkit::ImageData>();
     out->Width = src.Width;
@@ -110,8 +110,8 @@ std::shared_ptr<const toolkit::ImageData> tintLogo(Color color) {
     return out;
 }
 
-std::shared_ptr<toolkit::Image> logo(Color color, float height) {
-    auto data = tintLogo(color);
+std::shared_ptr<toolkit::Image> Logo(Color color, float height) {
+    auto data = TintLogo(color);
     auto img = toolkit::NewImage(data);
     img->SetFill(toolkit::ImageFill::Contain);
     img->SetMinSize({height * static_cast<float>(data->Width) / static_cast<float>(data->Height), height});

@@ -1,7 +1,8 @@
-// The pieces every page is built from: the numeric entry with its
-// thousands hint and F1, boxes with a coloured title, big numbers, the
-// nutrient table, error lines, muted notes and the clickable logo image.
-// The builders that need the palette or the catalogue are members of App.
+// The pieces every page is built from that need neither the palette nor the
+// catalogue: the entry with its F1 and thousands hint, the placing of an
+// entry at its width, the page frame, wrapped and muted labels, plain number
+// texts and the clickable logo image. The builders that need the palette or
+// the catalogue belong to Look.
 #pragma once
 
 #include <functional>
@@ -15,24 +16,31 @@
 
 namespace tidewell::ui {
 
-class App;
+class Language;
 
-// A text entry that opens the help page on F1 and, when it has a hint, shows
-// under itself how a number such as 1,234 is read (a decimal, not thousands).
-class Entry : public toolkit::Entry {
+// A text entry that opens the user guide on F1 and, when it has a hint,
+// shows under itself how a number such as 1,234 is read (a decimal, not
+// thousands).
+class FieldEntry : public toolkit::Entry {
 public:
-    Entry();
+    explicit FieldEntry(std::function<void()> onF1);
 
-    std::function<void()> onF1;                   // F1 inside the entry
-    App* app = nullptr;                           // for the catalogue
-    std::shared_ptr<toolkit::CanvasText> hint;    // under the entry, or null
+    // Gives the entry its hint, worded in the language's catalogue.
+    void SetHint(std::shared_ptr<toolkit::CanvasText> hint, const Language& language);
+    // The hint under the entry, or null.
+    const std::shared_ptr<toolkit::CanvasText>& Hint() const { return hint_; }
 
     // Shows the hint when the text has one separator followed by three digits
     // and reads as a number; hides it otherwise.
-    void updateHint();
+    void UpdateHint();
 
 protected:
-    void AfterTextChange() override { updateHint(); }
+    void AfterTextChange() override { UpdateHint(); }
+
+private:
+    std::function<void()> onF1_;
+    const Language* language_ = nullptr;
+    std::shared_ptr<toolkit::CanvasText> hint_;
 };
 
 // The most bytes a number entry takes from the keyboard or a paste: room for
@@ -41,17 +49,17 @@ protected:
 inline constexpr std::size_t kNumberTextLimit = 400;
 
 // One row of the nutrient table; the value is already formatted.
-struct amountRow {
+struct AmountRow {
     std::string Name;
     std::string Value;
     std::string Unit;
 };
 
 // The object at least `width` wide; an entry with a hint gets its hint under it.
-toolkit::WidgetPtr sized(toolkit::WidgetPtr object, float width);
+toolkit::WidgetPtr Sized(toolkit::WidgetPtr object, float width);
 
 // The frame of a page: padded content in a vertical scroll area.
-toolkit::WidgetPtr padTab(toolkit::WidgetPtr content);
+toolkit::WidgetPtr PadTab(toolkit::WidgetPtr content);
 
 // An italic note wrapped at word boundaries.
 std::shared_ptr<toolkit::Label> Muted(const std::string& text);
@@ -59,19 +67,21 @@ std::shared_ptr<toolkit::Label> Muted(const std::string& text);
 std::shared_ptr<toolkit::Label> Wrapped(const std::string& text);
 std::shared_ptr<toolkit::Label> WarningLabel(const std::string& text);
 std::shared_ptr<toolkit::Label> ErrorLabel(const std::string& text);
+// A bold label.
+std::shared_ptr<toolkit::Label> BoldLabel(const std::string& text);
 
 // The value with up to four decimals, trailing zeros (and a bare separator)
 // removed: 12.5, 100, 0.6667; "12,5" in Croatian.
-std::string formatPlain(std::string_view lang, double value);
+std::string FormatPlain(std::string_view lang, double value);
 
 // A figure that may be unknown: the value with `decimals` decimals in the
 // language, or "-" when it is unknown (never 0).
-std::string knownText(const domain::Known& value, int decimals, std::string_view lang);
+std::string KnownText(const domain::Known& value, int decimals, std::string_view lang);
 
 // The image reacting to a tap with onTap; without onTap taps are ignored.
-std::shared_ptr<toolkit::Image> newLinkImage(std::shared_ptr<toolkit::Image> img, std::function<void()> onTap);
+std::shared_ptr<toolkit::Image> NewLinkImage(std::shared_ptr<toolkit::Image> img, std::function<void()> onTap);
 
 // The theme's body text size (the toolkit's default before an application exists).
-float themeTextSize();
+float ThemeTextSize();
 
 }  // namespace tidewell::ui

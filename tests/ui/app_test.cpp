@@ -19,21 +19,30 @@ using testing::AppTest;
 
 // A page that counts how often its hooks run, as a calculator page registers
 // them in every build.
-struct countingTab : Tab {
+struct CountingTab : Tab {
+    explicit CountingTab(const Services& s) : s(s) {}
     int builds = 0, tankRuns = 0, settingsRuns = 0;
-    toolkit::WidgetPtr Build(App& app) override {
+    toolkit::WidgetPtr Build() override {
         ++builds;
-        app.OnTankChanged([this] { ++tankRuns; });
-        app.OnSettingsChanged([this] { ++settingsRuns; });
+        s.tank.OnChanged([this] { ++tankRuns; });
+        s.settings.OnChanged([this] { ++settingsRuns; });
         return toolkit::NewLabel("counting");
     }
     std::string TitleKey() const override { return "tab.settings"; }
+    Services s;
+};
+
+// A page that asks for the tank bar above it.
+struct BarTab : Tab {
+    toolkit::WidgetPtr Build() override { return toolkit::NewLabel("under the bar"); }
+    std::string TitleKey() const override { return "tab.links"; }
+    bool ShowsTankBar() const override { return true; }
 };
 
 TEST_F(AppTest, OpensOnTheAboutPageWithTitleAndTabsInTheStoredLanguage) {
     Start();
-    EXPECT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.about"));
-    EXPECT_EQ(app->tabs->Location(), toolkit::TabLocation::Bottom);
+    EXPECT_EQ(SelectedPage(), app->PageIndex("tab.about"));
+    EXPECT_EQ(Tabs()->Location(), toolkit::TabLocation::Bottom);
     EXPECT_EQ(driver->Win()->Title(), "Tidewell - Planted Aquarium Calculator");
     // The information pages close the row of tabs.
     auto titles = TabTitles();
@@ -43,8 +52,9 @@ TEST_F(AppTest, OpensOnTheAboutPageWithTitleAndTabsInTheStoredLanguage) {
     // The frame: the header above the tabs, no banner, no tank bar.
     auto border = std::dynamic_pointer_cast<toolkit::Border>(Content());
     ASSERT_TRUE(border);
-    EXPECT_EQ(border->Top(), app->top);
-    EXPECT_EQ(app->top->Objects().size(), 1u);
+    ASSERT_TRUE(Top());
+    EXPECT_EQ(border->Top(), Top());
+    EXPECT_EQ(Top()->Objects().size(), 1u);
     EXPECT_TRUE(toolkit::Driver::Find<toolkit::CanvasText>(Page(), "Version 1.0.0") ||
                 toolkit::Driver::Find<toolkit::Label>(Page(), "Version 1.0.0"));
 }
@@ -52,15 +62,15 @@ TEST_F(AppTest, OpensOnTheAboutPageWithTitleAndTabsInTheStoredLanguage) {
 TEST_F(AppTest, LanguageChangeKeepsThePageRebuildsInTheNewLanguageAndSaves) {
     Start();
     SelectTab("tab.help");
-    auto oldTabs = app->tabs;
-    app->SetLanguage("hr-HR");
-    EXPECT_NE(app->tabs, oldTabs);
-    EXPECT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.help"));
+    auto oldTabs = Tabs();
+    app->Services().language.Set("hr-HR");
+    EXPECT_NE(Tabs(), oldTabs);
+    EXPECT_EQ(SelectedPage(), app->PageIndex("tab.help"));
     auto titles = TabTitles();
     ASSERT_GE(titles.size(), 3u);
     EXPECT_THAT(std::vector<std::string>(titles.end() - 3, titles.end()),
                 ElementsAre("O programu", "Korisne poveznice", "Pomoć"));
-    EXPECT_EQ(app->Cat().Lang(), "hr-HR");
+    EXPECT_EQ(Cat().Lang(), "hr-HR");
     ASSERT_EQ(store.saves.size(), 1u);
     EXPECT_EQ(store.saves.back().Language, "hr-HR");
     EXPECT_TRUE(toolkit::Driver::Find<toolkit::Hyperlink>(Page(), "")->URL() == testing::site("/tidecalc"));
@@ -68,20 +78,20 @@ TEST_F(AppTest, LanguageChangeKeepsThePageRebuildsInTheNewLanguageAndSaves) {
 
 TEST_F(AppTest, EveryRebuildLeavesEachPageHookRegisteredOnce) {
     Make();
-    auto tab = std::make_unique<countingTab>();
-    countingTab* counting = tab.get();
-    app->tabList.push_back(std::move(tab));
+    auto tab = std::make_unique<CountingTab>(app->Services());
+    CountingTab* counting = tab.get();
+    app->AddPage(std::move(tab));
     app->Rebuild();
-    const std::size_t tankHooks = app->onTank.size(), settingsHooks = app->onSettings.size();
-    app->SetLanguage("hr-HR");
-    app->SetThemeMode(settings::ThemeMode::Night);
+    const std::size_t tankHooks = app->Services().tank.HookCount(), settingsHooks = app->Services().settings.HookCount();
+    app->Services().language.Set("hr-HR");
+    app->Services().look.SetMode(settings::ThemeMode::Night);
     EXPECT_EQ(counting->builds, 3);
-    app->tankChanged();
-    app->settingsChanged();
+    app->Services().tank.Changed();
+    app->Services().settings.Changed();
     EXPECT_EQ(counting->tankRuns, 1);
     EXPECT_EQ(counting->settingsRuns, 1);
-    EXPECT_EQ(app->onTank.size(), tankHooks);
-    EXPECT_EQ(app->onSettings.size(), settingsHooks);
+    EXPECT_EQ(app->Services().tank.HookCount(), tankHooks);
+    EXPECT_EQ(app->Services().settings.HookCount(), settingsHooks);
 }
 
 TEST_F(AppTest, OnlyTheSystemModeRebuildsWhenTheDesktopTurnsDark) {
@@ -91,27 +101,27 @@ TEST_F(AppTest, OnlyTheSystemModeRebuildsWhenTheDesktopTurnsDark) {
         SCOPED_TRACE(c.mode);
         Start("en-GB", c.mode);
         SelectTab("tab.links");
-        auto before = app->tabs;
+        auto before = Tabs();
         driver->SetVariant(toolkit::Variant::Dark);
         Drain();
-        EXPECT_EQ(app->tabs != before, c.rebuilds);
-        EXPECT_EQ(app->built, *c.after);
-        EXPECT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.links"));
+        EXPECT_EQ(Tabs() != before, c.rebuilds);
+        EXPECT_EQ(app->Services().look.Built(), *c.after);
+        EXPECT_EQ(SelectedPage(), app->PageIndex("tab.links"));
         // Back to light: the system mode follows again, the fixed ones stay.
-        before = app->tabs;
+        before = Tabs();
         driver->SetVariant(toolkit::Variant::Light);
         Drain();
-        EXPECT_EQ(app->tabs != before, c.rebuilds);
+        EXPECT_EQ(Tabs() != before, c.rebuilds);
         TearDown();
     }
 }
 
 TEST_F(AppTest, ThemeChangeInstallsTheNewPaletteAndSaves) {
     Start();
-    app->SetThemeMode(settings::ThemeMode::Night);
-    EXPECT_EQ(app->built, NightPalette());
-    EXPECT_EQ(app->Pal(), NightPalette());
-    EXPECT_EQ(driver->App().CurrentTheme()->Color("background", toolkit::Variant::Light), hex("#0d1b1e"));
+    app->Services().look.SetMode(settings::ThemeMode::Night);
+    EXPECT_EQ(app->Services().look.Built(), NightPalette());
+    EXPECT_EQ(Pal(), NightPalette());
+    EXPECT_EQ(driver->App().CurrentTheme()->Color("background", toolkit::Variant::Light), Hex("#0d1b1e"));
     ASSERT_EQ(store.saves.size(), 1u);
     EXPECT_EQ(store.saves.back().Theme, settings::ThemeMode::Night);
 }
@@ -119,22 +129,22 @@ TEST_F(AppTest, ThemeChangeInstallsTheNewPaletteAndSaves) {
 TEST_F(AppTest, AReadOnlyStoreNeverReceivesASave) {
     Make("en-GB", "day", /*readOnly=*/true);
     app->Rebuild();
-    app->SetLanguage("hr-HR");
-    app->SetThemeMode(settings::ThemeMode::Night);
-    app->settingsChanged();
-    app->SaveSettings();
+    app->Services().language.Set("hr-HR");
+    app->Services().look.SetMode(settings::ThemeMode::Night);
+    app->Services().settings.Changed();
+    app->Services().settings.Save();
     EXPECT_TRUE(store.saves.empty());
     // The record in memory follows the user all the same.
-    EXPECT_EQ(app->Settings().Language, "hr-HR");
+    EXPECT_EQ(Settings().Language, "hr-HR");
     EXPECT_EQ(driver->OpenDialog(), nullptr);
 }
 
 TEST_F(AppTest, OnlyTheFirstFailingSaveOfARunIsShown) {
     Start();
     store.fail = true;
-    app->Settings().SolutionML = 750;
-    app->SaveSettings();
-    app->SaveSettings();
+    Settings().SolutionML = 750;
+    app->Services().settings.Save();
+    app->Services().settings.Save();
     EXPECT_EQ(store.saves.size(), 2u);
     auto dialog = driver->OpenDialog();
     ASSERT_TRUE(dialog);
@@ -142,9 +152,9 @@ TEST_F(AppTest, OnlyTheFirstFailingSaveOfARunIsShown) {
     EXPECT_EQ(dialog->Message(), "Data cannot be saved. Check the location and available space.");
     EXPECT_TRUE(driver->Dismiss());
     EXPECT_EQ(driver->OpenDialog(), nullptr);
-    app->SaveSettings();
+    app->Services().settings.Save();
     EXPECT_EQ(driver->OpenDialog(), nullptr);
-    EXPECT_EQ(app->Settings().SolutionML, 750);
+    EXPECT_EQ(Settings().SolutionML, 750);
 }
 
 TEST_F(AppTest, TheLoadReportIsShownInOneDialog) {
@@ -168,9 +178,9 @@ TEST_F(AppTest, TheLoadReportIsShownInOneDialog) {
         SCOPED_TRACE(c.message);
         toolkit::SetMetadata({});
         driver = std::make_unique<toolkit::Driver>();
-        app = newApp(driver->App(), store, c.backup, c.readOnly, settings::Defaults("en-GB"));
+        app = NewApp(driver->App(), store, c.backup, c.readOnly, settings::Defaults("en-GB"));
         app->Rebuild();
-        app->reportLoad(c.err);
+        app->ReportLoad(c.err);
         auto dialog = driver->OpenDialog();
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->Title(), c.title);
@@ -181,7 +191,7 @@ TEST_F(AppTest, TheLoadReportIsShownInOneDialog) {
     }
     // A clean load shows nothing.
     Start();
-    app->reportLoad(std::nullopt);
+    app->ReportLoad(std::nullopt);
     EXPECT_EQ(driver->OpenDialog(), nullptr);
 }
 
@@ -199,11 +209,10 @@ TEST_F(AppTest, TheDiaryBesideTheSettingsFileReportsItsDamageAfterTheSettings) {
 
     toolkit::SetMetadata({});
     driver = std::make_unique<toolkit::Driver>();
-    app = newApp(driver->App(), store, "/cfg/settings.json.corrupt-20261214-154502", false, settings::Defaults("en-GB"));
-    app->diary = std::move(opened.store);
-    app->diaryReport = opened.report;
+    app = NewApp(driver->App(), store, "/cfg/settings.json.corrupt-20261214-154502", false, settings::Defaults("en-GB"));
+    app->Services().diary.Open(std::move(opened));
     app->Rebuild();
-    app->reportLoad(std::nullopt);
+    app->ReportLoad(std::nullopt);
     ASSERT_TRUE(driver->OpenDialog());
     EXPECT_THAT(driver->OpenDialog()->Message(), ::testing::StartsWith("The settings file was damaged."));
     driver->Dismiss();
@@ -214,7 +223,7 @@ TEST_F(AppTest, TheDiaryBesideTheSettingsFileReportsItsDamageAfterTheSettings) {
     EXPECT_EQ(driver->OpenDialog(), nullptr);
 
     // The next entry starts the new diary in the same place.
-    ASSERT_FALSE(app->Diary().Add({0, "sample", diary::Kind::Dose, 1, "", 0, {{"NO3", 1}}}).err);
+    ASSERT_FALSE(DiaryStore().Add({0, "sample", diary::Kind::Dose, 1, "", 0, {{"NO3", 1}}}).err);
     EXPECT_EQ(diary::Store::Open(dir.File("diary.db")).store->Events("sample").events.size(), 1u);
 
     // Settings kept in memory keep the diary in memory too.
@@ -230,15 +239,15 @@ TEST_F(AppTest, F1OpensTheGuideOfTheCurrentLanguageInsideAnEntryAndOutside) {
     EXPECT_THAT(driver->OpenedURLs(), ElementsAre(testing::site("/tidecalc_eng")));
 
     int changes = 0;
-    auto entry = app->NumEntry("12", [&](const std::string&) { ++changes; });
+    auto entry = app->Services().look.NumEntry("12", [&](const std::string&) { ++changes; });
     driver->PressKey(toolkit::Key::F1, entry.get());
     EXPECT_EQ(driver->OpenedURLs().size(), 2u);  // once: the window's handler does not run too
     EXPECT_EQ(entry->Text(), "12");
     EXPECT_EQ(changes, 0);
 
-    app->SetLanguage("hr-HR");
+    app->Services().language.Set("hr-HR");
     driver->PressKey(toolkit::Key::F1);
-    auto croatian = app->NumEntry("", nullptr);
+    auto croatian = app->Services().look.NumEntry("", nullptr);
     driver->PressKey(toolkit::Key::F1, croatian.get());
     EXPECT_THAT(driver->OpenedURLs(),
                 ElementsAre(testing::site("/tidecalc_eng"), testing::site("/tidecalc_eng"), testing::site("/tidecalc"),
@@ -246,25 +255,27 @@ TEST_F(AppTest, F1OpensTheGuideOfTheCurrentLanguageInsideAnEntryAndOutside) {
 }
 
 TEST_F(AppTest, TheTankBarShowsOnlyOnTheDosingPages) {
-    Start();
-    int built = 0;
-    app->tankBar = [&] {
-        ++built;
-        return toolkit::NewLabel("tank bar");
-    };
-    app->dosingTabs = {tabIndex(app->tabList, "tab.links")};
-    SelectTab("tab.links");
-    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Label>(app->top, "tank bar"));
+    Make();
+    app->AddPage(std::make_unique<BarTab>());
+    app->Rebuild();
+    const int own = static_cast<int>(app->Pages().size()) - 1;
+    // The bar's choice of aquarium is the only select above the tabs.
+    auto bar = [&] { return toolkit::Driver::Find<toolkit::Select>(Top()); };
+    driver->SelectTab(*Tabs(), own);
+    EXPECT_TRUE(bar());
+    EXPECT_EQ(Top()->Objects().size(), 2u);  // the header and the bar
     SelectTab("tab.help");
-    EXPECT_FALSE(toolkit::Driver::Find<toolkit::Label>(app->top, "tank bar"));
-    EXPECT_EQ(built, 1);
+    EXPECT_FALSE(bar());
+    EXPECT_EQ(Top()->Objects().size(), 1u);
+    driver->SelectTab(*Tabs(), own);
+    EXPECT_TRUE(bar());
 }
 
 TEST_F(AppTest, TheDosingPagesAreTheNutrientAndLiquidPages) {
     Start();
-    for (int i = 0; i < static_cast<int>(app->tabList.size()); ++i) {
-        auto key = app->tabList[i]->TitleKey();
-        EXPECT_EQ(app->dosingTabs.count(i) == 1, key == "tab.nutrients" || key == "tab.liquid") << key;
+    for (const auto& page : app->Pages()) {
+        auto key = page->TitleKey();
+        EXPECT_EQ(page->ShowsTankBar(), key == "tab.nutrients" || key == "tab.liquid") << key;
     }
 }
 
@@ -275,8 +286,8 @@ TEST_F(AppTest, EveryPageRendersInBothLanguagesAndSchemes) {
         for (const char* theme : {"day", "night"}) {
             SCOPED_TRACE(std::string(lang) + " " + theme);
             Start(lang, theme);
-            for (int i = 0; i < static_cast<int>(app->tabs->Items().size()); ++i) {
-                app->tabs->SelectIndex(i);
+            for (int i = 0; i < static_cast<int>(Tabs()->Items().size()); ++i) {
+                Tabs()->SelectIndex(i);
                 auto stats = toolkit::RenderCheck(Content());
                 EXPECT_GT(stats.WidgetsDrawn, 10);
                 EXPECT_GT(stats.Vertices, 100);
@@ -288,12 +299,12 @@ TEST_F(AppTest, EveryPageRendersInBothLanguagesAndSchemes) {
 
 TEST_F(AppTest, VersionPrefersTheOverrideThenTheMetadataThenDev) {
     Make("en-GB", "day", false, "1.0.0");
-    EXPECT_EQ(app->version(), "1.0.0");
-    app->appVersion = "2.3.4";
-    EXPECT_EQ(app->version(), "2.3.4");
+    EXPECT_EQ(Update().Version(), "1.0.0");
+    Update().OverrideVersion("2.3.4");
+    EXPECT_EQ(Update().Version(), "2.3.4");
     TearDown();
     Make("en-GB", "day", false, "");
-    EXPECT_EQ(app->version(), "dev");
+    EXPECT_EQ(Update().Version(), "dev");
 }
 
 TEST(AppMetadata, NamesTheProgramWithItsIconAndAReverseDomainIdentifier) {

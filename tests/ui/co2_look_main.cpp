@@ -23,20 +23,20 @@ namespace {
 
 struct pages {
     ui::App& app;
-    int calc = ui::tabIndex(app.tabList, "tab.co2calc");
-    int table = ui::tabIndex(app.tabList, "tab.co2table");
+    int calc = app.PageIndex("tab.co2calc");
+    int table = app.PageIndex("tab.co2table");
 
-    toolkit::WidgetPtr content(int at) { return app.tabs->Items().at(static_cast<std::size_t>(at)).Content; }
+    toolkit::WidgetPtr content(int at) { return ui::testing::PageContent(app, at); }
     // The calculator's entries in reading order (see its page).
     void type(std::size_t at, const std::string& text) {
         Driver::FindAll<toolkit::Entry>(content(calc)).at(at)->SetText(text);
     }
-    ui::co2TableTab& tableTab() {
-        return dynamic_cast<ui::co2TableTab&>(*app.tabList.at(static_cast<std::size_t>(table)));
+    ui::CO2TableTab& tableTab() {
+        return ui::testing::PageOf<ui::CO2TableTab>(app);
     }
     void changeCO2(const std::function<void(settings::CO2Settings&)>& edit) {
-        edit(app.Settings().CO2);
-        app.settingsChanged();
+        edit(app.Services().settings.Record().CO2);
+        app.Services().settings.Changed();
     }
 };
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
     // The calculator in English by day: estimate with its range, and the
     // target pH from a KH typed in mg/L.
-    app.tabs->SelectIndex(p.calc);
+    ui::testing::TabsOf(app)->SelectIndex(p.calc);
     p.type(0, "7");
     p.type(1, "4");
     p.type(3, "0.1");
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     bool ok = save("co2calc-en-day.png");
 
     // The table by day with the cell at pH 7 and KH 4 described.
-    app.tabs->SelectIndex(p.table);
+    ui::testing::TabsOf(app)->SelectIndex(p.table);
     p.tableTab().table->SelectCell({4, 6});
     ok = save("co2table-en-day.png") && ok;
 
@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     // By night with the defaults back, and the largest table scrolled to its
     // middle.
     p.changeCO2([](settings::CO2Settings& c) { c = settings::Defaults("en-GB").CO2; });
-    app.SetThemeMode(settings::ThemeMode::Night);
-    app.tabs->SelectIndex(p.table);
+    app.Services().look.SetMode(settings::ThemeMode::Night);
+    ui::testing::TabsOf(app)->SelectIndex(p.table);
     p.tableTab().table->SelectCell({4, 6});
     ok = save("co2table-en-night.png") && ok;
     p.changeCO2([](settings::CO2Settings& c) {
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
 
     // The calculator in Croatian by night with its errors: an uncertainty
     // that leaves the model under the estimate, and a target without KH.
-    app.SetLanguage("hr-HR");
-    app.tabs->SelectIndex(p.calc);
+    app.Services().language.Set("hr-HR");
+    ui::testing::TabsOf(app)->SelectIndex(p.calc);
     p.type(4, "4");
     p.type(7, "");
     ok = save("co2calc-hr-night.png") && ok;

@@ -52,12 +52,12 @@ TEST(Hsl, ConvertsTheStandardWayAndRoundsHalvesUp) {
                           Case{480, 1, 0.25, "#008000"}, Case{0, 0, 1, "#ffffff"}, Case{200, 0.3, 0, "#000000"},
                           // A band colour of the day ramp: hue 120, s 0.62, l 0.62.
                           Case{120, 0.62, 0.62, "#62da62"}}) {
-        EXPECT_EQ(hsl(c.h, c.s, c.l), hex(c.want)) << c.h << " " << c.s << " " << c.l;
+        EXPECT_EQ(HSL(c.h, c.s, c.l), Hex(c.want)) << c.h << " " << c.s << " " << c.l;
     }
 }
 
 TEST(CellColor, ThreeModeHasFixedColoursAndTheBoundsAreInTheBand) {
-    const Color blue = hex("#0080ff"), green = hex("#008000"), red = hex("#ff0000");
+    const Color blue = Hex("#0080ff"), green = Hex("#008000"), red = Hex("#ff0000");
     struct Case {
         double value;
         Color want;
@@ -76,20 +76,20 @@ TEST(CellColor, TheGradientMarksTheBandAgainstItsNeighbours) {
     // night it is lighter.
     for (double edge : {lo, hi}) {
         const double outside = edge == lo ? lo * 0.999 : hi * 1.001;
-        EXPECT_LT(luminance(CellColor(settings::TableColors::Gradient, false, edge, lo, hi)),
-                  luminance(CellColor(settings::TableColors::Gradient, false, outside, lo, hi)))
+        EXPECT_LT(Luminance(CellColor(settings::TableColors::Gradient, false, edge, lo, hi)),
+                  Luminance(CellColor(settings::TableColors::Gradient, false, outside, lo, hi)))
             << edge;
-        EXPECT_GT(luminance(CellColor(settings::TableColors::Gradient, true, edge, lo, hi)),
-                  luminance(CellColor(settings::TableColors::Gradient, true, outside, lo, hi)))
+        EXPECT_GT(Luminance(CellColor(settings::TableColors::Gradient, true, edge, lo, hi)),
+                  Luminance(CellColor(settings::TableColors::Gradient, true, outside, lo, hi)))
             << edge;
     }
     // Each scheme's band and surroundings: hue 120 by day in the band, hue
     // 150 by night at its lower bound, hue 0 at 4·hi outside it.
     const Color mid = CellColor(settings::TableColors::Gradient, false, std::sqrt(lo * hi), lo, hi);
-    EXPECT_EQ(mid, hex("#62da62"));
-    EXPECT_EQ(CellColor(settings::TableColors::Gradient, true, lo, lo, hi), hex("#2d7652"));
-    EXPECT_EQ(CellColor(settings::TableColors::Gradient, false, 4 * hi, lo, hi), hex("#e19898"));
-    EXPECT_EQ(CellColor(settings::TableColors::Gradient, true, 4 * hi, lo, hi), hex("#532828"));
+    EXPECT_EQ(mid, Hex("#62da62"));
+    EXPECT_EQ(CellColor(settings::TableColors::Gradient, true, lo, lo, hi), Hex("#2d7652"));
+    EXPECT_EQ(CellColor(settings::TableColors::Gradient, false, 4 * hi, lo, hi), Hex("#e19898"));
+    EXPECT_EQ(CellColor(settings::TableColors::Gradient, true, 4 * hi, lo, hi), Hex("#532828"));
     // Far below the band blue, far above red.
     const Color low = CellColor(settings::TableColors::Gradient, false, 1, lo, hi);
     EXPECT_GT(low.B, low.R);

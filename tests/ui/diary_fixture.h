@@ -33,18 +33,18 @@ protected:
         page = titleKey;
         Open(lang, "day", adjust);
         Diary().now = [this] { return now; };
-        Diary().reload();
+        Diary().Reload();
     }
 
-    diaryTab& Diary() {
-        return dynamic_cast<diaryTab&>(*app->tabList.at(static_cast<std::size_t>(tabIndex(app->tabList, "nav.diary"))));
+    DiaryTab& Diary() {
+        return PageOf<DiaryTab>();
     }
     // The events of an aquarium as stored, in time order.
-    std::vector<diary::Event> Stored(const std::string& tankID) { return app->Diary().Events(tankID).events; }
+    std::vector<diary::Event> Stored(const std::string& tankID) { return DiaryStore().Events(tankID).events; }
     // Stores the events for the page to read.
     void Store(const std::vector<diary::Event>& events) {
-        for (const auto& e : events) ASSERT_FALSE(app->Diary().Add(e).err);
-        app->diaryChanged();
+        for (const auto& e : events) ASSERT_FALSE(DiaryStore().Add(e).err);
+        app->Services().diary.Changed();
     }
 
     // The list as its rows show it, newest first: "when | kind | detail".
@@ -52,7 +52,7 @@ protected:
         auto& tab = Diary();
         std::vector<std::string> out;
         for (std::size_t i = 0; i < tab.m.RowCount(); ++i) {
-            const vm::DiaryRow r = tab.m.Row(tab.view, i, app->Cat());
+            const vm::DiaryRow r = tab.m.Row(tab.view, i, Cat());
             out.push_back(r.When + " | " + r.What + " | " + r.Detail);
         }
         return out;

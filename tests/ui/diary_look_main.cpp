@@ -50,14 +50,14 @@ int main(int argc, char** argv) {
 
     // A month ending this evening, with a daily uptake of NO3.
     const diary::Stamp end = diary::DayStart(diary::Now()) + 21 * diary::kHour;
-    for (const auto& e : ui::testing::DiaryMonth("t-1", end)) app->Diary().Add(e);
-    app->Diary().SetUptake("t-1", "NO3", domain::Known::Of(0.6));
+    for (const auto& e : ui::testing::DiaryMonth("t-1", end)) app->Services().diary.Store().Add(e);
+    app->Services().diary.Store().SetUptake("t-1", "NO3", domain::Known::Of(0.6));
 
-    const int page = ui::tabIndex(app->tabList, "nav.diary");
-    auto& tab = dynamic_cast<ui::diaryTab&>(*app->tabList.at(static_cast<std::size_t>(page)));
+    const int page = app->PageIndex("nav.diary");
+    auto& tab = ui::testing::PageOf<ui::DiaryTab>(*app);
     tab.now = [end] { return end; };
-    tab.reload();
-    app->tabs->SelectIndex(page);
+    tab.Reload();
+    ui::testing::TabsOf(*app)->SelectIndex(page);
 
     // English by day: the mouse over the second test of NO3.
     bool ok = true;
@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
     ok = save(*fa, dir + "/diary-en-day.png") && ok;
 
     // Croatian by night, K over the same month, the mouse over a dose's mark.
-    app->Settings().Theme = settings::ThemeMode::Night;
-    app->SetLanguage("hr-HR");
-    app->tabs->SelectIndex(page);
+    app->Services().settings.Record().Theme = settings::ThemeMode::Night;
+    app->Services().language.Set("hr-HR");
+    ui::testing::TabsOf(*app)->SelectIndex(page);
     tab.paramSel->SetSelected(tab.paramSel->Options().at(2));
     fa->RenderFrame();
     {
@@ -90,28 +90,28 @@ int main(int argc, char** argv) {
 
     // Recording from the nutrient page into the aquarium of the tank bar,
     // and the choice asked for while the bar shows "(manual entry)".
-    app->Settings().Theme = settings::ThemeMode::Day;
-    app->SetLanguage("en-GB");
-    const int nutrients = ui::tabIndex(app->tabList, "tab.nutrients");
-    app->tabs->SelectIndex(nutrients);
-    Driver::Find<toolkit::Select>(app->top)->SetSelected("Living room");
-    Driver::Find<toolkit::Select>(app->tabs->Items().at(static_cast<std::size_t>(nutrients)).Content)
+    app->Services().settings.Record().Theme = settings::ThemeMode::Day;
+    app->Services().language.Set("en-GB");
+    const int nutrients = app->PageIndex("tab.nutrients");
+    ui::testing::TabsOf(*app)->SelectIndex(nutrients);
+    Driver::Find<toolkit::Select>(ui::testing::TopOf(*app))->SetSelected("Living room");
+    Driver::Find<toolkit::Select>(ui::testing::PageContent(*app, nutrients))
         ->SetSelected("PPS-Pro macro (bottle 1)");
-    Driver::Find<toolkit::Button>(app->tabs->Items().at(static_cast<std::size_t>(nutrients)).Content, "Record dose")
+    Driver::Find<toolkit::Button>(ui::testing::PageContent(*app, nutrients), "Record dose")
         ->OnTapped();
     ok = save(*fa, dir + "/diary-record-en-day.png") && ok;
-    if (auto d = app->win->CurrentDialog()) d->Hide();
+    if (auto d = app->Window()->CurrentDialog()) d->Hide();
 
-    app->Settings().Theme = settings::ThemeMode::Night;
-    app->SetLanguage("hr-HR");
-    app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.water"));
-    Driver::Find<toolkit::Button>(app->tabs->Items().at(static_cast<std::size_t>(app->tabs->SelectedIndex())).Content,
+    app->Services().settings.Record().Theme = settings::ThemeMode::Night;
+    app->Services().language.Set("hr-HR");
+    ui::testing::TabsOf(*app)->SelectIndex(app->PageIndex("tab.water"));
+    Driver::Find<toolkit::Button>(ui::testing::PageContent(*app, ui::testing::TabsOf(*app)->SelectedIndex()),
                                   "Zabilježi podmjenu vode")
         ->OnTapped();
     ok = save(*fa, dir + "/diary-water-hr-night.png") && ok;
-    if (auto d = app->win->CurrentDialog()) d->Hide();
-    app->Tank.SelectedID.clear();
-    Driver::Find<toolkit::Button>(app->tabs->Items().at(static_cast<std::size_t>(app->tabs->SelectedIndex())).Content,
+    if (auto d = app->Window()->CurrentDialog()) d->Hide();
+    app->Services().tank.Model().SelectedID.clear();
+    Driver::Find<toolkit::Button>(ui::testing::PageContent(*app, ui::testing::TabsOf(*app)->SelectedIndex()),
                                   "Zabilježi podmjenu vode")
         ->OnTapped();
     ok = save(*fa, dir + "/diary-pick-hr-night.png") && ok;

@@ -107,7 +107,7 @@ TEST_F(Recording, ADoseThatAddsNothingIsNotOffered) {
 TEST_F(Recording, ALiquidFertilisersDoseIsNotedWithTheProduct) {
     OpenOn("tab.liquid");
     ASSERT_TRUE(driver->Choose(*TankSelect(), "Living room"));
-    driver->Retype(EntryAfterLabel(app->Cat().T("liq.n_no3")), "1");
+    driver->Retype(EntryAfterLabel(Cat().T("liq.n_no3")), "1");
     driver->Retype(EntryAfterLabel("Dose into the selected aquarium:"), "5");
     driver->Retype(*Driver::Find<toolkit::Entry>(Page()), "Green N");
     Tap("Record dose");
@@ -131,7 +131,7 @@ TEST_F(Recording, AWaterChangeFromTheWaterPageWithItsNewWater) {
     // The water page has no tank bar: the aquarium is asked for.
     EXPECT_EQ(DialogTitle(), "Aquarium for the diary");
     ASSERT_TRUE(driver->Confirm());
-    EXPECT_EQ(app->Tank.SelectedID, "t-1");
+    EXPECT_EQ(Tank().SelectedID, "t-1");
     EXPECT_EQ(DialogTitle(), "Record water change");
     EXPECT_EQ(DialogEntry("Changed:").Text(), "30");
     EXPECT_EQ(DialogEntry("NO3 (mg/L)").Text(), "2");
@@ -159,8 +159,8 @@ TEST_F(Recording, ADiaryThatCannotBeWrittenSaysSoAndKeepsTheDialog) {
     OpenOn("tab.water");
     diary::Opened opened = diary::Store::Open(dir.File("diary.db"));
     ASSERT_TRUE(opened.err);
-    app->diary = std::move(opened.store);
-    app->Tank.SelectedID = "t-1";
+    app->Services().diary.Open(std::move(opened));
+    Tank().SelectedID = "t-1";
     Tap("Record water change");
     ASSERT_TRUE(driver->Confirm());
     EXPECT_EQ(DialogTitle(), "Record water change");

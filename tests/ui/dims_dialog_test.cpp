@@ -16,10 +16,10 @@ class DimsDialog : public NutrientsPage {
 protected:
     void OpenDialog(const std::string& lang = "en-GB") {
         Open(lang, "day", [](settings::Settings& s) { s.Tanks = {{"t-1", "Living room", 54.5}}; });
-        app->OnTankChanged([this] { ++tankHooks; });
+        app->Services().tank.OnChanged([this] { ++tankHooks; });
         ASSERT_TRUE(driver->Choose(*TankSelect(), "Living room"));
         tankHooks = 0;
-        auto button = Driver::Find<toolkit::Button>(app->top);
+        auto button = Driver::Find<toolkit::Button>(Top());
         ASSERT_TRUE(button);
         driver->Tap(*button);
         dialog = driver->OpenDialog();
@@ -74,7 +74,7 @@ TEST_F(DimsDialog, AppliesTheNetVolumeAsTypedLitres) {
     EXPECT_EQ(Liters().Text(), "60");
     EXPECT_EQ(Gallons().Text(), "15.85");
     EXPECT_EQ(TankSelect()->Selected(), "(manual entry)");
-    EXPECT_EQ(app->Tank.SelectedID, "");
+    EXPECT_EQ(Tank().SelectedID, "");
     EXPECT_EQ(tankHooks, 1);
     driver->Type(Mass(0), "33");
     EXPECT_THAT(Copied(), ::testing::StartsWith("Tidewell - Net volume: 60.00 L\n"));

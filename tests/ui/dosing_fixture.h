@@ -115,11 +115,6 @@ protected:
     virtual std::shared_ptr<toolkit::Label> ErrLine() = 0;
     virtual toolkit::WidgetPtr ResultBox() = 0;
 
-    // The page's record.
-    template <typename T>
-    T& PageRecord() {
-        return dynamic_cast<T&>(*app->tabList.at(static_cast<std::size_t>(tabIndex(app->tabList, PageKey()))));
-    }
 
     // The App in the language and theme, with the settings adjusted by
     // `adjust`, on the page.
@@ -140,21 +135,22 @@ protected:
         toolkit::SetMetadata(meta);
         app.reset();
         driver = std::make_unique<toolkit::Driver>();
-        app = newApp(driver->App(), st, "", false, s);
-        app->fetchUpdate = feed.func();
+        app = NewApp(driver->App(), st, "", false, s);
+        Update().SetFetch(feed.func());
         app->Rebuild();
         SelectTab(PageKey());
     }
 
     // --- the tank bar -----------------------------------------------------
-    toolkit::Entry& Liters() { return *app->tankEntries.at(0); }
-    toolkit::Entry& Gallons() { return *app->tankEntries.at(1); }
+    // The bar's entries: litres, then gallons.
+    toolkit::Entry& Liters() { return *Driver::FindAll<toolkit::Entry>(Top()).at(0); }
+    toolkit::Entry& Gallons() { return *Driver::FindAll<toolkit::Entry>(Top()).at(1); }
     // The tank select: the first select of the area above the tabs.
-    std::shared_ptr<toolkit::Select> TankSelect() { return Driver::Find<toolkit::Select>(app->top); }
+    std::shared_ptr<toolkit::Select> TankSelect() { return Driver::Find<toolkit::Select>(Top()); }
     // The bar's error line: the only canvas text in the bar in the error colour.
     std::string TankError() {
-        for (const auto& t : Driver::FindAll<toolkit::CanvasText>(app->top))
-            if (t->Color() == app->Pal().ErrorFg) return t->Text();
+        for (const auto& t : Driver::FindAll<toolkit::CanvasText>(Top()))
+            if (t->Color() == Pal().ErrorFg) return t->Text();
         return "";  // hidden while empty
     }
     void SetTankLiters(const std::string& text) { driver->Retype(Liters(), text); }

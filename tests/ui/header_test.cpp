@@ -11,7 +11,7 @@ using testing::AppTest;
 
 TEST_F(AppTest, DayHeaderIsALinearGradientWithTheTintedLogoAndSubtitle) {
     Start("en-GB", "day");
-    auto h = app->header();
+    auto h = Top()->Objects().at(0);
     const Palette& p = DayPalette();
     auto gradient = toolkit::Driver::Find<toolkit::LinearGradient>(h);
     ASSERT_TRUE(gradient);
@@ -22,7 +22,7 @@ TEST_F(AppTest, DayHeaderIsALinearGradientWithTheTintedLogoAndSubtitle) {
     auto logo = toolkit::Driver::Find<toolkit::Image>(h);
     ASSERT_TRUE(logo);
     EXPECT_EQ(logo->MinSize().Height, 46);
-    EXPECT_EQ(logo->Data()->Pixels, tintLogo(p.HeaderFg)->Pixels);
+    EXPECT_EQ(logo->Data()->Pixels, TintLogo(p.HeaderFg)->Pixels);
     auto subtitle = toolkit::Driver::Find<toolkit::CanvasText>(h, "Planted Aquarium Calculator");
     ASSERT_TRUE(subtitle);
     EXPECT_EQ(subtitle->Color(), p.HeaderSub);
@@ -30,7 +30,7 @@ TEST_F(AppTest, DayHeaderIsALinearGradientWithTheTintedLogoAndSubtitle) {
 
 TEST_F(AppTest, NightHeaderGlowsFromTheTopEdge) {
     Start("hr-HR", "night");
-    auto h = app->header();
+    auto h = Top()->Objects().at(0);
     const Palette& p = NightPalette();
     EXPECT_FALSE(toolkit::Driver::Find<toolkit::LinearGradient>(h));
     auto base = toolkit::Driver::Find<toolkit::Rectangle>(h);

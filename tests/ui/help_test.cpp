@@ -23,7 +23,7 @@ TEST_F(AppTest, AGuideThatCannotOpenLeavesItsAddressOnScreen) {
         SCOPED_TRACE(late ? "launcher gives up later" : "launcher does not start");
         Start("hr-HR");
         FailBrowser(late);
-        app->OpenHelp();
+        app->Services().dialogs.OpenHelp();
         if (late) {
             EXPECT_EQ(driver->OpenDialog(), nullptr);
             Drain();
@@ -38,7 +38,7 @@ TEST_F(AppTest, AGuideThatCannotOpenLeavesItsAddressOnScreen) {
 
 TEST_F(AppTest, TheLogoOpensTheHomePageOrShowsItsAddress) {
     Start();
-    auto logo = toolkit::Driver::Find<toolkit::Image>(app->top);
+    auto logo = toolkit::Driver::Find<toolkit::Image>(Top());
     ASSERT_TRUE(logo);
     driver->Tap(*logo);
     EXPECT_EQ(driver->OpenedURLs(), std::vector<std::string>{testing::site("/")});

@@ -32,9 +32,9 @@ std::optional<ui::testing::RealWindow> openOnNutrients(const std::string& lang, 
     s.Theme = settings::testutil::ThemeRead(theme);
     auto window = ui::testing::OpenRealWindow(s);
     if (!window) return std::nullopt;
-    int page = ui::tabIndex(window->app->tabList, "tab.nutrients");
-    window->app->tabs->SelectIndex(page);
-    content = window->app->tabs->Items().at(static_cast<std::size_t>(page)).Content;
+    int page = window->app->PageIndex("tab.nutrients");
+    ui::testing::TabsOf(*window->app)->SelectIndex(page);
+    content = ui::testing::PageContent(*window->app, page);
     return window;
 }
 
@@ -47,9 +47,9 @@ bool focusShot(const std::string& lang, const std::string& theme, const std::str
     auto& app = window->app;
     toolkit::WidgetPtr target = Driver::Find<toolkit::Button>(content, control);
     if (!target) target = Driver::Find<toolkit::Check>(content, "[ ] " + control);
-    if (!target) target = Driver::Find<toolkit::Entry>(app->win->Content(), control);
+    if (!target) target = Driver::Find<toolkit::Entry>(app->Window()->Content(), control);
     if (!target) return false;
-    app->win->Focus(target);
+    app->Window()->Focus(target);
     return save(*window->fa, path);
 }
 
@@ -59,11 +59,11 @@ bool stackedShot(const std::string& path) {
     auto window = openOnNutrients("hr-HR", "night", content);
     if (!window) return false;
     auto& app = window->app;
-    Driver::Find<toolkit::Button>(content, app->Cat().T("mix.save"))->OnTapped();
+    Driver::Find<toolkit::Button>(content, app->Services().language.Cat().T("mix.save"))->OnTapped();
     window->fa->RenderFrame();
-    if (auto d = app->win->CurrentDialog())
+    if (auto d = app->Window()->CurrentDialog())
         if (auto e = Driver::Find<toolkit::Entry>(d->Content())) e->SetText("Tjedna");
-    app->showError(domain::Error{"STORAGE_UNAVAILABLE", "", {}});
+    app->Services().dialogs.ShowError(domain::Error{"STORAGE_UNAVAILABLE", "", {}});
     return save(*window->fa, path);
 }
 

@@ -23,7 +23,7 @@ std::string Name(const toolkit::WidgetPtr& w) {
 
 class Keyboard : public NutrientsPage {
 protected:
-    std::string Focused() { return Name(app->win->Focused()); }
+    std::string Focused() { return Name(driver->Win()->Focused()); }
     void Next(int times = 1) {
         for (int i = 0; i < times; ++i) driver->SendKey(Key::Tab);
     }
@@ -44,7 +44,7 @@ protected:
 TEST_F(Keyboard, TabReachesEveryControlOfTheNutrientPageInReadingOrder) {
     Open();
     driver->Frame(2);
-    EXPECT_EQ(app->win->Focused(), nullptr);
+    EXPECT_EQ(driver->Win()->Focused(), nullptr);
     EXPECT_THAT(Round(), ElementsAre("Image ", "Select (manual entry)", "Entry 100", "Entry 26.42",
                                      "Button Calculate from dimensions…", "Select Own entry", "Button Save mix",
                                      "Select KNO3 - Potassium nitrate", "Entry (0)", "Entry 100", "Button + Add salt",
@@ -58,7 +58,7 @@ TEST_F(Keyboard, TabReachesEveryControlOfTheNutrientPageInReadingOrder) {
     EXPECT_EQ(Focused(), "Tabs Nutrient calculator");
     Back();
     EXPECT_EQ(Focused(), "Button Record dose");
-    EXPECT_TRUE(app->win->FocusVisible());
+    EXPECT_TRUE(driver->Win()->FocusVisible());
 }
 
 TEST_F(Keyboard, ACalculationAndASavedMixWithoutThePointer) {
@@ -112,8 +112,8 @@ TEST_F(Keyboard, ACalculationAndASavedMixWithoutThePointer) {
     Back();
     driver->SendKey(Key::Enter);
     EXPECT_EQ(driver->OpenDialog(), nullptr);
-    EXPECT_THAT(app->Settings().Mixes, ::testing::SizeIs(1));
-    EXPECT_EQ(app->Settings().Mixes[0].Name, "Weekly");
+    EXPECT_THAT(Settings().Mixes, ::testing::SizeIs(1));
+    EXPECT_EQ(Settings().Mixes[0].Name, "Weekly");
     EXPECT_EQ(RecipeSelect().Selected(), "Mine: Weekly");
     // The rebuilt page keeps the focus at its place in the order.
     EXPECT_EQ(Focused(), "Button Save mix");
@@ -143,7 +143,7 @@ TEST_F(Keyboard, EscapeClosesTheSaveDialogAndTheArrowsChooseARecipe) {
     driver->SendText("Never saved");
     driver->SendKey(Key::Escape);
     EXPECT_EQ(driver->OpenDialog(), nullptr);
-    EXPECT_TRUE(app->Settings().Mixes.empty());
+    EXPECT_TRUE(Settings().Mixes.empty());
     EXPECT_EQ(Focused(), "Button Save mix");  // the page has the keys again
 }
 
@@ -161,7 +161,7 @@ TEST_F(Keyboard, TheFocusedControlIsMarkedInThePalettesFocusColour) {
                     if (v.col == want) return true;
             return false;
         };
-        Color focus = app->Pal().Focus;
+        Color focus = Pal().Focus;
         EXPECT_FALSE(hasColour(focus));
         Next(7);
         ASSERT_EQ(Focused(), "Button Save mix");

@@ -25,7 +25,7 @@ inline void PrintTo(const DialogSeen& d, std::ostream* os) {
 class LiquidPage : public DosingPage {
 protected:
     std::string PageKey() const override { return "tab.liquid"; }
-    liquidTab& Tab() { return PageRecord<liquidTab>(); }
+    LiquidTab& Tab() { return PageOf<LiquidTab>(); }
     std::shared_ptr<toolkit::Label> ErrLine() override { return Tab().errLine; }
     toolkit::WidgetPtr ResultBox() override { return Tab().results; }
 
@@ -35,7 +35,7 @@ protected:
     // The name entry is the page's first entry.
     toolkit::Entry& NameEntry() { return *Driver::Find<toolkit::Entry>(Page()); }
     // The entry labelled with the catalogue text of `key` ("liq.fe", ...).
-    toolkit::Entry& Field(const std::string& key) { return EntryAfterLabel(app->Cat().T(key)); }
+    toolkit::Entry& Field(const std::string& key) { return EntryAfterLabel(Cat().T(key)); }
     void Fill(const std::string& key, const std::string& text) { driver->Retype(Field(key), text); }
     // The texts of the six declaration entries, in display order.
     std::vector<std::string> Declaration() {
@@ -52,10 +52,10 @@ protected:
             if (l->Text() == text) out.push_back(l);
         return out;
     }
-    bool DensityShown() { return Shown(app->Cat().T("liq.density")) == 1; }
+    bool DensityShown() { return Shown(Cat().T("liq.density")) == 1; }
 
-    void Save() { Tap(app->Cat().T("liq.save")); }
-    void Delete() { Tap(app->Cat().T("settings.tank_delete")); }
+    void Save() { Tap(Cat().T("liq.save")); }
+    void Delete() { Tap(Cat().T("settings.tank_delete")); }
     void SaveAs(const std::string& name) {
         driver->Retype(NameEntry(), name);
         Save();
@@ -63,7 +63,7 @@ protected:
 
     std::vector<std::string> ProductNames() {
         std::vector<std::string> out;
-        for (const auto& p : app->Settings().LiquidProducts) out.push_back(p.Name);
+        for (const auto& p : Settings().LiquidProducts) out.push_back(p.Name);
         return out;
     }
     // The dialog on top, or empty texts when none is open.

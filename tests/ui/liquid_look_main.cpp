@@ -33,14 +33,14 @@ int main(int argc, char** argv) {
     auto& fa = window->fa;
     auto& app = window->app;
 
-    const int page = ui::tabIndex(app->tabList, "tab.liquid");
-    auto& tab = dynamic_cast<ui::liquidTab&>(*app->tabList.at(static_cast<std::size_t>(page)));
-    app->tabs->SelectIndex(page);
-    auto content = [&] { return app->tabs->Items().at(static_cast<std::size_t>(page)).Content; };
+    const int page = app->PageIndex("tab.liquid");
+    auto& tab = ui::testing::PageOf<ui::LiquidTab>(*app);
+    ui::testing::TabsOf(*app)->SelectIndex(page);
+    auto content = [&] { return ui::testing::PageContent(*app, page); };
 
     // English by day: a saved tank, the saved product and a 5 mL dose;
     // phosphorus and magnesium are not on the label.
-    Driver::Find<toolkit::Select>(app->top)->SetSelected("Living room");
+    Driver::Find<toolkit::Select>(ui::testing::TopOf(*app))->SetSelected("Living room");
     Driver::Find<toolkit::Select>(content())->SetSelected("Green Grow NPK");
     ui::testing::EntryAfter(content(), "Dose into the selected aquarium:")->SetText("5");
     bool ok = ui::testing::SaveWindow(*fa, dir + "/liquid-en-day.png");
@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
 
     // Croatian by night: the product chosen again (its numbers now with
     // decimal commas), then stated by weight without its density.
-    app->Settings().Theme = settings::ThemeMode::Night;
-    app->SetLanguage("hr-HR");
-    app->tabs->SelectIndex(page);
+    app->Services().settings.Record().Theme = settings::ThemeMode::Night;
+    app->Services().language.Set("hr-HR");
+    ui::testing::TabsOf(*app)->SelectIndex(page);
     Driver::Find<toolkit::Select>(content())->SetSelected("Green Grow NPK");
     Driver::FindAll<toolkit::Select>(content()).at(1)->SetSelected("% w/w (g na 100 g)");
     ok = ui::testing::SaveWindow(*fa, dir + "/liquid-hr-night.png") && ok;
@@ -59,6 +59,6 @@ int main(int argc, char** argv) {
     // The delete question in Croatian.
     Driver::Find<toolkit::Button>(content(), "Obriši")->OnTapped();
     ok = ui::testing::SaveWindow(*fa, dir + "/liquid-delete-hr-night.png") && ok;
-    if (auto d = app->win->CurrentDialog()) d->Hide();
+    if (auto d = app->Window()->CurrentDialog()) d->Hide();
     return ok ? 0 : 1;
 }

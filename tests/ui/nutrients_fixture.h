@@ -18,7 +18,7 @@ class NutrientsPage : public DosingPage {
 protected:
     std::string PageKey() const override { return "tab.nutrients"; }
 
-    nutrientsTab& Tab() { return PageRecord<nutrientsTab>(); }
+    NutrientsTab& Tab() { return PageOf<NutrientsTab>(); }
     std::shared_ptr<toolkit::Label> ErrLine() override { return Tab().errLine; }
     toolkit::WidgetPtr ResultBox() override { return Tab().results; }
 
@@ -47,7 +47,7 @@ protected:
     }
 
     std::string Copied() {
-        Tap(app->Cat().T("nutr.copy"));
+        Tap(Cat().T("nutr.copy"));
         return driver->Clipboard();
     }
 };

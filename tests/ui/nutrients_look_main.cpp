@@ -33,13 +33,13 @@ int main(int argc, char** argv) {
     auto& fa = window->fa;
     auto& app = window->app;
 
-    const int page = ui::tabIndex(app->tabList, "tab.nutrients");
-    auto& tab = dynamic_cast<ui::nutrientsTab&>(*app->tabList.at(static_cast<std::size_t>(page)));
-    app->tabs->SelectIndex(page);
-    auto content = [&] { return app->tabs->Items().at(static_cast<std::size_t>(page)).Content; };
+    const int page = app->PageIndex("tab.nutrients");
+    auto& tab = ui::testing::PageOf<ui::NutrientsTab>(*app);
+    ui::testing::TabsOf(*app)->SelectIndex(page);
+    auto content = [&] { return ui::testing::PageContent(*app, page); };
 
     // English by day: a saved tank, the macro recipe and the backward dose.
-    Driver::Find<toolkit::Select>(app->top)->SetSelected("Living room");
+    Driver::Find<toolkit::Select>(ui::testing::TopOf(*app))->SetSelected("Living room");
     Driver::Find<toolkit::Select>(content())->SetSelected("PPS-Pro macro (bottle 1)");
     Driver::Find<toolkit::Check>(content())->SetChecked(true);
     Driver::Find<toolkit::RadioGroup>(content(), "current – target")->SetSelected("desired addition");
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     ok = save(*fa, dir + "/nutrients-en-day-results.png") && ok;
 
     // The two dialogs of the page.
-    Driver::Find<toolkit::Button>(app->top, "Calculate from dimensions…")->OnTapped();
-    if (auto d = app->win->CurrentDialog()) {
+    Driver::Find<toolkit::Button>(ui::testing::TopOf(*app), "Calculate from dimensions…")->OnTapped();
+    if (auto d = app->Window()->CurrentDialog()) {
         auto fields = Driver::FindAll<toolkit::Entry>(d->Content());
         const char* texts[] = {"60", "30", "35", "3", "0"};
         for (std::size_t i = 0; i < fields.size() && i < 5; ++i) fields[i]->SetText(texts[i]);
@@ -58,14 +58,14 @@ int main(int argc, char** argv) {
         d->Hide();
     }
     fa->RenderFrame();  // the dialog is gone before the next one opens
-    tab.showExplain();
+    tab.ShowExplain();
     ok = save(*fa, dir + "/nutrients-explain-en-day.png") && ok;
-    if (auto d = app->win->CurrentDialog()) d->Hide();
+    if (auto d = app->Window()->CurrentDialog()) d->Hide();
 
     // Croatian by night, dry mode with several salts and an error in row 2.
-    app->Settings().Theme = settings::ThemeMode::Night;
-    app->SetLanguage("hr-HR");
-    app->tabs->SelectIndex(page);
+    app->Services().settings.Record().Theme = settings::ThemeMode::Night;
+    app->Services().language.Set("hr-HR");
+    ui::testing::TabsOf(*app)->SelectIndex(page);
     Driver::Find<toolkit::RadioGroup>(content(), "Pripremi otopinu")->SetSelected("Suha sol izravno u akvarij");
     Driver::FindAll<toolkit::Entry>(content()).at(2)->SetText("1,2,3");
     ok = save(*fa, dir + "/nutrients-hr-night.png") && ok;

@@ -10,18 +10,15 @@
 
 namespace tidewell::ui::testing {
 
-// T is the page record; its TitleKey names the page.
+// T is the page record.
 template <typename T>
 class PageTest : public AppTest {
 protected:
     void Open(const std::string& lang = "en-GB") {
         Start(lang);
-        SelectTab(T{}.TitleKey());
+        SelectTab(Tab().TitleKey());
     }
-    T& Tab() {
-        int at = tabIndex(app->tabList, T{}.TitleKey());
-        return dynamic_cast<T&>(*app->tabList.at(static_cast<std::size_t>(at)));
-    }
+    T& Tab() { return PageOf<T>(); }
     toolkit::Entry& At(std::size_t i) { return *toolkit::Driver::FindAll<toolkit::Entry>(Page()).at(i); }
     // The one line of a result area that shows an error in place of its
     // card, or "" while the card titled `card` is there.

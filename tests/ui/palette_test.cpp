@@ -8,20 +8,20 @@ namespace tidewell::ui {
 namespace {
 
 TEST(Hex, ReadsBothLetterCasesAndTreatsOtherCharactersAsZero) {
-    EXPECT_EQ(hex("#1F7A5A"), hex("#1f7a5a"));
-    EXPECT_EQ(hex("#1f7a5a"), (Color{0x1f, 0x7a, 0x5a, 0xff}));
-    EXPECT_EQ(hex("#zz00ff"), (Color{0, 0, 0xff, 0xff}));
+    EXPECT_EQ(Hex("#1F7A5A"), Hex("#1f7a5a"));
+    EXPECT_EQ(Hex("#1f7a5a"), (Color{0x1f, 0x7a, 0x5a, 0xff}));
+    EXPECT_EQ(Hex("#zz00ff"), (Color{0, 0, 0xff, 0xff}));
 }
 
 TEST(Contrast, FollowsTheRelativeLuminanceDefinition) {
-    const Color white = hex("#ffffff"), black = hex("#000000");
+    const Color white = Hex("#ffffff"), black = Hex("#000000");
     EXPECT_DOUBLE_EQ(Contrast(white, black), 21.0);
     EXPECT_DOUBLE_EQ(Contrast(black, white), 21.0);
-    EXPECT_DOUBLE_EQ(Contrast(hex("#1f7a5a"), hex("#1f7a5a")), 1.0);
+    EXPECT_DOUBLE_EQ(Contrast(Hex("#1f7a5a"), Hex("#1f7a5a")), 1.0);
     // Mid grey #777777: luminance 0.184; contrast with white 4.48.
-    EXPECT_NEAR(Contrast(white, hex("#777777")), 4.48, 0.01);
+    EXPECT_NEAR(Contrast(white, Hex("#777777")), 4.48, 0.01);
     // Alpha plays no part.
-    EXPECT_DOUBLE_EQ(luminance(tint(hex("#7ef0c0"), 0x30)), luminance(hex("#7ef0c0")));
+    EXPECT_DOUBLE_EQ(Luminance(Tint(Hex("#7ef0c0"), 0x30)), Luminance(Hex("#7ef0c0")));
 }
 
 TEST(TextOn, PicksTheMoreReadableOfDarkAndWhite) {
@@ -29,7 +29,7 @@ TEST(TextOn, PicksTheMoreReadableOfDarkAndWhite) {
     struct Case { const char* bg; Color want; };
     for (const Case& c : {Case{"#ffffff", dark}, Case{"#000000", white}, Case{"#7ef0c0", dark},
                           Case{"#1f7a5a", white}, Case{"#14532d", white}, Case{"#e2f1ea", dark}}) {
-        EXPECT_EQ(TextOn(hex(c.bg)), c.want) << c.bg;
+        EXPECT_EQ(TextOn(Hex(c.bg)), c.want) << c.bg;
     }
 }
 
@@ -45,13 +45,13 @@ TEST(PaletteFor, FixedModesIgnoreTheVariantAndSystemFollowsIt) {
 TEST(Palettes, HoldTheDocumentedColours) {
     const Palette& d = DayPalette();
     const Palette& n = NightPalette();
-    EXPECT_EQ(d.Bg, hex("#eef1f0"));
-    EXPECT_EQ(n.Bg, hex("#0d1b1e"));
+    EXPECT_EQ(d.Bg, Hex("#eef1f0"));
+    EXPECT_EQ(n.Bg, Hex("#0d1b1e"));
     EXPECT_EQ(d.Focus, (Color{0x1f, 0x7a, 0x5a, 0x40}));
     EXPECT_EQ(n.Focus, (Color{0x7e, 0xf0, 0xc0, 0x30}));
-    EXPECT_EQ(d.ButtonBg, hex("#d9dfdd"));
-    EXPECT_EQ(n.ButtonBg, hex("#22403f"));
-    EXPECT_EQ(n.TabBarBg, hex("#08110f"));
+    EXPECT_EQ(d.ButtonBg, Hex("#d9dfdd"));
+    EXPECT_EQ(n.ButtonBg, Hex("#22403f"));
+    EXPECT_EQ(n.TabBarBg, Hex("#08110f"));
 }
 
 // Every colour but the focus ring is opaque, and body text stays readable on

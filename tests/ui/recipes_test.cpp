@@ -138,7 +138,7 @@ TEST_F(RecipeBar, SavingKeepsTheTextsAsTypedAndAppendsOrReplacesInPlace) {
     driver->Retype(FinalVolume(), "750");
 
     SaveAs("  Weekly  ");
-    EXPECT_THAT(mixNames(app->Settings()), ElementsAre("A", "B", "C", "Weekly"));
+    EXPECT_THAT(mixNames(Settings()), ElementsAre("A", "B", "C", "Weekly"));
     ASSERT_EQ(store.saves.size(), 1u);
     EXPECT_EQ(store.saves.back().Mixes.back(),
               (settings::Mix{"Weekly", true, "750", {{"KNO3", "12,50", "100"}}}));
@@ -153,8 +153,8 @@ TEST_F(RecipeBar, SavingKeepsTheTextsAsTypedAndAppendsOrReplacesInPlace) {
     auto entry = Driver::Find<toolkit::Entry>(driver->OpenDialog()->Content());
     EXPECT_EQ(entry->Text(), "B");
     ASSERT_TRUE(driver->Confirm());
-    EXPECT_THAT(mixNames(app->Settings()), ElementsAre("A", "B", "C", "Weekly"));
-    EXPECT_EQ(app->Settings().Mixes[1].Rows.at(1).Mass, "4");
+    EXPECT_THAT(mixNames(Settings()), ElementsAre("A", "B", "C", "Weekly"));
+    EXPECT_EQ(Settings().Mixes[1].Rows.at(1).Mass, "4");
     EXPECT_EQ(store.saves.size(), 2u);
     EXPECT_EQ(RecipeSelect().Selected(), "Mine: B");
 }
@@ -169,7 +169,7 @@ TEST_F(RecipeBar, ANameOfBlanksIsRefusedAndCancelSavesNothing) {
     driver->Dismiss();
     Tap("Save mix");
     driver->Dismiss();
-    EXPECT_TRUE(app->Settings().Mixes.empty());
+    EXPECT_TRUE(Settings().Mixes.empty());
     EXPECT_TRUE(store.saves.empty());
     EXPECT_EQ(driver->OpenDialog(), nullptr);
 }
@@ -185,11 +185,11 @@ TEST_F(RecipeBar, DeletingTheLoadedMixAsksFirstAndKeepsTheRows) {
     EXPECT_EQ(ask->Title(), "Delete");
     EXPECT_EQ(ask->Message(), "Delete the mix “B”?");
     driver->Dismiss();
-    EXPECT_EQ(app->Settings().Mixes.size(), 2u);
+    EXPECT_EQ(Settings().Mixes.size(), 2u);
 
     Tap("Delete");
     ASSERT_TRUE(driver->Confirm());
-    EXPECT_THAT(mixNames(app->Settings()), ElementsAre("A"));
+    EXPECT_THAT(mixNames(Settings()), ElementsAre("A"));
     ASSERT_EQ(store.saves.size(), 1u);
     EXPECT_THAT(mixNames(store.saves.back()), ElementsAre("A"));
     EXPECT_EQ(Tab().mixName, "");
@@ -232,7 +232,7 @@ TEST_F(RecipeBar, ASavedMixSurvivesARestartOnTheSameSettingsFile) {
     ASSERT_FALSE(loaded.err);
     OpenWith(file, loaded.settings);
     EXPECT_THAT(RecipeSelect().Options(), ::testing::IsSupersetOf({"Mine: Old", "Mine: New"}));
-    EXPECT_THAT(mixNames(app->Settings()), ElementsAre("Old", "New"));
+    EXPECT_THAT(mixNames(Settings()), ElementsAre("Old", "New"));
     ASSERT_TRUE(driver->Choose(RecipeSelect(), "Mine: Old"));
     EXPECT_THAT(RowTexts(), ElementsAre("KNO3 - Potassium nitrate | 0,75 | 100"));
     EXPECT_EQ(FinalVolume().Text(), "500");
@@ -277,7 +277,7 @@ TEST_F(RecipeBar, ACroatianDeleteConfirmationSaysObrisiAndOdustaniOnItsButtons) 
     EXPECT_EQ(dismiss->Text(), "Odustani");
     EXPECT_TRUE(buttons.empty());  // the message and nothing else above the buttons
     driver->Dismiss();
-    EXPECT_EQ(app->Settings().Mixes.size(), 1u);
+    EXPECT_EQ(Settings().Mixes.size(), 1u);
 }
 
 }  // namespace

@@ -24,23 +24,23 @@ int main(int argc, char** argv) {
     auto& app = window->app;
 
     bool ok = SaveWindow(*fa, dir + "/about-en-day.png");
-    app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.links"));
+    ui::testing::TabsOf(*app)->SelectIndex(app->PageIndex("tab.links"));
     ok = SaveWindow(*fa, dir + "/links-en-day.png") && ok;
 
-    app->Settings().Theme = settings::ThemeMode::Night;
-    app->SetLanguage("hr-HR");
-    app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.about"));
+    app->Services().settings.Record().Theme = settings::ThemeMode::Night;
+    app->Services().language.Set("hr-HR");
+    ui::testing::TabsOf(*app)->SelectIndex(app->PageIndex("tab.about"));
     ok = SaveWindow(*fa, dir + "/about-hr-night.png") && ok;
-    app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.help"));
+    ui::testing::TabsOf(*app)->SelectIndex(app->PageIndex("tab.help"));
     ok = SaveWindow(*fa, dir + "/help-hr-night.png") && ok;
 
     // A newer version announced, in English by day.
-    app->applyUpdate(update::Info{"1.1.0", "https://www.tidewell.example/tidecalc", "Brže tablice i ispravci.",
+    app->Services().update.Apply(update::Info{"1.1.0", "https://www.tidewell.example/tidecalc", "Brže tablice i ispravci.",
                                   "Faster tables and fixes."},
                      std::nullopt, false);
-    app->Settings().Theme = settings::ThemeMode::Day;
-    app->SetLanguage("en-GB");
-    app->tabs->SelectIndex(ui::tabIndex(app->tabList, "tab.about"));
+    app->Services().settings.Record().Theme = settings::ThemeMode::Day;
+    app->Services().language.Set("en-GB");
+    ui::testing::TabsOf(*app)->SelectIndex(app->PageIndex("tab.about"));
     ok = SaveWindow(*fa, dir + "/about-en-day-banner.png") && ok;
     return ok ? 0 : 1;
 }

@@ -29,7 +29,7 @@ std::shared_ptr<toolkit::Label> licenceLabel(const toolkit::WidgetPtr& page) {
 std::vector<std::string> legends(const toolkit::WidgetPtr& page, Color legend) {
     std::vector<std::string> out;
     for (const auto& t : toolkit::Driver::FindAll<toolkit::CanvasText>(page))
-        if (t->Color() == legend && t->Style().Bold && t->TextSize() == themeTextSize()) out.push_back(t->Text());
+        if (t->Color() == legend && t->Style().Bold && t->TextSize() == ThemeTextSize()) out.push_back(t->Text());
     return out;
 }
 
@@ -48,7 +48,7 @@ TEST_F(AppTest, AboutShowsPhotoTitleVersionAndTheTwoFieldSets) {
     auto title = toolkit::Driver::Find<toolkit::CanvasText>(page, "Tidewell - Planted Aquarium Calculator");
     ASSERT_TRUE(title);
     EXPECT_EQ(title->Color(), DayPalette().BigNumber);
-    EXPECT_FLOAT_EQ(title->TextSize(), 1.5f * themeTextSize());
+    EXPECT_FLOAT_EQ(title->TextSize(), 1.5f * ThemeTextSize());
     EXPECT_TRUE(toolkit::Driver::Find<toolkit::Label>(page, "Version 1.0.0"));
     auto disclaimer =
         toolkit::Driver::Find<toolkit::Label>(page, "Calculations are theoretical and do not replace measurement.");
@@ -70,7 +70,7 @@ TEST_F(AppTest, AboutInCroatianKeepsTheLicenceAndTheTitle) {
     auto english = licenceLabel(page);
     ASSERT_TRUE(english);
     std::string text = english->Text();
-    app->SetLanguage("hr-HR");
+    app->Services().language.Set("hr-HR");
     page = Page();
     auto croatian = licenceLabel(page);
     ASSERT_TRUE(croatian);

@@ -19,7 +19,7 @@ using toolkit::Driver;
 constexpr const char* kEstimate = "Estimate from the pH and KH model";
 constexpr const char* kModelPH = "Model-calculated pH";
 
-class CO2CalcPage : public testing::PageTest<co2CalcTab> {
+class CO2CalcPage : public testing::PageTest<CO2CalcTab> {
 protected:
     // The page's entries in reading order: pH, KH in dKH and in mg/L, ± pH,
     // ± KH, desired CO2, target KH in dKH and in mg/L.
@@ -51,7 +51,7 @@ TEST_F(CO2CalcPage, StartsEmptyWithBothFieldSetsAndTheNote) {
                              "Measurement uncertainty (optional):", "Target pH", "Desired CO2:"}) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want;
     }
-    EXPECT_NE(std::find(lines.begin(), lines.end(), app->Cat().T("co2.note")), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), Cat().T("co2.note")), lines.end());
 }
 
 TEST_F(CO2CalcPage, TheEnglishExamplesToTheDigit) {
@@ -75,7 +75,7 @@ TEST_F(CO2CalcPage, TheEnglishExamplesToTheDigit) {
 
 TEST_F(CO2CalcPage, EachHalfShowsItsOwnErrorAfterTheFieldLabel) {
     Open();
-    const std::string outOfModel = app->Cat().T("co2.interval_out");
+    const std::string outOfModel = Cat().T("co2.interval_out");
     struct Case {
         const char* what;
         std::vector<std::pair<std::size_t, const char*>> typed;  // entry, text
@@ -149,8 +149,8 @@ TEST_F(CO2CalcPage, AKHTypedInMgLKeepsItsTextAcrossALanguageChange) {
     EXPECT_EQ(KHMgL().Text(), "100,5");
     EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "16.9 mg/L"));
 
-    app->SetLanguage("hr-HR");
-    ASSERT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.co2calc"));
+    app->Services().language.Set("hr-HR");
+    ASSERT_EQ(SelectedPage(), app->PageIndex("tab.co2calc"));
     EXPECT_EQ(PH().Text(), "7");
     EXPECT_EQ(KHMgL().Text(), "100,5");
     EXPECT_EQ(KH().Text(), "5,6309");
@@ -159,7 +159,7 @@ TEST_F(CO2CalcPage, AKHTypedInMgLKeepsItsTextAcrossALanguageChange) {
     EXPECT_THAT(Measurement(), ElementsAre("Procjena prema modelu pH i KH", "16,9 mg/L"));
 
     // And back: the typed text is still exactly as typed.
-    app->SetLanguage("en-GB");
+    app->Services().language.Set("en-GB");
     EXPECT_EQ(KHMgL().Text(), "100,5");
     EXPECT_EQ(KH().Text(), "5.6309");
     EXPECT_EQ(TargetKHMgL().Text(), "71.392");

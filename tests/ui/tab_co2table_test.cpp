@@ -30,14 +30,11 @@ class CO2TablePage : public testing::AppTest {
 protected:
     void Open(const std::string& theme = "day", const std::function<void(settings::Settings&)>& adjust = {}) {
         Make("en-GB", theme);
-        if (adjust) adjust(app->Settings());
+        if (adjust) adjust(Settings());
         app->Rebuild();
         SelectTab("tab.co2table");
     }
-    co2TableTab& Tab() {
-        return dynamic_cast<co2TableTab&>(
-            *app->tabList.at(static_cast<std::size_t>(tabIndex(app->tabList, "tab.co2table"))));
-    }
+    CO2TableTab& Tab() { return PageOf<CO2TableTab>(); }
     toolkit::Table& Table() { return *Tab().table; }
     toolkit::TableSize Size() { return Table().Length(); }
     // A cell as the table makes and fills it when it comes into view.
@@ -60,15 +57,15 @@ protected:
     std::vector<std::string> Legend() { return Lines(Tab().legendRow); }
     // Changes the CO2 settings as the settings page does.
     void Change(const std::function<void(settings::CO2Settings&)>& edit) {
-        edit(app->Settings().CO2);
-        app->settingsChanged();
+        edit(Settings().CO2);
+        app->Services().settings.Changed();
     }
     // Positions of the swatches in the good range's colour of "three" mode.
     std::vector<int> GreenSwatches() {
         std::vector<int> at;
         auto s = Swatches();
         for (int i = 0; i < static_cast<int>(s.size()); ++i)
-            if (s[static_cast<std::size_t>(i)] == hex("#008000")) at.push_back(i);
+            if (s[static_cast<std::size_t>(i)] == Hex("#008000")) at.push_back(i);
         return at;
     }
 };
@@ -138,8 +135,8 @@ TEST_F(CO2TablePage, TheStripRunsGeometricallyAcrossTheRange) {
     };
     for (const Case& c : {Case{10, 25, 16, 23}, Case{15, 30, 17, 22}}) {
         SCOPED_TRACE(c.lo);
-        EXPECT_NEAR(legendValue(0, c.lo, c.hi), c.lo / 6, 1e-12);
-        EXPECT_NEAR(legendValue(39, c.lo, c.hi), 6 * c.hi, 1e-9);
+        EXPECT_NEAR(LegendValue(0, c.lo, c.hi), c.lo / 6, 1e-12);
+        EXPECT_NEAR(LegendValue(39, c.lo, c.hi), 6 * c.hi, 1e-9);
         Open("day", [&](settings::Settings& s) {
             s.CO2.GoodMin = c.lo;
             s.CO2.GoodMax = c.hi;
@@ -151,8 +148,8 @@ TEST_F(CO2TablePage, TheStripRunsGeometricallyAcrossTheRange) {
         // Three solid blocks: blue up to the range, red after it.
         auto s = Swatches();
         ASSERT_EQ(s.size(), 40u);
-        for (int i = 0; i < c.first; ++i) EXPECT_EQ(s[static_cast<std::size_t>(i)], hex("#0080ff")) << i;
-        for (int i = c.last + 1; i < 40; ++i) EXPECT_EQ(s[static_cast<std::size_t>(i)], hex("#ff0000")) << i;
+        for (int i = 0; i < c.first; ++i) EXPECT_EQ(s[static_cast<std::size_t>(i)], Hex("#0080ff")) << i;
+        for (int i = c.last + 1; i < 40; ++i) EXPECT_EQ(s[static_cast<std::size_t>(i)], Hex("#ff0000")) << i;
         TearDown();
     }
 }
@@ -165,7 +162,7 @@ TEST_F(CO2TablePage, TheGradientStripGoesFromBlueThroughGreenToRed) {
         auto s = Swatches();
         ASSERT_EQ(s.size(), 40u);
         for (int i = 0; i < 40; ++i)
-            EXPECT_EQ(s[static_cast<std::size_t>(i)], CellColor(settings::TableColors::Gradient, dark, legendValue(i, 10, 25), 10, 25)) << i;
+            EXPECT_EQ(s[static_cast<std::size_t>(i)], CellColor(settings::TableColors::Gradient, dark, LegendValue(i, 10, 25), 10, 25)) << i;
         EXPECT_GT(s[0].B, s[0].R);
         EXPECT_GT(s[20].G, s[20].R);
         EXPECT_GT(s[20].G, s[20].B);
@@ -200,7 +197,7 @@ TEST_F(CO2TablePage, EveryCellIsReadable) {
             for (int r = 0; r < Size().Rows; ++r) {
                 for (int c = 0; c < Size().Cols; ++c) {
                     Shown s = Cell(r, c);
-                    const double min = s.background == hex("#ff0000") ? 4.4 : 4.5;
+                    const double min = s.background == Hex("#ff0000") ? 4.4 : 4.5;
                     ASSERT_GE(Contrast(s.color, s.background), min) << r << "," << c << " " << s.text;
                 }
             }
@@ -220,7 +217,7 @@ TEST_F(CO2TablePage, ASettingsChangeRecoloursAndResetsTheSelection) {
     });
     EXPECT_FALSE(Table().HasSelection());
     EXPECT_EQ(Description(), kPick);
-    EXPECT_EQ(Cell(4, 6).background, hex("#0080ff"));
+    EXPECT_EQ(Cell(4, 6).background, Hex("#0080ff"));
     EXPECT_FALSE(Cell(4, 6).bold);
     EXPECT_EQ(GreenSwatches(), (std::vector<int>{17, 18, 19, 20, 21, 22}));
     EXPECT_THAT(Legend(), ElementsAre("too little CO2", "in range 15–30 mg/L", "too much CO2"));

@@ -42,12 +42,12 @@ const toolkit::ChartSeries& series(const toolkit::Chart& chart, ChartShape shape
 
 TEST_F(DiaryTest, IsThePageAfterTheCO2TableTitledDiary) {
     OpenOn("nav.diary");
-    EXPECT_EQ(tabIndex(app->tabList, "nav.diary"), tabIndex(app->tabList, "tab.co2table") + 1);
-    EXPECT_EQ(TabTitles().at(static_cast<std::size_t>(tabIndex(app->tabList, "nav.diary"))), "Diary");
+    EXPECT_EQ(app->PageIndex("nav.diary"), app->PageIndex("tab.co2table") + 1);
+    EXPECT_EQ(TabTitles().at(static_cast<std::size_t>(app->PageIndex("nav.diary"))), "Diary");
     // The aquarium shown at first is the first saved one, with nothing recorded.
     EXPECT_EQ(Diary().tankSel->Selected(), "Living room");
     EXPECT_THAT(Shown(), Contains("The estimate starts with the first measurement of NO3."));
-    EXPECT_THAT(Shown(), Contains(app->Cat().T("diary.no_events")));
+    EXPECT_THAT(Shown(), Contains(Cat().T("diary.no_events")));
 }
 
 TEST_F(DiaryTest, ShowsTheEstimateNowTheChartAndTheListNewestFirst) {
@@ -146,7 +146,7 @@ TEST_F(DiaryTest, AnEventsTimeIsChangedAndABadTimeExplained) {
     driver->Retype(DialogEntry("Date and time:"), "31/09/2025 09:00");
     ASSERT_TRUE(driver->Confirm());
     EXPECT_EQ(DialogTitle(), "Time of the event");
-    EXPECT_THAT(DialogLines(), Contains(app->Cat().T("diary.invalid_when")));
+    EXPECT_THAT(DialogLines(), Contains(Cat().T("diary.invalid_when")));
 
     // After the water change: the test found 4 mg/L less than estimated.
     driver->Retype(DialogEntry("Date and time:"), "14/09/2025 19:00");
@@ -165,13 +165,13 @@ TEST_F(DiaryTest, TheDailyUptakeIsSubtractedAndKeptPerParameter) {
     Store(fourDays());
     auto& uptake = EntryAfterLabel("Daily uptake:");
     driver->Retype(uptake, "-1");
-    EXPECT_THAT(Shown(), Contains(app->Cat().ErrorText(domain::NewError(domain::codes::NEGATIVE_CONCENTRATION, "uptake"))));
-    EXPECT_TRUE(app->Diary().Uptake("t-1").empty());
+    EXPECT_THAT(Shown(), Contains(Cat().ErrorText(domain::NewError(domain::codes::NEGATIVE_CONCENTRATION, "uptake"))));
+    EXPECT_TRUE(DiaryStore().Uptake("t-1").empty());
 
     // 0.5 mg/L a day: 25 hours to the dose, 33 to the change, 14 to the test,
     // 4 to now.
     driver->Retype(uptake, "0.5");
-    EXPECT_EQ(app->Diary().Uptake("t-1").at("NO3"), 0.5);
+    EXPECT_EQ(DiaryStore().Uptake("t-1").at("NO3"), 0.5);
     EXPECT_THAT(Shown(), Contains("Estimated now: 6.92 mg/L"));
     EXPECT_THAT(Shown(), Contains("Daily uptake subtracted: 0.500 mg/L per day."));
     EXPECT_THAT(Rows().front(), ::testing::EndsWith("NO3 -0.604 mg/L against the estimate"));
@@ -199,7 +199,7 @@ TEST_F(DiaryTest, EachAquariumHasItsOwnDiary) {
 TEST_F(DiaryTest, AFirstMeasurementSavesAFirstAquarium) {
     // The defaults' sample aquarium removed: no aquarium saved.
     OpenOn("nav.diary", "en-GB", [](settings::Settings& s) { s.Tanks.clear(); });
-    EXPECT_THAT(Shown(), Contains(app->Cat().T("diary.no_tanks")));
+    EXPECT_THAT(Shown(), Contains(Cat().T("diary.no_tanks")));
     Tap("Add measurement");
     EXPECT_EQ(DialogTitle(), "Aquarium for the diary");
     // A name is needed; the volume is the tank bar's.
@@ -209,13 +209,13 @@ TEST_F(DiaryTest, AFirstMeasurementSavesAFirstAquarium) {
     driver->Type(DialogEntry("Name:"), "  Nano ");
     driver->Retype(DialogEntry("Net volume:"), "20");
     ASSERT_TRUE(driver->Confirm());
-    ASSERT_EQ(app->Settings().Tanks.size(), 1u);
-    const settings::Tank tank = app->Settings().Tanks[0];
+    ASSERT_EQ(Settings().Tanks.size(), 1u);
+    const settings::Tank tank = Settings().Tanks[0];
     EXPECT_EQ(tank.Name, "Nano");
     EXPECT_EQ(tank.NetL, 20);
     EXPECT_EQ(tank.ID.substr(0, 1), "t");
-    EXPECT_EQ(store.saves.back().Tanks, app->Settings().Tanks);
-    EXPECT_EQ(app->Tank.SelectedID, tank.ID);
+    EXPECT_EQ(store.saves.back().Tanks, Settings().Tanks);
+    EXPECT_EQ(Tank().SelectedID, tank.ID);
 
     // The test itself: blank means not measured, at least one is needed.
     EXPECT_EQ(DialogTitle(), "Add measurement");
@@ -236,7 +236,7 @@ TEST_F(DiaryTest, AFirstMeasurementSavesAFirstAquarium) {
 TEST_F(DiaryTest, CroatianWritesDatesAndNumbersItsWay) {
     OpenOn("nav.diary", "hr-HR");
     Store(fourDays());
-    EXPECT_EQ(TabTitles().at(static_cast<std::size_t>(tabIndex(app->tabList, "nav.diary"))), "Dnevnik");
+    EXPECT_EQ(TabTitles().at(static_cast<std::size_t>(app->PageIndex("nav.diary"))), "Dnevnik");
     EXPECT_THAT(Shown(), Contains("Procjena sada: 7,00 mg/L"));
     EXPECT_EQ(Rows().at(1), "14.09.2025. 18:00 | Podmjena vode | zamijenjeno 50 % vode · nova voda: NO3 2,00 mg/L");
     EXPECT_EQ(Diary().chart->TimeLabel(static_cast<double>(*diary::StampOf({2025, 9, 8})), toolkit::TimeUnit::Day),

@@ -36,7 +36,7 @@ void twoProducts(settings::Settings& s) { s.LiquidProducts = {product("A", 1), p
 
 TEST_F(LiquidPage, IsTheSecondPageUnderTheTankBarAndOpensWithABlankLabel) {
     Open();
-    EXPECT_EQ(tabIndex(app->tabList, "tab.liquid"), 1);
+    EXPECT_EQ(app->PageIndex("tab.liquid"), 1);
     EXPECT_EQ(TabTitles().at(1), "Liquid fertilisers");
     ASSERT_TRUE(TankSelect());
     EXPECT_EQ(Liters().Text(), "100");
@@ -267,8 +267,8 @@ TEST_F(LiquidPage, NewProductKeepsTheLoadedValuesAndSavingThemUnderANewNameAddsA
     Fill("liq.k2o", "3");
     SaveAs("C");
     EXPECT_THAT(ProductNames(), ElementsAre("A", "B", "C"));
-    EXPECT_EQ(app->Settings().LiquidProducts[0], product("A", 1));
-    EXPECT_EQ(app->Settings().LiquidProducts[2].K2O, 3);
+    EXPECT_EQ(Settings().LiquidProducts[0], product("A", 1));
+    EXPECT_EQ(Settings().LiquidProducts[2].K2O, 3);
     EXPECT_EQ(ProductSelect().Selected(), "C");
 }
 
@@ -278,12 +278,12 @@ TEST_F(LiquidPage, SavingUnderAnExistingNameOverwritesThatProductInItsPlace) {
     Fill("liq.n_no3", "3");
     Save();
     EXPECT_THAT(ProductNames(), ElementsAre("A", "B"));
-    EXPECT_EQ(app->Settings().LiquidProducts[0], product("A", 3));
+    EXPECT_EQ(Settings().LiquidProducts[0], product("A", 3));
     EXPECT_EQ(ProductSelect().Selected(), "A");
     // A typed name with blanks around it is the same name.
     SaveAs(" B ");
     EXPECT_THAT(ProductNames(), ElementsAre("A", "B"));
-    EXPECT_EQ(app->Settings().LiquidProducts[1], product("B", 3));
+    EXPECT_EQ(Settings().LiquidProducts[1], product("B", 3));
     EXPECT_EQ(store.saves.size(), 2u);
 }
 
@@ -366,7 +366,7 @@ TEST_F(LiquidPage, CroatianReloadsSavedNumbersWithDecimalCommas) {
     EXPECT_THAT(CardOf("Ova doza dodaje"),
                 ElementsAre("Hranjivo Vrijednost", "Mg 0,125 mg/L", "Fe 0,0050 mg/L",
                             "Djelomičan zbroj poznatih doprinosa - Nepoznato: NO3, PO4 ekv., K",
-                            app->Cat().T("liq.po4_note")));
+                            Cat().T("liq.po4_note")));
 }
 
 TEST_F(LiquidPage, ARebuildKeepsTheTypedLabelAndFindsTheProductByName) {
@@ -374,8 +374,8 @@ TEST_F(LiquidPage, ARebuildKeepsTheTypedLabelAndFindsTheProductByName) {
     ASSERT_TRUE(driver->Choose(ProductSelect(), "B"));
     ASSERT_TRUE(driver->Choose(BasisSelect(), "% w/w (g per 100 g)"));
     Fill("liq.density", "1,1");
-    app->SetLanguage("hr-HR");
-    EXPECT_EQ(app->tabs->SelectedIndex(), 1);
+    app->Services().language.Set("hr-HR");
+    EXPECT_EQ(SelectedPage(), 1);
     EXPECT_EQ(ProductSelect().Selected(), "B");
     EXPECT_EQ(BasisSelect().Selected(), "% w/w (g na 100 g)");
     EXPECT_TRUE(DensityShown());

@@ -114,8 +114,8 @@ TEST_F(NutrientsPage, TheBackwardDoseIsRoundedToTheVolumeStepWithWhatItReallyAdd
               "Required dose: 9.9 mL\n"
               "The rounded dose adds: NO3 10.02 mg/L, K 6.32 mg/L\n");
     // A coarser step in the settings reaches the page at once.
-    app->Settings().VolumeStepML = 1;
-    app->settingsChanged();
+    Settings().VolumeStepML = 1;
+    app->Services().settings.Changed();
     EXPECT_EQ(CardOf(kRequired).at(0), "10 mL");
     // So does another tank.
     SetTankLiters("80");
@@ -283,7 +283,7 @@ TEST_F(NutrientsPage, TheExplanationListsEveryIngredientWithItsFractions) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetWrapping(), toolkit::Wrapping::Word);
     EXPECT_EQ(dialog->Content()->MinSize(), (toolkit::Size{620, 380}));
-    const auto& cat = app->Cat();
+    const auto& cat = Cat();
     EXPECT_EQ(text->Text(),
               "Net volume: 40.00 L\n"
               "Final solution volume after dissolving: 500.0 mL\n"
@@ -344,15 +344,15 @@ TEST_F(NutrientsPage, TypedInputSurvivesARebuildAndHooksAreNotDoubled) {
     Tap("+ Add salt");
     driver->Type(Mass(1), "7,25");
     // Other pages register hooks too; each page's hook is there once per build.
-    const auto tankHooks = app->onTank.size(), settingsHooks = app->onSettings.size();
+    const auto tankHooks = app->Services().tank.HookCount(), settingsHooks = app->Services().settings.HookCount();
     ASSERT_GE(tankHooks, 1u);
     ASSERT_GE(settingsHooks, 1u);
-    app->SetLanguage("hr-HR");
-    EXPECT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.nutrients"));
+    app->Services().language.Set("hr-HR");
+    EXPECT_EQ(SelectedPage(), app->PageIndex("tab.nutrients"));
     EXPECT_EQ(Mass(0).Text(), "33");
     EXPECT_EQ(Mass(1).Text(), "7,25");
-    EXPECT_EQ(app->onTank.size(), tankHooks);
-    EXPECT_EQ(app->onSettings.size(), settingsHooks);
+    EXPECT_EQ(app->Services().tank.HookCount(), tankHooks);
+    EXPECT_EQ(app->Services().settings.HookCount(), settingsHooks);
     EXPECT_THAT(CardOf("Svaki mL ove otopine dodaje"), Not(IsEmpty()));
 }
 
@@ -380,7 +380,7 @@ TEST_F(NutrientsPage, FiguresWiderThanTheirCardWrapInsideIt) {
         }
         ASSERT_TRUE(longest);
         EXPECT_GE(longest->Text().size(), 150u);
-        float line = app->fa->MinSizeOf(*toolkit::NewLabel("0")).Height;
+        float line = driver->App().MinSizeOf(*toolkit::NewLabel("0")).Height;
         EXPECT_GE(longest->layoutCache.drawnSize.Height, 2 * line);  // on several lines
     }
     // The copied summary has every digit.

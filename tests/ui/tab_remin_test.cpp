@@ -22,7 +22,7 @@ constexpr const char* kNoAddition = "No addition is required because the target 
 
 // The App on the remineralisation page. Entries in page order: the volume,
 // calcium current and target, magnesium current and target.
-class ReminPage : public testing::PageTest<reminTab> {
+class ReminPage : public testing::PageTest<ReminTab> {
 protected:
     toolkit::Entry& Volume() { return At(0); }
     toolkit::Entry& CaNow() { return At(1); }
@@ -58,7 +58,7 @@ TEST_F(ReminPage, TenLitresToTenCalciumAndFiveMagnesium) {
                                       "Derived GH: 2.55 dGH (45.6 mg/L CaCO3)", "Ca:Mg mass ratio = 2.00 : 1"));
     auto big = Driver::Find<toolkit::CanvasText>(Tab().results, "CaCl2+2H2O: 0.37 g");
     ASSERT_TRUE(big);
-    EXPECT_EQ(big->Color(), app->Pal().BigNumber);
+    EXPECT_EQ(big->Color(), Pal().BigNumber);
 }
 
 // Every pair of salts, against the dosing and hardness functions of the core.
@@ -138,13 +138,13 @@ TEST_F(ReminPage, NoMagnesiumGivesTheHardnessButNoRatio) {
 TEST_F(ReminPage, TheMassStepOfTheSettingsRoundsTheBigNumbersAtOnce) {
     Open();
     Values("0", "10", "0", "5");
-    app->Settings().MassStepG = 0.1;
-    app->settingsChanged();
+    Settings().MassStepG = 0.1;
+    app->Services().settings.Changed();
     EXPECT_THAT(Result(), ElementsAre("CaCl2+2H2O: 0.4 g", "theoretical 0.3668 g", "MgSO4+7H2O: 0.5 g",
                                       "theoretical 0.5070 g", "Result: Ca 10.00 mg/L · Mg 5.00 mg/L",
                                       "Derived GH: 2.55 dGH (45.6 mg/L CaCO3)", "Ca:Mg mass ratio = 2.00 : 1"));
-    app->Settings().MassStepG = 0.001;
-    app->settingsChanged();
+    Settings().MassStepG = 0.001;
+    app->Services().settings.Changed();
     EXPECT_EQ(Result()[0], "CaCl2+2H2O: 0.367 g");
 }
 
@@ -191,8 +191,8 @@ TEST_F(ReminPage, CroatianNamesAndCommasAndTheChoicesSurviveALanguageChange) {
     ASSERT_TRUE(driver->Choose(MgSalt(), "MgSO4 - Magnesium sulfate anhydrous"));
     driver->Retype(Volume(), "25,5");
     Values("3", "24", "1,2", "6");
-    app->SetLanguage("hr-HR");
-    EXPECT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.remin"));
+    app->Services().language.Set("hr-HR");
+    EXPECT_EQ(SelectedPage(), app->PageIndex("tab.remin"));
     EXPECT_EQ(CaSalt().Selected(), "CaSO4+2H2O - Kalcijev sulfat dihidrat (gips)");
     EXPECT_EQ(MgSalt().Selected(), "MgSO4 - Magnezijev sulfat bezvodni");
     EXPECT_EQ(Volume().Text(), "25,5");

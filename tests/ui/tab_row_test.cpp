@@ -37,10 +37,10 @@ struct Row {
     Row(const std::string& lang, float width, bool program = false) : d({width, 600}) {
         if (program) {
             auto s = settings::Defaults(lang);
-            app = newApp(d.App(), store, "", false, s);
+            app = NewApp(d.App(), store, "", false, s);
             app->Rebuild();
             d.Win()->Resize({width, 600});
-            tabs = app->tabs;
+            tabs = testing::TabsOf(*app);
             d.Frame(2);
             return;
         }
@@ -130,8 +130,8 @@ TEST_P(TabRowTest, EveryPageOfTheProgramIsReachedInBothLanguages) {
             auto [x, w] = row.span(i);
             row.d.ClickAt({x + w / 2, row.barY()});
             EXPECT_EQ(row.tabs->SelectedIndex(), i);
-            EXPECT_EQ(row.app->tabList[static_cast<std::size_t>(i)]->TitleKey(), kTitleKeys[i]);
-            EXPECT_EQ(row.tabs->Items()[static_cast<std::size_t>(i)].Text, row.app->Cat().T(kTitleKeys[i]));
+            EXPECT_EQ(row.app->Pages()[static_cast<std::size_t>(i)]->TitleKey(), kTitleKeys[i]);
+            EXPECT_EQ(row.tabs->Items()[static_cast<std::size_t>(i)].Text, row.app->Services().language.Cat().T(kTitleKeys[i]));
         }
     }
 }

@@ -29,12 +29,12 @@ protected:
         Open(lang, "day", adjust);
         SelectTab("tab.settings");
         tankHooks = settingsHooks = 0;
-        app->OnTankChanged([this] { ++tankHooks; });
-        app->OnSettingsChanged([this] { ++settingsHooks; });
-        before = app->Settings();
+        app->Services().tank.OnChanged([this] { ++tankHooks; });
+        app->Services().settings.OnChanged([this] { ++settingsHooks; });
+        before = Settings();
     }
-    settingsTab& Settings() {
-        return dynamic_cast<settingsTab&>(*app->tabList.at(static_cast<std::size_t>(tabIndex(app->tabList, "tab.settings"))));
+    SettingsTab& Tab() {
+        return PageOf<SettingsTab>();
     }
 
     // Position in the depth-first list of the page's widgets of the nth
@@ -64,7 +64,7 @@ protected:
                 entrySeen = true;
             }
             auto t = std::dynamic_pointer_cast<toolkit::CanvasText>(all[i]);
-            if (entrySeen && t && t->Color() == app->Pal().ErrorFg) return t->Text();
+            if (entrySeen && t && t->Color() == Pal().ErrorFg) return t->Text();
         }
         return "<no error line after " + label + ">";
     }
@@ -82,7 +82,7 @@ protected:
 
     // The rows of the tank list as they are drawn.
     std::vector<std::string> TankRows() {
-        auto& list = *Settings().tankList;
+        auto& list = *Tab().tankList;
         std::vector<std::string> out;
         for (int i = 0; i < list.Length(); ++i) {
             auto cell = list.CreateItem();
@@ -91,7 +91,7 @@ protected:
         }
         return out;
     }
-    void SelectTank(int row) { driver->SelectRow(*Settings().tankList, row); }
+    void SelectTank(int row) { driver->SelectRow(*Tab().tankList, row); }
 
     // --- the tank form on top of the window -------------------------------
     std::shared_ptr<toolkit::Dialog> Form() {
@@ -102,7 +102,7 @@ protected:
     toolkit::Entry& FormVolume() { return *Driver::FindAll<toolkit::Entry>(Form()->Content()).at(1); }
     std::string FormError() {
         for (const auto& t : Driver::FindAll<toolkit::CanvasText>(Form()->Content()))
-            if (t->Color() == app->Pal().ErrorFg) return t->Text();
+            if (t->Color() == Pal().ErrorFg) return t->Text();
         return "";  // hidden while empty
     }
     void FormTap(const std::string& text) {
@@ -124,7 +124,7 @@ protected:
         change(expected);
         ASSERT_FALSE(store.saves.empty());
         EXPECT_EQ(store.saves.back(), expected);
-        EXPECT_EQ(app->Settings(), expected);
+        EXPECT_EQ(Settings(), expected);
     }
 
     settings::Settings before;
@@ -161,12 +161,12 @@ TEST_F(SettingsPage, CroatianShowsCommasAndItsOwnWords) {
     OpenSettings({}, "hr-HR");
     EXPECT_EQ(Field("Korak zaokruživanja mase (g):").Text(), "0,01");
     EXPECT_EQ(Field("do", 0).Text(), "7,6");
-    EXPECT_EQ(SelectAfter("Galoni:").Selected(), app->Cat().T("tank.gal_us"));
+    EXPECT_EQ(SelectAfter("Galoni:").Selected(), Cat().T("tank.gal_us"));
     EXPECT_EQ(SelectAfter("Jezik").Selected(), "Hrvatski");
     EXPECT_EQ(SelectAfter("Tema:").Selected(), "Dan");
     // A Croatian comma is read as a decimal.
     driver->Retype(Field("Korak zaokruživanja mase (g):"), "0,05");
-    EXPECT_EQ(app->Settings().MassStepG, 0.05);
+    EXPECT_EQ(Settings().MassStepG, 0.05);
 }
 
 // Each row stores what it accepts, says why it refuses anything else, and
@@ -220,7 +220,7 @@ TEST_F(SettingsPage, EachRowStoresWhatItAcceptsAndRefusesTheRest) {
             EXPECT_EQ(settingsHooks, 1);
         } else {
             EXPECT_THAT(store.saves, IsEmpty());
-            EXPECT_EQ(app->Settings(), before);
+            EXPECT_EQ(Settings(), before);
             EXPECT_EQ(settingsHooks, 0);
         }
         TearDown();
@@ -238,7 +238,7 @@ TEST_F(SettingsPage, TypingAStepSavesOnlyTheKeystrokesThatGiveAValidValue) {
     EXPECT_EQ(FieldError("Mass rounding step (g):"), "");
     driver->Backspace(step, 1);
     EXPECT_EQ(FieldError("Mass rounding step (g):"), "Invalid value");
-    EXPECT_EQ(app->Settings().MassStepG, 0.05);
+    EXPECT_EQ(Settings().MassStepG, 0.05);
     EXPECT_EQ(store.saves.size(), 1u);
 }
 
@@ -254,14 +254,14 @@ TEST_F(SettingsPage, AddingTanksAppendsThemWithFreshKeysAndSavesEach) {
     FillForm("Living room", "54,5");
     EXPECT_FALSE(driver->OpenDialog());
     ASSERT_EQ(store.saves.size(), 1u);
-    const auto first = app->Settings().Tanks.back();
+    const auto first = Settings().Tanks.back();
     EXPECT_THAT(first.ID, StartsWith("t"));
     ExpectSavedOnly([&](settings::Settings& s) { s.Tanks.push_back({first.ID, "Living room", 54.5}); });
 
     TapPage("Add…");
     FillForm("Shrimp", "20");
     ASSERT_EQ(store.saves.size(), 2u);
-    const auto second = app->Settings().Tanks.back();
+    const auto second = Settings().Tanks.back();
     EXPECT_THAT(second.ID, StartsWith("t"));
     EXPECT_NE(second.ID, first.ID);
     ExpectSavedOnly([&](settings::Settings& s) {
@@ -278,11 +278,11 @@ TEST_F(SettingsPage, AddingTanksAppendsThemWithFreshKeysAndSavesEach) {
 TEST_F(SettingsPage, TankKeysAreBase36TimeAndNeverRepeatASavedOne) {
     settings::Settings s;
     // 36^3 ns after 1970.
-    EXPECT_EQ(newTankID(s, 46656), "t1000");
-    EXPECT_EQ(newTankID(s, 35), "tz");
+    EXPECT_EQ(NewTankID(s, 46656), "t1000");
+    EXPECT_EQ(NewTankID(s, 35), "tz");
     s.Tanks = {{"t1000", "A", 1}, {"t1001", "B", 1}};
     // Two tanks within the clock's resolution still get different keys.
-    EXPECT_EQ(newTankID(s, 46656), "t1002");
+    EXPECT_EQ(NewTankID(s, 46656), "t1002");
 }
 
 TEST_F(SettingsPage, TheFormRefusesWhatItCannotSaveAndStaysOpen) {
@@ -308,7 +308,7 @@ TEST_F(SettingsPage, TheFormRefusesWhatItCannotSaveAndStaysOpen) {
         // Put right, the same form saves.
         FillForm("Cube", "30");
         EXPECT_FALSE(driver->OpenDialog());
-        EXPECT_EQ(app->Settings().Tanks.back().NetL, 30);
+        EXPECT_EQ(Settings().Tanks.back().NetL, 30);
         TearDown();
         store.saves.clear();
     }
@@ -319,7 +319,7 @@ TEST_F(SettingsPage, ANameOfBlanksIsStoredAsTyped) {
     TapPage("Add…");
     FillForm("   ", "12");
     EXPECT_FALSE(driver->OpenDialog());
-    EXPECT_EQ(app->Settings().Tanks.back().Name, "   ");
+    EXPECT_EQ(Settings().Tanks.back().Name, "   ");
     EXPECT_EQ(store.saves.back().Tanks.back().Name, "   ");
 }
 
@@ -334,7 +334,7 @@ TEST_F(SettingsPage, CancelAndEscapeChangeNothingAndEnterSaves) {
     driver->PressKey(toolkit::Key::Escape, &FormName());
     EXPECT_FALSE(driver->OpenDialog());
     EXPECT_THAT(store.saves, IsEmpty());
-    EXPECT_EQ(app->Settings(), before);
+    EXPECT_EQ(Settings(), before);
 
     TapPage("Add…");
     driver->Type(FormName(), "Nano");
@@ -344,7 +344,7 @@ TEST_F(SettingsPage, CancelAndEscapeChangeNothingAndEnterSaves) {
     driver->Frame(2);
     driver->SendKey(toolkit::Key::Enter);
     EXPECT_FALSE(driver->OpenDialog());
-    EXPECT_EQ(app->Settings().Tanks.back().Name, "Nano");
+    EXPECT_EQ(Settings().Tanks.back().Name, "Nano");
 }
 
 // The dimensions dialog opens over the form; the form keeps what was typed
@@ -373,8 +373,8 @@ TEST_F(SettingsPage, TheDimensionsDialogOverTheFormWritesItsVolumeBack) {
     EXPECT_THAT(store.saves, IsEmpty());
     FormTap("Save");
     EXPECT_FALSE(driver->OpenDialog());
-    EXPECT_EQ(app->Settings().Tanks.back().Name, "Cube");
-    EXPECT_EQ(app->Settings().Tanks.back().NetL, 60);
+    EXPECT_EQ(Settings().Tanks.back().Name, "Cube");
+    EXPECT_EQ(Settings().Tanks.back().NetL, 60);
 
     // Cancelled, or confirmed with an error, the form's volume stays.
     SelectTank(1);
@@ -398,8 +398,8 @@ TEST_F(SettingsPage, EditAndDeleteDoNothingWithoutASelectedRow) {
     EXPECT_FALSE(driver->OpenDialog());
     // Clearing the selection counts as none.
     SelectTank(0);
-    Settings().tankList->UnselectAll();
-    EXPECT_EQ(Settings().selected, -1);
+    Tab().tankList->UnselectAll();
+    EXPECT_EQ(Tab().selected, -1);
     TapPage("Edit…");
     EXPECT_FALSE(driver->OpenDialog());
     EXPECT_THAT(store.saves, IsEmpty());
@@ -408,7 +408,7 @@ TEST_F(SettingsPage, EditAndDeleteDoNothingWithoutASelectedRow) {
 TEST_F(SettingsPage, EditingReplacesNameAndVolumeAndKeepsTheKey) {
     OpenSettings([](settings::Settings& s) { s.Tanks = {{"a", "Cube", 30}, {"b", "Shrimp", 20}}; });
     SelectTank(1);
-    EXPECT_EQ(Settings().selected, 1);
+    EXPECT_EQ(Tab().selected, 1);
     TapPage("Edit…");
     ASSERT_TRUE(Form());
     EXPECT_EQ(FormName().Text(), "Shrimp");
@@ -417,11 +417,11 @@ TEST_F(SettingsPage, EditingReplacesNameAndVolumeAndKeepsTheKey) {
     ExpectSavedOnly([](settings::Settings& s) { s.Tanks[1] = {"b", "Shrimp tank", 25.5}; });
     EXPECT_THAT(TankRows(), ElementsAre("Cube - 30.0 L", "Shrimp tank - 25.5 L"));
     // The list's selection is cleared after a save.
-    EXPECT_EQ(Settings().selected, -1);
-    EXPECT_EQ(Settings().tankList->Selected(), -1);
+    EXPECT_EQ(Tab().selected, -1);
+    EXPECT_EQ(Tab().tankList->Selected(), -1);
     // Not the tank bar's tank: its volume and hooks are left alone.
     EXPECT_EQ(tankHooks, 0);
-    EXPECT_EQ(app->Tank.Raw, "100");
+    EXPECT_EQ(Tank().Raw, "100");
 }
 
 TEST_F(SettingsPage, EditingTheTankBarsTankMovesItsVolumeAndRunsTheTankHooksOnce) {
@@ -434,8 +434,8 @@ TEST_F(SettingsPage, EditingTheTankBarsTankMovesItsVolumeAndRunsTheTankHooksOnce
     TapPage("Edit…");
     FillForm("Shrimp", "22");
     EXPECT_EQ(tankHooks, 1);
-    EXPECT_EQ(app->Tank.SelectedID, "b");
-    EXPECT_EQ(app->Tank.Raw, "22");
+    EXPECT_EQ(Tank().SelectedID, "b");
+    EXPECT_EQ(Tank().Raw, "22");
     SelectTab("tab.nutrients");
     EXPECT_EQ(TankSelect()->Selected(), "Shrimp");
     EXPECT_EQ(Liters().Text(), "22");
@@ -455,13 +455,13 @@ TEST_F(SettingsPage, DeletingAsksFirstAndKeepsTheOthersInOrder) {
     EXPECT_EQ(question->DismissText(), "Cancel");
     ASSERT_TRUE(driver->Dismiss());
     EXPECT_THAT(store.saves, IsEmpty());
-    EXPECT_EQ(app->Settings().Tanks.size(), 3u);
+    EXPECT_EQ(Settings().Tanks.size(), 3u);
 
     TapPage("Delete");
     ASSERT_TRUE(driver->Confirm());
     ExpectSavedOnly([](settings::Settings& s) { s.Tanks.erase(s.Tanks.begin() + 1); });
     EXPECT_THAT(TankRows(), ElementsAre("Cube - 30.0 L", "Nano - 12.0 L"));
-    EXPECT_EQ(Settings().selected, -1);
+    EXPECT_EQ(Tab().selected, -1);
 }
 
 TEST_F(SettingsPage, DeletingTheTankBarsTankLeavesItsVolumeAsAManualEntry) {
@@ -473,8 +473,8 @@ TEST_F(SettingsPage, DeletingTheTankBarsTankLeavesItsVolumeAsAManualEntry) {
     SelectTank(1);
     TapPage("Delete");
     ASSERT_TRUE(driver->Confirm());
-    EXPECT_EQ(app->Tank.SelectedID, "");
-    EXPECT_EQ(app->Tank.Raw, "54.5");
+    EXPECT_EQ(Tank().SelectedID, "");
+    EXPECT_EQ(Tank().Raw, "54.5");
     EXPECT_EQ(tankHooks, 0);  // the volume did not change
     SelectTab("tab.nutrients");
     EXPECT_THAT(TankSelect()->Options(), ElementsAre("(manual entry)", "Cube"));
@@ -484,7 +484,7 @@ TEST_F(SettingsPage, DeletingTheTankBarsTankLeavesItsVolumeAsAManualEntry) {
 
 TEST_F(SettingsPage, TheListAreaShowsOneToFourWholeRowsAndScrollsBeyond) {
     OpenSettings([](settings::Settings& s) { s.Tanks.clear(); });
-    auto& list = *Settings().tankList;
+    auto& list = *Tab().tankList;
     const float row = list.RowHeight();
     // A one-line label with the row's padding, and the separator under it.
     EXPECT_EQ(row, 14 + 7 + 1);
@@ -497,14 +497,14 @@ TEST_F(SettingsPage, TheListAreaShowsOneToFourWholeRowsAndScrollsBeyond) {
         EXPECT_FLOAT_EQ(list.MinSize().Height, row * static_cast<float>(std::min(n, 4))) << n;
         EXPECT_EQ(list.MinSize().Width, 420);
     }
-    EXPECT_EQ(listSize(0, 21).Height, 21);
-    EXPECT_EQ(listSize(7, 21).Height, 84);
+    EXPECT_EQ(ListSize(0, 21).Height, 21);
+    EXPECT_EQ(ListSize(7, 21).Height, 84);
     // Drawn at four rows, the seventh tank is reached by scrolling.
     driver->Frame(2);
     list.ScrollTo(6);
     driver->Frame(2);
     SelectTank(6);
-    EXPECT_EQ(Settings().selected, 6);
+    EXPECT_EQ(Tab().selected, 6);
 }
 
 // --- selects ------------------------------------------------------------------------
@@ -518,12 +518,12 @@ TEST_F(SettingsPage, TheGallonKindSwitchesTheTankBarAndKeepsAVolumeTypedInGallon
     ExpectSavedOnly([](settings::Settings& s) { s.Gallon = settings::GallonKind::Imperial; });
     EXPECT_EQ(settingsHooks, 1);
     // 10 US gallons, now written in litres; the bar shows imperial gallons.
-    EXPECT_EQ(app->Tank.Source, domain::units::L);
-    EXPECT_EQ(app->Tank.Raw, "37.8541");
+    EXPECT_EQ(Tank().Source, domain::units::L);
+    EXPECT_EQ(Tank().Raw, "37.8541");
     SelectTab("tab.nutrients");
     EXPECT_EQ(Liters().Text(), "37.8541");
     EXPECT_EQ(Gallons().Text(), "8.33");
-    EXPECT_TRUE(Driver::Find<toolkit::Label>(app->top, "imperial gallons"));
+    EXPECT_TRUE(Driver::Find<toolkit::Label>(Top(), "imperial gallons"));
     // Choosing the kind already stored changes nothing.
     SelectTab("tab.settings");
     ASSERT_TRUE(driver->Choose(SelectAfter("Gallons:"), "imperial gallons"));
@@ -542,31 +542,31 @@ TEST_F(SettingsPage, TheColourModeIsSavedAndAnnounced) {
 
 TEST_F(SettingsPage, LanguageAndThemeRebuildAfterTheEventAndKeepThePage) {
     OpenSettings();
-    const int settingsPage = tabIndex(app->tabList, "tab.settings");
+    const int settingsPage = app->PageIndex("tab.settings");
     ASSERT_TRUE(driver->Choose(SelectAfter("Language"), "Croatian"));
     // Nothing yet: the rebuild runs once this event is over.
-    EXPECT_EQ(app->Cat().Lang(), "en-GB");
+    EXPECT_EQ(Cat().Lang(), "en-GB");
     Drain();
-    EXPECT_EQ(app->Cat().Lang(), "hr-HR");
-    EXPECT_EQ(app->tabs->SelectedIndex(), settingsPage);
+    EXPECT_EQ(Cat().Lang(), "hr-HR");
+    EXPECT_EQ(SelectedPage(), settingsPage);
     ASSERT_EQ(store.saves.size(), 1u);
     ExpectSavedOnly([](settings::Settings& s) { s.Language = "hr-HR"; });
     EXPECT_EQ(SelectAfter("Jezik").Selected(), "Hrvatski");
 
     ASSERT_TRUE(driver->Choose(SelectAfter("Tema:"), "Noć"));
     Drain();
-    EXPECT_EQ(app->built, NightPalette());
-    EXPECT_EQ(app->tabs->SelectedIndex(), settingsPage);
+    EXPECT_EQ(app->Services().look.Built(), NightPalette());
+    EXPECT_EQ(SelectedPage(), settingsPage);
     ASSERT_EQ(store.saves.size(), 2u);
     ExpectSavedOnly([](settings::Settings& s) {
         s.Language = "hr-HR";
         s.Theme = settings::ThemeMode::Night;
     });
     // The option already stored does not rebuild.
-    auto tabs = app->tabs;
+    auto tabs = Tabs();
     ASSERT_TRUE(driver->Choose(SelectAfter("Tema:"), "Noć"));
     Drain();
-    EXPECT_EQ(app->tabs, tabs);
+    EXPECT_EQ(Tabs(), tabs);
     EXPECT_EQ(store.saves.size(), 2u);
 }
 
@@ -574,19 +574,19 @@ TEST_F(SettingsPage, RebuildsFromThePageLeaveEveryHookRegisteredOnce) {
     OpenSettings();
     // Without this test's own counters, which belong to the first build.
     app->Rebuild();
-    const auto tankHookCount = app->onTank.size(), settingsHookCount = app->onSettings.size();
+    const auto tankHookCount = app->Services().tank.HookCount(), settingsHookCount = app->Services().settings.HookCount();
     EXPECT_GT(settingsHookCount, 0u);
     for (const char* lang : {"Croatian", "Engleski"}) {
-        ASSERT_TRUE(driver->Choose(SelectAfter(app->Cat().T("field.language")), lang));
+        ASSERT_TRUE(driver->Choose(SelectAfter(Cat().T("field.language")), lang));
         Drain();
-        EXPECT_EQ(app->onTank.size(), tankHookCount);
-        EXPECT_EQ(app->onSettings.size(), settingsHookCount);
+        EXPECT_EQ(app->Services().tank.HookCount(), tankHookCount);
+        EXPECT_EQ(app->Services().settings.HookCount(), settingsHookCount);
     }
     ASSERT_TRUE(driver->Choose(SelectAfter("Theme:"), "Follow system"));
     Drain();
-    EXPECT_EQ(app->onTank.size(), tankHookCount);
-    EXPECT_EQ(app->onSettings.size(), settingsHookCount);
-    EXPECT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.settings"));
+    EXPECT_EQ(app->Services().tank.HookCount(), tankHookCount);
+    EXPECT_EQ(app->Services().settings.HookCount(), settingsHookCount);
+    EXPECT_EQ(SelectedPage(), app->PageIndex("tab.settings"));
 }
 
 // --- the other pages follow ---------------------------------------------------------
@@ -615,8 +615,7 @@ struct TableCell {
 
 TEST_F(SettingsPage, TheCO2TableFollowsTheBandColoursAndRangesTypedHere) {
     OpenSettings();
-    auto& table = dynamic_cast<co2TableTab&>(
-        *app->tabList.at(static_cast<std::size_t>(tabIndex(app->tabList, "tab.co2table"))));
+    auto& table = PageOf<CO2TableTab>();
     auto cell = [&table](int row, int col) {
         auto w = table.table->CreateCell();
         table.table->UpdateCell({row, col}, w);
@@ -640,7 +639,7 @@ TEST_F(SettingsPage, TheCO2TableFollowsTheBandColoursAndRangesTypedHere) {
     // Now below the band, in the basic colour for too little CO2.
     EXPECT_EQ(cell(4, 6).text, "12.0");
     EXPECT_FALSE(cell(4, 6).bold);
-    EXPECT_EQ(cell(4, 6).background, hex("#0080ff"));
+    EXPECT_EQ(cell(4, 6).background, Hex("#0080ff"));
     EXPECT_NE(cell(4, 6).background, inBand);
     EXPECT_FALSE(table.table->HasSelection());
     EXPECT_EQ(table.desc->Text(), "Select a cell for a description.");
@@ -655,7 +654,7 @@ TEST_F(SettingsPage, TheCO2TableFollowsTheBandColoursAndRangesTypedHere) {
     EXPECT_EQ(cell(0, 2).text, "6.75");
     // From above to is kept as typed; the table says why it has no cells.
     Field("from", 0).SetText("8");
-    EXPECT_EQ(app->Settings().CO2.PH.From, 8);
+    EXPECT_EQ(Settings().CO2.PH.From, 8);
     EXPECT_EQ(table.table->Length().Rows, 0);
     EXPECT_TRUE(table.errLabel->Visible());
     EXPECT_EQ(table.errLabel->Text(),
@@ -697,7 +696,7 @@ TEST_F(SettingsPage, TheSettingsFileHoldsEachAcceptedChangeAtOnce) {
 
     TapPage("Add…");
     FillForm("Cube", "30");
-    expected.Tanks = app->Settings().Tanks;
+    expected.Tanks = Settings().Tanks;
     ASSERT_EQ(expected.Tanks.size(), 2u);
     EXPECT_EQ(settings::NewJSONStore(file.path(), "en-GB")->Load().settings, expected);
 
@@ -726,8 +725,8 @@ TEST_F(SettingsPage, AReadOnlySettingsFileIsNeverWritten) {
     meta.Version = "1.0.0";
     toolkit::SetMetadata(meta);
     driver = std::make_unique<toolkit::Driver>();
-    app = newApp(driver->App(), *disk, "", true, loaded.settings);
-    app->fetchUpdate = feed.func();
+    app = NewApp(driver->App(), *disk, "", true, loaded.settings);
+    Update().SetFetch(feed.func());
     app->Rebuild();
     SelectTab("tab.settings");
 
@@ -743,9 +742,9 @@ TEST_F(SettingsPage, AReadOnlySettingsFileIsNeverWritten) {
     EXPECT_EQ(file.read(), bytes);
     EXPECT_EQ(file.files(), 1u);
     // The program goes on with the changes in memory, and says nothing more.
-    EXPECT_EQ(app->Settings().MassStepG, 0.05);
-    EXPECT_EQ(app->Settings().Gallon, settings::GallonKind::Imperial);
-    EXPECT_EQ(app->Settings().Language, "hr-HR");
+    EXPECT_EQ(Settings().MassStepG, 0.05);
+    EXPECT_EQ(Settings().Gallon, settings::GallonKind::Imperial);
+    EXPECT_EQ(Settings().Language, "hr-HR");
     EXPECT_EQ(driver->OpenDialog(), nullptr);
 }
 
@@ -760,8 +759,8 @@ TEST_F(SettingsPage, ARecordingStoreMarkedReadOnlyReceivesNoSave) {
     ASSERT_TRUE(driver->Choose(SelectAfter("Theme:"), "Night"));
     Drain();
     EXPECT_THAT(store.saves, IsEmpty());
-    EXPECT_EQ(app->Settings().VolumeStepML, 1);
-    EXPECT_EQ(app->Settings().Theme, settings::ThemeMode::Night);
+    EXPECT_EQ(Settings().VolumeStepML, 1);
+    EXPECT_EQ(Settings().Theme, settings::ThemeMode::Night);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr const char* kNeedValue = "A known concentration is required for this c
 
 // The App on the water page. Entries in page order: the percentage, the tank
 // and new-water value of each row, then source A, source B, target, total.
-class WaterPage : public testing::PageTest<waterTab> {
+class WaterPage : public testing::PageTest<WaterTab> {
 protected:
     toolkit::Entry& Percent() { return At(0); }
     toolkit::Entry& Now(std::size_t row) { return At(1 + 2 * row); }
@@ -165,7 +165,7 @@ TEST_F(WaterPage, TenAndZeroMixedToFiveIsHalfAndHalfWithLitresWhenATotalIsGiven)
     // The big number is the card's bold, double-size figure.
     auto big = Driver::Find<toolkit::CanvasText>(Tab().mixResult, "A 50.0 % · B 50.0 %");
     ASSERT_TRUE(big);
-    EXPECT_EQ(big->Color(), app->Pal().BigNumber);
+    EXPECT_EQ(big->Color(), Pal().BigNumber);
     driver->Retype(Total(), "");
     EXPECT_THAT(Ratio(), ElementsAre("A 50.0 % · B 50.0 %"));
     // An uneven ratio: 0 and 20 to 5 in 50 L.
@@ -241,8 +241,8 @@ TEST_F(WaterPage, TypedValuesAndTheParameterSurviveALanguageChange) {
     driver->Type(New(2), "2");
     ASSERT_TRUE(driver->Choose(Param(), "KH"));
     Mix("8", "1,5", "4", "60");
-    app->SetLanguage("hr-HR");
-    EXPECT_EQ(app->tabs->SelectedIndex(), tabIndex(app->tabList, "tab.water"));
+    app->Services().language.Set("hr-HR");
+    EXPECT_EQ(SelectedPage(), app->PageIndex("tab.water"));
     EXPECT_EQ(Percent().Text(), "30");
     EXPECT_EQ(Now(2).Text(), "12");
     EXPECT_EQ(New(2).Text(), "2");
@@ -256,9 +256,9 @@ TEST_F(WaterPage, TypedValuesAndTheParameterSurviveALanguageChange) {
     driver->Retype(New(2), "12");
     EXPECT_EQ(After()[2], "12,00");
     // The page keeps no hook: neither tank nor settings changes concern it.
-    const auto settingsHooks = app->onSettings.size();
-    app->SetLanguage("en-GB");
-    EXPECT_EQ(app->onSettings.size(), settingsHooks);
+    const auto settingsHooks = app->Services().settings.HookCount();
+    app->Services().language.Set("en-GB");
+    EXPECT_EQ(app->Services().settings.HookCount(), settingsHooks);
 }
 
 }  // namespace

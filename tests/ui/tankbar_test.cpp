@@ -19,7 +19,7 @@ protected:
             s.Gallon = settings::testutil::GallonRead(gallon);
             s.Tanks = {{"t-1", "Living room", 54.5}, {"t-2", "Shrimp", 20}};
         });
-        app->OnTankChanged([this] { ++tankHooks; });
+        app->Services().tank.OnChanged([this] { ++tankHooks; });
     }
     std::string Bar() {
         std::string out = TankSelect()->Selected() + " | " + Liters().Text() + " L | " + Gallons().Text() + " " +
@@ -29,7 +29,7 @@ protected:
     }
     // The text of the bar's label that follows the one with `text`.
     std::string LabelAfter(const std::string& text) {
-        auto labels = Driver::FindAll<toolkit::Label>(app->top);
+        auto labels = Driver::FindAll<toolkit::Label>(Top());
         for (std::size_t i = 0; i + 1 < labels.size(); ++i)
             if (labels[i]->Text() == text) return labels[i + 1]->Text();
         return "<no label after " + text + ">";
@@ -48,7 +48,7 @@ TEST_F(TankBar, StartsWithTheDefaultHundredLitresInBothUnits) {
         EXPECT_EQ(Bar(), c.shown);
         EXPECT_THAT(TankSelect()->Options(), ElementsAre("(manual entry)", "Living room", "Shrimp"));
         EXPECT_EQ(LabelAfter("Aquarium:"), "Net volume:");
-        EXPECT_TRUE(Driver::Find<toolkit::Button>(app->top, "Calculate from dimensions…"));
+        EXPECT_TRUE(Driver::Find<toolkit::Button>(Top(), "Calculate from dimensions…"));
         TearDown();
     }
 }
@@ -56,7 +56,7 @@ TEST_F(TankBar, StartsWithTheDefaultHundredLitresInBothUnits) {
 TEST_F(TankBar, TheBarIsPartOfTheNutrientPageOnly) {
     Open();
     EXPECT_TRUE(TankSelect());
-    EXPECT_EQ(app->tankEntries.size(), 2u);
+    EXPECT_EQ(Driver::FindAll<toolkit::Entry>(Top()).size(), 2u);  // litres and gallons
     SelectTab("tab.about");
     EXPECT_FALSE(TankSelect());
     SelectTab("tab.nutrients");
@@ -68,7 +68,7 @@ TEST_F(TankBar, ChoosingASavedTankFillsBothEntriesAndTellsThePagesOnce) {
     ASSERT_TRUE(driver->Choose(*TankSelect(), "Living room"));
     EXPECT_EQ(Bar(), "Living room | 54.5 L | 14.40 US gallons");
     EXPECT_EQ(tankHooks, 1);
-    EXPECT_EQ(app->Tank.SelectedID, "t-1");
+    EXPECT_EQ(Tank().SelectedID, "t-1");
     EXPECT_EQ(CardOf("Each mL of this solution adds"), (std::vector<std::string>{"Nutrient Value", "NO3 0 mg/L",
                                                                                    "K 0 mg/L"}));
     driver->Type(Mass(0), "33");
@@ -77,13 +77,13 @@ TEST_F(TankBar, ChoosingASavedTankFillsBothEntriesAndTellsThePagesOnce) {
     // Back to manual entry: only the link to the saved tank goes.
     ASSERT_TRUE(driver->Choose(*TankSelect(), "(manual entry)"));
     EXPECT_EQ(tankHooks, 1);
-    EXPECT_EQ(app->Tank.SelectedID, "");
+    EXPECT_EQ(Tank().SelectedID, "");
     EXPECT_EQ(Liters().Text(), "54.5");
     EXPECT_EQ(Gallons().Text(), "14.40");
 
     // A rebuild shows the saved tank still chosen while it is selected.
     ASSERT_TRUE(driver->Choose(*TankSelect(), "Shrimp"));
-    app->SetLanguage("hr-HR");
+    app->Services().language.Set("hr-HR");
     EXPECT_EQ(TankSelect()->Selected(), "Shrimp");
     EXPECT_EQ(TankSelect()->Options().front(), "(ručni unos)");
     EXPECT_EQ(Gallons().Text(), "5,28");
@@ -96,7 +96,7 @@ TEST_F(TankBar, TypedGallonsStayAsTypedAndFillTheLitres) {
     driver->Retype(Gallons(), "20");
     EXPECT_EQ(Bar(), "(manual entry) | 75.7082 L | 20 US gallons");
     EXPECT_EQ(tankHooks, 2);  // one per character typed
-    EXPECT_EQ(app->Tank.Source, "US_gal");
+    EXPECT_EQ(Tank().Source, "US_gal");
     // The gallons the user typed are read back as typed, not rewritten.
     driver->Type(Gallons(), ",");
     EXPECT_EQ(Gallons().Text(), "20,");

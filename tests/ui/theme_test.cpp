@@ -13,13 +13,13 @@ TEST(Current, SystemFollowsTheToolkitVariantAndFixedModesDoNot) {
     d.SetVariant(toolkit::Variant::Dark);
     d.DrainTasks();
     ASSERT_EQ(d.App().ThemeVariant(), toolkit::Variant::Dark);
-    EXPECT_EQ(current(settings::ThemeMode::System), NightPalette());
-    EXPECT_EQ(current(settings::ThemeMode::Day), DayPalette());
-    EXPECT_EQ(current(settings::ThemeMode::Night), NightPalette());
+    EXPECT_EQ(CurrentPalette(settings::ThemeMode::System), NightPalette());
+    EXPECT_EQ(CurrentPalette(settings::ThemeMode::Day), DayPalette());
+    EXPECT_EQ(CurrentPalette(settings::ThemeMode::Night), NightPalette());
     d.SetVariant(toolkit::Variant::Light);
     d.DrainTasks();
-    EXPECT_EQ(current(settings::ThemeMode::System), DayPalette());
-    EXPECT_EQ(current(settings::ThemeMode::Night), NightPalette());
+    EXPECT_EQ(CurrentPalette(settings::ThemeMode::System), DayPalette());
+    EXPECT_EQ(CurrentPalette(settings::ThemeMode::Night), NightPalette());
 }
 
 TEST(AquaTheme, MapsTheStyledNamesToThePalette) {
@@ -70,9 +70,9 @@ const toolkit::ImageData& rawLogo() {
 
 TEST(TintLogo, UsesTheRedChannelAsMaskAndKeepsTransparency) {
     const auto& src = rawLogo();
-    auto white = tintLogo(hex("#ffffff"));
-    auto black = tintLogo(hex("#000000"));
-    auto mint = tintLogo(hex("#7ef0c0"));
+    auto white = TintLogo(Hex("#ffffff"));
+    auto black = TintLogo(Hex("#000000"));
+    auto mint = TintLogo(Hex("#7ef0c0"));
     ASSERT_EQ(white->Width, src.Width);
     ASSERT_EQ(white->Height, src.Height);
     int opaque = 0, transparent = 0;
@@ -96,11 +96,11 @@ TEST(TintLogo, UsesTheRedChannelAsMaskAndKeepsTransparency) {
 
 TEST(Logo, IsScaledToTheHeightWithTheLogosProportions) {
     const auto& src = rawLogo();
-    auto img = logo(hex("#ffffff"), 46);
+    auto img = Logo(Hex("#ffffff"), 46);
     EXPECT_EQ(img->Fill(), toolkit::ImageFill::Contain);
     EXPECT_FLOAT_EQ(img->MinSize().Height, 46);
     EXPECT_FLOAT_EQ(img->MinSize().Width, 46.0f * src.Width / src.Height);
-    EXPECT_EQ(img->Data()->Pixels, tintLogo(hex("#ffffff"))->Pixels);
+    EXPECT_EQ(img->Data()->Pixels, TintLogo(Hex("#ffffff"))->Pixels);
 }
 
 }  // namespace

@@ -34,15 +34,15 @@ int main(int argc, char** argv) {
     if (!window) return 1;
     auto& fa = window->fa;
     auto& app = window->app;
-    auto content = [&](int page) { return app->tabs->Items().at(static_cast<std::size_t>(page)).Content; };
+    auto content = [&](int page) { return ui::testing::PageContent(*app, page); };
 
     // Some input on the calculator pages; it survives the language change.
-    if (int at = ui::tabIndex(app->tabList, "tab.nutrients"); at >= 0) {
-        app->tabs->SelectIndex(at);
-        Driver::Find<toolkit::Select>(app->top)->SetSelected("Living room");
+    if (int at = app->PageIndex("tab.nutrients"); at >= 0) {
+        ui::testing::TabsOf(*app)->SelectIndex(at);
+        Driver::Find<toolkit::Select>(ui::testing::TopOf(*app))->SetSelected("Living room");
         if (auto mass = Driver::Find<toolkit::Entry>(content(at))) mass->SetText("33");
     }
-    if (int at = ui::tabIndex(app->tabList, "tab.co2calc"); at >= 0) {
+    if (int at = app->PageIndex("tab.co2calc"); at >= 0) {
         auto entries = Driver::FindAll<toolkit::Entry>(content(at));
         const char* texts[] = {"6,8", "4"};  // a comma reads in both languages
         for (std::size_t i = 0; i < entries.size() && i < 2; ++i) entries[i]->SetText(texts[i]);
@@ -50,28 +50,28 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     auto tour = [&](const std::string& prefix) {
-        for (int i = 0; i < static_cast<int>(app->tabList.size()); ++i) {
-            app->tabs->SelectIndex(i);
-            std::string name = prefix + "-" + twoDigits(i + 1) + "-" + pageName(app->tabList[i]->TitleKey()) + ".png";
+        for (int i = 0; i < static_cast<int>(app->Pages().size()); ++i) {
+            ui::testing::TabsOf(*app)->SelectIndex(i);
+            std::string name = prefix + "-" + twoDigits(i + 1) + "-" + pageName(app->Pages()[i]->TitleKey()) + ".png";
             ok = ui::testing::SaveWindow(*fa, dir + "/" + name) && ok;
         }
     };
     auto tankForm = [&](const std::string& prefix) {
-        int at = ui::tabIndex(app->tabList, "tab.settings");
+        int at = app->PageIndex("tab.settings");
         if (at < 0) return;
-        app->tabs->SelectIndex(at);
+        ui::testing::TabsOf(*app)->SelectIndex(at);
         auto edit = Driver::FindAll<toolkit::Button>(content(at));
         auto list = Driver::Find<toolkit::List>(content(at));
         if (!list || edit.size() < 2) return;
         list->SelectRow(1);
         edit[1]->OnTapped();  // Edit…
-        auto form = app->win->CurrentDialog();
+        auto form = app->Window()->CurrentDialog();
         if (!form) return;
         ok = ui::testing::SaveWindow(*fa, dir + "/" + prefix + "-tank-form.png") && ok;
         // The dimensions dialog over the form, filled in.
         auto buttons = Driver::FindAll<toolkit::Button>(form->Content());
         if (!buttons.empty()) buttons[0]->OnTapped();  // Calculate from dimensions…
-        if (auto dims = app->win->CurrentDialog(); dims && dims != form) {
+        if (auto dims = app->Window()->CurrentDialog(); dims && dims != form) {
             auto fields = Driver::FindAll<toolkit::Entry>(dims->Content());
             const char* texts[] = {"60", "30", "35", "3", "0"};
             for (std::size_t i = 0; i < fields.size() && i < 5; ++i) fields[i]->SetText(texts[i]);
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     tour("tour-en-day");
     tankForm("tour-en-day");
 
-    app->Settings().Theme = settings::ThemeMode::Night;
-    app->SetLanguage("hr-HR");
+    app->Services().settings.Record().Theme = settings::ThemeMode::Night;
+    app->Services().language.Set("hr-HR");
     tour("tour-hr-night");
     tankForm("tour-hr-night");
     return ok ? 0 : 1;

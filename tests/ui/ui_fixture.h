@@ -18,6 +18,7 @@
 #include "settings/store.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
+#include "app_view.h"
 #include "ui/app.h"
 #include "ui/tabs.h"
 
@@ -74,8 +75,8 @@ protected:
         driver = std::make_unique<toolkit::Driver>();
         auto s = settings::Defaults(lang);
         s.Theme = settings::testutil::ThemeRead(theme);
-        app = newApp(driver->App(), store, "", readOnly, s);
-        app->fetchUpdate = feed.func();
+        app = NewApp(driver->App(), store, "", readOnly, s);
+        Update().SetFetch(feed.func());
     }
     void Start(const std::string& lang = "en-GB", const std::string& theme = "day") {
         Make(lang, theme);
@@ -111,14 +112,32 @@ protected:
     }
 
     toolkit::WidgetPtr Content() { return driver->Win()->Content(); }
+    // The row of page tabs and the area above it (header, banner, tank bar),
+    // as the window shows them.
+    std::shared_ptr<toolkit::Tabs> Tabs() { return TabsOf(*app); }
+    std::shared_ptr<toolkit::Box> Top() { return TopOf(*app); }
     // The content of the selected page.
-    toolkit::WidgetPtr Page() { return app->tabs->Items().at(app->tabs->SelectedIndex()).Content; }
+    toolkit::WidgetPtr Page() { return PageContent(*app, Tabs()->SelectedIndex()); }
     std::vector<std::string> TabTitles() {
         std::vector<std::string> out;
-        for (const auto& item : app->tabs->Items()) out.push_back(item.Text);
+        for (const auto& item : Tabs()->Items()) out.push_back(item.Text);
         return out;
     }
-    void SelectTab(const std::string& titleKey) { driver->SelectTab(*app->tabs, tabIndex(app->tabList, titleKey)); }
+    int SelectedPage() { return Tabs()->SelectedIndex(); }
+    void SelectTab(const std::string& titleKey) { driver->SelectTab(*Tabs(), app->PageIndex(titleKey)); }
+    // The page record of type T.
+    template <typename T>
+    T& PageOf() {
+        return ui::testing::PageOf<T>(*app);
+    }
+
+    // The services the pages share.
+    settings::Settings& Settings() { return app->Services().settings.Record(); }
+    const i18n::Catalog& Cat() { return app->Services().language.Cat(); }
+    const Palette& Pal() { return app->Services().look.Pal(); }
+    vm::TankVM& Tank() { return app->Services().tank.Model(); }
+    diary::Store& DiaryStore() { return app->Services().diary.Store(); }
+    UpdateService& Update() { return app->Services().update; }
 
     void TearDown() override {
         // Background checks must have delivered before the App goes.

@@ -30,34 +30,34 @@ class UpdateTest : public AppTest {
 protected:
     // Starts a check and waits until its result has been applied.
     bool CheckAndWait(bool manual) {
-        if (!app->checkForUpdate(manual)) return false;
+        if (!Update().Check(manual)) return false;
         EXPECT_TRUE(WaitForTasks(1));
         return true;
     }
     std::shared_ptr<toolkit::Label> BannerText() {
-        if (app->top->Objects().size() < 2) return nullptr;
-        return toolkit::Driver::Find<toolkit::Label>(app->top->Objects()[1]);
+        if (Top()->Objects().size() < 2) return nullptr;
+        return toolkit::Driver::Find<toolkit::Label>(Top()->Objects()[1]);
     }
 };
 
 TEST_F(UpdateTest, AnAutomaticCheckRunsOnlyOnceADay) {
     Start();
     feed.answer = answer("1.0.0");
-    app->Settings().LastUpdateCheck = hoursAgo(23);
-    EXPECT_FALSE(app->checkForUpdate(false));
+    Settings().LastUpdateCheck = hoursAgo(23);
+    EXPECT_FALSE(Update().Check(false));
     std::this_thread::sleep_for(20ms);
     Drain();
     EXPECT_EQ(feed.calls(), 0u);
 
-    app->Settings().LastUpdateCheck = hoursAgo(25);
+    Settings().LastUpdateCheck = hoursAgo(25);
     EXPECT_TRUE(CheckAndWait(false));
     EXPECT_EQ(feed.calls(), 1u);
     // The answer was recorded and saved: the next automatic check waits a day.
     ASSERT_EQ(store.saves.size(), 1u);
     EXPECT_GT(store.saves.back().LastUpdateCheck, hoursAgo(1));
-    EXPECT_FALSE(app->checkForUpdate(false));
+    EXPECT_FALSE(Update().Check(false));
     // Never checked (the zero time) is due at once.
-    app->Settings().LastUpdateCheck = {};
+    Settings().LastUpdateCheck = {};
     EXPECT_TRUE(CheckAndWait(false));
     EXPECT_EQ(feed.calls(), 2u);
 }
@@ -76,18 +76,18 @@ TEST_F(UpdateTest, ANewerVersionIsAnnouncedInABannerUnderTheHeader) {
     Start();
     feed.answer = answer("1.2.0", "Faster tables", "Brže tablice");
     ASSERT_TRUE(CheckAndWait(false));
-    ASSERT_TRUE(app->updateInfo);
-    ASSERT_EQ(app->top->Objects().size(), 2u);
+    ASSERT_TRUE(Update().Available());
+    ASSERT_EQ(Top()->Objects().size(), 2u);
     auto text = BannerText();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->Text(), "A new version 1.2.0 is available: Faster tables");
     EXPECT_TRUE(text->Style().Bold);
-    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Button>(app->top, "Download"));
-    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Button>(app->top, "Skip this version"));
+    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Button>(Top(), "Download"));
+    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Button>(Top(), "Skip this version"));
     EXPECT_EQ(driver->OpenDialog(), nullptr);  // the banner is the whole answer
 
     // It survives a rebuild, which translates it.
-    app->SetLanguage("hr-HR");
+    app->Services().language.Set("hr-HR");
     ASSERT_TRUE(BannerText());
     EXPECT_EQ(BannerText()->Text(), "Dostupna je nova verzija 1.2.0: Brže tablice");
 }
@@ -105,18 +105,18 @@ TEST_F(UpdateTest, DownloadOpensTheAddressAndKeepsTheBanner) {
     feed.answer = answer("1.2.0");
     feed.answer.info.URL = "https://www.tidewell.example/tidecalc/1.2.0";
     ASSERT_TRUE(CheckAndWait(false));
-    driver->Tap(*toolkit::Driver::Find<toolkit::Button>(app->top, "Download"));
+    driver->Tap(*toolkit::Driver::Find<toolkit::Button>(Top(), "Download"));
     EXPECT_THAT(driver->OpenedURLs(), ::testing::ElementsAre("https://www.tidewell.example/tidecalc/1.2.0"));
-    EXPECT_TRUE(app->updateInfo);
+    EXPECT_TRUE(Update().Available());
     EXPECT_EQ(driver->OpenDialog(), nullptr);
 
     driver->FailOpenURL("no browser");
-    driver->Tap(*toolkit::Driver::Find<toolkit::Button>(app->top, "Download"));
+    driver->Tap(*toolkit::Driver::Find<toolkit::Button>(Top(), "Download"));
     auto dialog = driver->OpenDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->Title(), "New versions");
     EXPECT_EQ(dialog->Message(), "https://www.tidewell.example/tidecalc/1.2.0");
-    EXPECT_TRUE(app->updateInfo);
+    EXPECT_TRUE(Update().Available());
 }
 
 TEST_F(UpdateTest, SkipHidesTheVersionFromAutomaticChecksButNotFromManualOnes) {
@@ -124,31 +124,32 @@ TEST_F(UpdateTest, SkipHidesTheVersionFromAutomaticChecksButNotFromManualOnes) {
     feed.answer = answer("1.2.0");
     ASSERT_TRUE(CheckAndWait(false));
     std::size_t saves = store.saves.size();
-    driver->Tap(*toolkit::Driver::Find<toolkit::Button>(app->top, "Skip this version"));
-    EXPECT_FALSE(app->updateInfo);
-    EXPECT_EQ(app->top->Objects().size(), 1u);
+    driver->Tap(*toolkit::Driver::Find<toolkit::Button>(Top(), "Skip this version"));
+    EXPECT_FALSE(Update().Available());
+    EXPECT_EQ(Top()->Objects().size(), 1u);
     ASSERT_EQ(store.saves.size(), saves + 1);
     EXPECT_EQ(store.saves.back().SkippedVersion, "1.2.0");
 
     // An automatic check finds the skipped version: silent, but the time is kept.
-    app->Settings().LastUpdateCheck = {};
+    Settings().LastUpdateCheck = {};
     ASSERT_TRUE(CheckAndWait(false));
-    EXPECT_FALSE(app->updateInfo);
+    EXPECT_FALSE(Update().Available());
     EXPECT_EQ(driver->OpenDialog(), nullptr);
-    EXPECT_GT(app->Settings().LastUpdateCheck, hoursAgo(1));
+    EXPECT_GT(Settings().LastUpdateCheck, hoursAgo(1));
 
     // A manual check announces it all the same.
     ASSERT_TRUE(CheckAndWait(true));
-    EXPECT_TRUE(app->updateInfo);
+    EXPECT_TRUE(Update().Available());
 
-    // A later version is announced again automatically.
-    app->updateInfo.reset();
-    app->updateTop();
+    // A later version is announced again automatically (the banner put
+    // away again first; 1.2.0 stays the skipped one).
+    driver->Tap(*toolkit::Driver::Find<toolkit::Button>(Top(), "Skip this version"));
+    ASSERT_FALSE(Update().Available());
     feed.answer = answer("1.3.0");
-    app->Settings().LastUpdateCheck = {};
+    Settings().LastUpdateCheck = {};
     ASSERT_TRUE(CheckAndWait(false));
-    ASSERT_TRUE(app->updateInfo);
-    EXPECT_EQ(app->updateInfo->Latest, "1.3.0");
+    ASSERT_TRUE(Update().Available());
+    EXPECT_EQ(Update().Available()->Latest, "1.3.0");
 }
 
 TEST_F(UpdateTest, AManualCheckWithoutANewerVersionSaysSo) {
@@ -165,7 +166,7 @@ TEST_F(UpdateTest, AManualCheckWithoutANewerVersionSaysSo) {
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->Title(), "New versions");
         EXPECT_EQ(dialog->Message(), c.message);
-        EXPECT_FALSE(app->updateInfo);
+        EXPECT_FALSE(Update().Available());
         TearDown();
     }
 }
@@ -174,7 +175,7 @@ TEST_F(UpdateTest, AFailedCheckKeepsTheTimeAndIsShownOnlyWhenAskedFor) {
     Start();
     feed.answer = failure();
     auto last = hoursAgo(30);
-    app->Settings().LastUpdateCheck = last;
+    Settings().LastUpdateCheck = last;
     ASSERT_TRUE(CheckAndWait(false));
     EXPECT_EQ(driver->OpenDialog(), nullptr);
     EXPECT_TRUE(store.saves.empty());
@@ -185,9 +186,9 @@ TEST_F(UpdateTest, AFailedCheckKeepsTheTimeAndIsShownOnlyWhenAskedFor) {
     EXPECT_EQ(dialog->Title(), "New versions");
     EXPECT_EQ(dialog->Message(), std::string("The check failed. Check your internet connection or visit ") +
                                      build::kHost + ".");
-    EXPECT_EQ(app->Settings().LastUpdateCheck, last);
+    EXPECT_EQ(Settings().LastUpdateCheck, last);
     EXPECT_TRUE(store.saves.empty());
-    EXPECT_FALSE(app->updateInfo);
+    EXPECT_FALSE(Update().Available());
 }
 
 TEST_F(UpdateTest, ReadOnlySettingsKeepNoCheckTime) {
@@ -202,21 +203,21 @@ TEST_F(UpdateTest, TheWindowStaysResponsiveWhileTheRequestRuns) {
     Start();
     std::atomic<bool> release{false};
     std::atomic<int> calls{0};
-    app->fetchUpdate = [&](const std::string&, std::stop_token) {
+    Update().SetFetch([&](const std::string&, std::stop_token) {
         ++calls;
         while (!release) std::this_thread::sleep_for(1ms);
         return answer("2.0.0");
-    };
-    EXPECT_TRUE(app->checkForUpdate(true));
-    EXPECT_TRUE(app->checkForUpdate(true));
+    });
+    EXPECT_TRUE(Update().Check(true));
+    EXPECT_TRUE(Update().Check(true));
     // Back on the event thread at once, with both requests still out.
     driver->Tap(*toolkit::Driver::Find<toolkit::Button>(Page(), "Check for new versions"));
-    EXPECT_FALSE(app->updateInfo);
+    EXPECT_FALSE(Update().Available());
     release = true;
     ASSERT_TRUE(WaitForTasks(3));
     EXPECT_EQ(calls, 3);
-    ASSERT_TRUE(app->updateInfo);
-    EXPECT_EQ(app->updateInfo->Latest, "2.0.0");
+    ASSERT_TRUE(Update().Available());
+    EXPECT_EQ(Update().Available()->Latest, "2.0.0");
     // Each answer is applied on its own: three saves of the check time.
     EXPECT_EQ(store.saves.size(), 3u);
 }
@@ -233,7 +234,7 @@ TEST_F(UpdateTest, ClosingDuringACheckStopsTheRequestAndWaitsForIt) {
     Start();
     std::atomic<int> inFlight{0};
     std::optional<std::string> error;
-    app->fetchUpdate = [&](const std::string& agent, std::stop_token stop) {
+    Update().SetFetch([&](const std::string& agent, std::stop_token stop) {
         ++inFlight;
         update::HTTPClient client{update::kFetchTimeout, server.CAFile()};
         auto result = update::Fetch(std::chrono::steady_clock::now() + update::kFetchTimeout, client,
@@ -241,12 +242,12 @@ TEST_F(UpdateTest, ClosingDuringACheckStopsTheRequestAndWaitsForIt) {
         error = result.error;
         --inFlight;
         return result;
-    };
-    ASSERT_TRUE(app->checkForUpdate(true));
+    });
+    ASSERT_TRUE(Update().Check(true));
     for (int i = 0; i < 500 && server.Requests().empty(); ++i) std::this_thread::sleep_for(10ms);
     ASSERT_EQ(server.Requests().size(), 1u);
 
-    auto checks = app->updateChecks();
+    auto checks = Update().Checks();
     app.reset();
     driver.reset();  // the window is gone; the request is still out
     EXPECT_EQ(inFlight, 1);

@@ -34,32 +34,32 @@ int main(int argc, char** argv) {
     auto& fa = window->fa;
     auto& app = window->app;
 
-    const int water = ui::tabIndex(app->tabList, "tab.water");
-    const int remin = ui::tabIndex(app->tabList, "tab.remin");
-    auto content = [&](int page) { return app->tabs->Items().at(static_cast<std::size_t>(page)).Content; };
+    const int water = app->PageIndex("tab.water");
+    const int remin = app->PageIndex("tab.remin");
+    auto content = [&](int page) { return ui::testing::PageContent(*app, page); };
     auto save = [&](const std::string& name) { return ui::testing::SaveWindow(*fa, dir + "/" + name); };
 
     // English by day: a 30 % change over four rows, and tap water mixed with
     // RO water to a target GH in 60 L.
-    app->tabs->SelectIndex(water);
+    ui::testing::TabsOf(*app)->SelectIndex(water);
     fill(content(water), {"30", "25", "0", "1,2", "0,1", "15", "", "8", "3", "5", "2", "14", "0", "6", "60"});
     bool ok = save("water-en-day.png");
 
     // 10 L of RO water to 10 mg/L calcium and 5 mg/L magnesium.
-    app->tabs->SelectIndex(remin);
+    ui::testing::TabsOf(*app)->SelectIndex(remin);
     fill(content(remin), {nullptr, "0", "10", "0", "5"});
     ok = save("remin-en-day.png") && ok;
 
     // Croatian by night: a row error in the water change beside a valid mix,
     // and a calcium target without its current value.
-    app->Settings().Theme = settings::ThemeMode::Night;
-    app->SetLanguage("hr-HR");
-    app->tabs->SelectIndex(water);
+    app->Services().settings.Record().Theme = settings::ThemeMode::Night;
+    app->Services().language.Set("hr-HR");
+    ui::testing::TabsOf(*app)->SelectIndex(water);
     fill(content(water), {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "5,5",
                           "-2"});
     ok = save("water-hr-night.png") && ok;
 
-    app->tabs->SelectIndex(remin);
+    ui::testing::TabsOf(*app)->SelectIndex(remin);
     fill(content(remin), {nullptr, ""});
     ok = save("remin-hr-night.png") && ok;
     return ok ? 0 : 1;

@@ -14,13 +14,13 @@ using testing::AppTest;
 TEST_F(AppTest, NumEntryShowsTheHintForItsInitialTextWithoutCallingTheHandler) {
     Start();
     int calls = 0;
-    auto e = app->NumEntry("2,500", [&](const std::string&) { ++calls; });
+    auto e = app->Services().look.NumEntry("2,500", [&](const std::string&) { ++calls; });
     EXPECT_EQ(calls, 0);
-    ASSERT_TRUE(e->hint);
-    EXPECT_TRUE(e->hint->Visible());
-    EXPECT_EQ(e->hint->Text(), "= 2.500 (decimal, not thousands)");
-    EXPECT_EQ(e->hint->Color(), DayPalette().Muted);
-    EXPECT_FLOAT_EQ(e->hint->TextSize(), 0.85f * themeTextSize());
+    ASSERT_TRUE(e->Hint());
+    EXPECT_TRUE(e->Hint()->Visible());
+    EXPECT_EQ(e->Hint()->Text(), "= 2.500 (decimal, not thousands)");
+    EXPECT_EQ(e->Hint()->Color(), DayPalette().Muted);
+    EXPECT_FLOAT_EQ(e->Hint()->TextSize(), 0.85f * ThemeTextSize());
     // Later changes do reach it.
     driver->Type(*e, "5");
     EXPECT_EQ(calls, 1);
@@ -30,8 +30,8 @@ TEST_F(AppTest, NumEntryShowsTheHintForItsInitialTextWithoutCallingTheHandler) {
 // length. A number set from code (a saved value) is kept whole.
 TEST_F(AppTest, NumberEntriesTakeFourHundredBytesFromTheUserAndPlainEntriesAny) {
     Start();
-    auto number = app->NumEntry("", {});
-    auto name = app->NewEntry({});
+    auto number = app->Services().look.NumEntry("", {});
+    auto name = app->Services().look.NewEntry({});
     EXPECT_EQ(number->MaxLength(), kNumberTextLimit);
     EXPECT_EQ(name->MaxLength(), 0u);
     driver->Type(*number, std::string(kNumberTextLimit + 5, '1'));
@@ -45,46 +45,46 @@ TEST_F(AppTest, NumberEntriesTakeFourHundredBytesFromTheUserAndPlainEntriesAny) 
 TEST_F(AppTest, TheHintFollowsTheTypedText) {
     Start();
     std::vector<std::string> seen;
-    auto [e, placed] = app->Num("", [&](const std::string& t) { seen.push_back(t); });
-    EXPECT_FALSE(e->hint->Visible());
+    auto [e, placed] = app->Services().look.Num("", [&](const std::string& t) { seen.push_back(t); });
+    EXPECT_FALSE(e->Hint()->Visible());
     driver->Type(*e, "1,5");
-    EXPECT_FALSE(e->hint->Visible());
+    EXPECT_FALSE(e->Hint()->Visible());
     driver->Type(*e, "55");
-    EXPECT_TRUE(e->hint->Visible());
-    EXPECT_EQ(e->hint->Text(), "= 1.555 (decimal, not thousands)");
+    EXPECT_TRUE(e->Hint()->Visible());
+    EXPECT_EQ(e->Hint()->Text(), "= 1.555 (decimal, not thousands)");
     driver->Backspace(*e);
-    EXPECT_FALSE(e->hint->Visible());
+    EXPECT_FALSE(e->Hint()->Visible());
     EXPECT_THAT(seen, ::testing::ElementsAre("1", "1,", "1,5", "1,55", "1,555", "1,55"));
     // The hidden hint takes no room under the entry.
     auto box = std::dynamic_pointer_cast<toolkit::Box>(placed);
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->Objects().back(), e->hint);
+    EXPECT_EQ(box->Objects().back(), e->Hint());
     EXPECT_EQ(toolkit::Driver::FindAll<toolkit::CanvasText>(placed).size(), 0u);
 }
 
 TEST_F(AppTest, NoHintForTextsThatAreNotAThreeDigitDecimal) {
     Start();
-    auto e = app->NumEntry("", nullptr);
+    auto e = app->Services().look.NumEntry("", nullptr);
     for (const char* text : {"1.234,5", "abc,123", "1234", "12,34", "1,2345", ",123x"}) {
         e->SetText(text);
-        EXPECT_FALSE(e->hint->Visible()) << text;
+        EXPECT_FALSE(e->Hint()->Visible()) << text;
     }
     e->SetText("0.125");
-    EXPECT_TRUE(e->hint->Visible());
-    EXPECT_EQ(e->hint->Text(), "= 0.125 (decimal, not thousands)");
+    EXPECT_TRUE(e->Hint()->Visible());
+    EXPECT_EQ(e->Hint()->Text(), "= 0.125 (decimal, not thousands)");
 }
 
 TEST_F(AppTest, TheHintSpeaksTheCatalogueLanguage) {
     Start("hr-HR");
-    auto e = app->NumEntry("1,234", nullptr);
-    EXPECT_EQ(e->hint->Text(), "= 1,234 (decimalni broj, ne tisuće)");
+    auto e = app->Services().look.NumEntry("1,234", nullptr);
+    EXPECT_EQ(e->Hint()->Text(), "= 1,234 (decimalni broj, ne tisuće)");
 }
 
 TEST_F(AppTest, PlainEntriesHaveNoHintButOpenHelpOnF1) {
     Start();
     std::string last;
-    auto e = app->NewEntry([&](const std::string& t) { last = t; });
-    EXPECT_FALSE(e->hint);
+    auto e = app->Services().look.NewEntry([&](const std::string& t) { last = t; });
+    EXPECT_FALSE(e->Hint());
     driver->Type(*e, "1,234");
     EXPECT_EQ(last, "1,234");
     driver->PressKey(toolkit::Key::F1, e.get());
@@ -94,7 +94,7 @@ TEST_F(AppTest, PlainEntriesHaveNoHintButOpenHelpOnF1) {
 
 TEST(Sized, GivesAMinimumWidthAndPutsAnEntrysHintUnderIt) {
     auto label = toolkit::NewLabel("x");
-    auto stack = std::dynamic_pointer_cast<toolkit::Stack>(sized(label, 120));
+    auto stack = std::dynamic_pointer_cast<toolkit::Stack>(Sized(label, 120));
     ASSERT_TRUE(stack);
     ASSERT_EQ(stack->Objects().size(), 2u);
     EXPECT_EQ(stack->Objects()[0]->MinSize(), (toolkit::Size{120, 0}));
@@ -102,8 +102,8 @@ TEST(Sized, GivesAMinimumWidthAndPutsAnEntrysHintUnderIt) {
     EXPECT_EQ(stack->Objects()[1], label);
 
     // An entry without a hint is only widened.
-    auto plain = std::make_shared<Entry>();
-    EXPECT_TRUE(std::dynamic_pointer_cast<toolkit::Stack>(sized(plain, 90)));
+    auto plain = std::make_shared<FieldEntry>(nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<toolkit::Stack>(Sized(plain, 90)));
 }
 
 TEST(FormatPlain, DropsTrailingZerosAndABareSeparator) {
@@ -112,7 +112,7 @@ TEST(FormatPlain, DropsTrailingZerosAndABareSeparator) {
                           Case{"hr-HR", 12.5, "12,5"}, Case{"en-GB", 0, "0"}, Case{"en-GB", -0.00001, "0"},
                           Case{"en-GB", 100.25, "100.25"}, Case{"en-GB", -3.1, "-3.1"}, Case{"hr-HR", 1000, "1000"},
                           Case{"en-GB", 0.00005, "0.0001"}, Case{"en-GB", 2500, "2500"}}) {
-        EXPECT_EQ(formatPlain(c.lang, c.v), c.want) << c.v << " " << c.lang;
+        EXPECT_EQ(FormatPlain(c.lang, c.v), c.want) << c.v << " " << c.lang;
     }
 }
 
@@ -123,13 +123,13 @@ TEST(KnownText, ShowsTheValueWithItsDecimalsOrADashWhenUnknown) {
                           Case{domain::Known::Of(0), 2, "en-GB", "0.00"}, Case{domain::Known::Unknown(), 2, "en-GB", "-"},
                           Case{domain::Known::Unknown(), 1, "hr-HR", "-"}, Case{domain::Known::Of(45.63), 1, "en-GB", "45.6"},
                           Case{domain::Known::Of(-0.001), 2, "en-GB", "0.00"}}) {
-        EXPECT_EQ(knownText(c.v, c.decimals, c.lang), c.want) << c.v.V << " " << c.v.OK << " " << c.lang;
+        EXPECT_EQ(KnownText(c.v, c.decimals, c.lang), c.want) << c.v.V << " " << c.v.OK << " " << c.lang;
     }
 }
 
 TEST_F(AppTest, TableHasAHeaderASeparatorAndOneRowPerAmount) {
     Start();
-    auto empty = app->NutrientTable({});
+    auto empty = app->Services().look.NutrientTable({});
     EXPECT_EQ(toolkit::Driver::Dump(empty),
               "VBox\n"
               "  HBox\n"
@@ -138,7 +138,7 @@ TEST_F(AppTest, TableHasAHeaderASeparatorAndOneRowPerAmount) {
               "    Label\n"
               "  Separator\n");
 
-    auto table = app->NutrientTable({{"NO3", "12.35", "mg/L"}, {"KH", "0.500", "dKH"}});
+    auto table = app->Services().look.NutrientTable({{"NO3", "12.35", "mg/L"}, {"KH", "0.500", "dKH"}});
     ASSERT_EQ(table->Objects().size(), 4u);
     auto header = std::dynamic_pointer_cast<toolkit::Box>(table->Objects()[0]);
     auto row = std::dynamic_pointer_cast<toolkit::Box>(table->Objects()[3]);
@@ -159,8 +159,8 @@ TEST_F(AppTest, BoxesTakeTheirColoursFromThePalette) {
     Start("en-GB", "night");
     const Palette& p = NightPalette();
     struct Case { toolkit::WidgetPtr box; Color fill; };
-    for (const Case& c : {Case{app->Fieldset("Inputs", toolkit::NewLabel("in")), p.FieldsetBg},
-                          Case{app->ResultCard("Results", toolkit::NewLabel("out")), p.ResultBg}}) {
+    for (const Case& c : {Case{app->Services().look.Fieldset("Inputs", toolkit::NewLabel("in")), p.FieldsetBg},
+                          Case{app->Services().look.ResultCard("Results", toolkit::NewLabel("out")), p.ResultBg}}) {
         auto stack = std::dynamic_pointer_cast<toolkit::Stack>(c.box);
         ASSERT_TRUE(stack);
         auto frame = std::dynamic_pointer_cast<toolkit::Rectangle>(stack->Objects()[0]);
@@ -173,11 +173,11 @@ TEST_F(AppTest, BoxesTakeTheirColoursFromThePalette) {
         EXPECT_EQ(legend->Color(), p.Legend);
         EXPECT_TRUE(legend->Style().Bold);
     }
-    auto big = app->BigNumber("12.35");
+    auto big = app->Services().look.BigNumber("12.35");
     EXPECT_EQ(big->Color(), p.BigNumber);
     EXPECT_TRUE(big->Style().Bold);
-    EXPECT_FLOAT_EQ(big->TextSize(), 2 * themeTextSize());
-    auto err = app->ErrorLine();
+    EXPECT_FLOAT_EQ(big->TextSize(), 2 * ThemeTextSize());
+    auto err = app->Services().look.ErrorLine();
     EXPECT_EQ(err->Text(), "");
     EXPECT_EQ(err->Color(), p.ErrorFg);
 }
@@ -190,7 +190,7 @@ TEST(Muted, IsItalicAndWrapped) {
 
 TEST(PadTab, ScrollsPaddedContentVertically) {
     auto content = toolkit::NewLabel("page");
-    auto frame = std::dynamic_pointer_cast<toolkit::Scroll>(padTab(content));
+    auto frame = std::dynamic_pointer_cast<toolkit::Scroll>(PadTab(content));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->Direction(), toolkit::ScrollDirection::Vertical);
     auto padded = std::dynamic_pointer_cast<toolkit::Padded>(frame->Content());
@@ -201,11 +201,11 @@ TEST(PadTab, ScrollsPaddedContentVertically) {
 TEST(LinkImage, CallsItsTapFunctionAndIgnoresTapsWithoutOne) {
     toolkit::Driver d;
     int taps = 0;
-    auto tapped = newLinkImage(toolkit::NewImage(nullptr), [&] { ++taps; });
+    auto tapped = NewLinkImage(toolkit::NewImage(nullptr), [&] { ++taps; });
     d.Tap(*tapped);
     d.Tap(*tapped);
     EXPECT_EQ(taps, 2);
-    auto inert = newLinkImage(toolkit::NewImage(nullptr), nullptr);
+    auto inert = NewLinkImage(toolkit::NewImage(nullptr), nullptr);
     d.Tap(*inert);
     EXPECT_EQ(taps, 2);
 }

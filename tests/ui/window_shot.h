@@ -17,6 +17,7 @@
 #include "toolkit/backend.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
+#include "app_view.h"
 #include "ui/app.h"
 
 namespace tidewell::ui::testing {
@@ -46,10 +47,10 @@ inline std::optional<RealWindow> OpenRealWindow(settings::Settings s) {
     w.fa = toolkit::Application::NewWithBackend(toolkit::CurrentMetadata().ID, toolkit::NewGLFWBackend());
     w.store = std::make_unique<settings::MemStore>(std::move(s));
     auto loaded = w.store->Load();
-    w.app = newApp(*w.fa, *w.store, "", false, loaded.settings);
+    w.app = NewApp(*w.fa, *w.store, "", false, loaded.settings);
     w.app->Rebuild();
-    w.app->win->Show();
-    if (!w.app->win->Shown()) return std::nullopt;
+    w.app->Window()->Show();
+    if (!w.app->Window()->Shown()) return std::nullopt;
     return w;
 }
 

@@ -123,11 +123,11 @@ void answer(const json& j) {
 int main() {
     toolkit::SetMetadata(ui::AppMetadata());
     auto store = ui::OpenStore(platform::SystemLocale());
-    auto s = ui::startApp(*store);
+    auto s = ui::StartApp(*store);
     if (!s.app) return 1;
     s.fa->RenderFrame();
     auto* fa = s.fa.get();
-    auto win = s.app->win;
+    auto win = s.app->Window();
     // Commands are read on a thread of their own and answered on the event
     // thread, between two of the loop's waits.
     static std::atomic<bool> told{false};

@@ -21,6 +21,9 @@ namespace tidewell::ui {
 
 class App final : public Shell {
 public:
+    // The main window (1220 × 760) over the loaded settings, with the
+    // services and the listener that rebuilds when the desktop's palette
+    // changes; no pages until they are added.
     App(toolkit::Application& fa, settings::Store& store, settings::LoadReport report, settings::Settings record);
     ~App();
     App(const App&) = delete;
@@ -70,8 +73,7 @@ private:
 // The application metadata registered before anything else runs.
 toolkit::Metadata AppMetadata();
 
-// Makes the App for a loaded store: the tank model, the pages, the main window
-// (1220 × 760) and the listener that rebuilds when the palette changes.
+// Makes the App for a loaded store with every page of the program.
 std::unique_ptr<App> NewApp(toolkit::Application& fa, settings::Store& store, const std::string& backupPath,
                             bool readOnly, settings::Settings record);
 

@@ -23,10 +23,10 @@ uint8_t channelOf(double v) {
 
 double Hue(double value, double lo, double hi) {
     if (value <= 0) return 205;
-    struct anchor {
+    struct Anchor {
         double x, h;
     };
-    const std::array<anchor, 5> anchors{{{std::log(lo / 4), 205},
+    const std::array<Anchor, 5> anchors{{{std::log(lo / 4), 205},
                                          {std::log(lo), 150},
                                          {std::log(std::sqrt(lo * hi)), 120},
                                          {std::log(hi), 55},
@@ -34,8 +34,8 @@ double Hue(double value, double lo, double hi) {
     const double x = std::log(value);
     if (x <= anchors[0].x) return anchors[0].h;
     for (std::size_t i = 1; i < anchors.size(); ++i) {
-        const anchor& a = anchors[i - 1];
-        const anchor& b = anchors[i];
+        const Anchor& a = anchors[i - 1];
+        const Anchor& b = anchors[i];
         if (b.x >= x) return a.h + (x - a.x) * (b.h - a.h) / (b.x - a.x);
     }
     return anchors.back().h;

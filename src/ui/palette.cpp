@@ -20,85 +20,60 @@ uint8_t hexByte(std::string_view text, std::size_t at) {
     return static_cast<uint8_t>(hi * 16 + lo);
 }
 
-Palette makeDay() {
-    Palette p;
-    p.Bg = Hex("#eef1f0");
-    p.Fg = Hex("#1f2b2a");
-    p.Muted = Hex("#55706a");
-    p.InputBg = Hex("#ffffff");
-    p.InputBorder = Hex("#7d918c");
-    p.InputFg = Hex("#1f2b2a");
-    p.Primary = Hex("#1f7a5a");
-    p.OnPrimary = Hex("#ffffff");
-    p.Accent = Hex("#1f7a5a");
-    p.Focus = Tint(Hex("#1f7a5a"), 0x40);
-    p.HeaderFrom = Hex("#14532d");
-    p.HeaderTo = Hex("#1f7a5a");
-    p.HeaderFg = Hex("#ffffff");
-    p.HeaderSub = Hex("#e2f1ea");
-    p.FieldsetBg = Hex("#f8faf9");
-    p.FieldsetBorder = Hex("#b9c6c3");
-    p.Legend = Hex("#1f6f52");
-    p.ResultBg = Hex("#ffffff");
-    p.ResultBorder = Hex("#1f7a5a");
-    p.ResultLabel = Hex("#55706a");
-    p.BigNumber = Hex("#14532d");
-    p.ChipBg = Hex("#e2f1ea");
-    p.ChipFg = Hex("#14532d");
-    p.ChipBorder = Hex("#b6dcc9");
-    p.TabBarBg = Hex("#e1e8e6");
-    p.ErrorFg = Hex("#b3261e");
-    p.Separator = Hex("#d5dcda");
-    p.HoverBg = Hex("#dfe8e5");
-    p.WarningFg = Hex("#8a5300");
-    p.ButtonBg = Hex("#d9dfdd");
-    return p;
-}
+// Every colour of the two schemes but the focus ring: day, night.
+struct SchemeColor {
+    Color Palette::*field;
+    std::string_view day, night;
+};
+constexpr SchemeColor kSchemes[] = {
+    {&Palette::Bg, "#eef1f0", "#0d1b1e"},
+    {&Palette::Fg, "#1f2b2a", "#d6e6e2"},
+    {&Palette::Muted, "#55706a", "#8fb3aa"},
+    {&Palette::InputBg, "#ffffff", "#0a1517"},
+    {&Palette::InputBorder, "#7d918c", "#4f7f75"},
+    {&Palette::InputFg, "#1f2b2a", "#e6f5f1"},
+    {&Palette::Primary, "#1f7a5a", "#7ef0c0"},
+    {&Palette::OnPrimary, "#ffffff", "#0a1517"},
+    {&Palette::Accent, "#1f7a5a", "#7ef0c0"},
+    {&Palette::HeaderFrom, "#14532d", "#1d5a4a"},
+    {&Palette::HeaderTo, "#1f7a5a", "#0d1b1e"},
+    {&Palette::HeaderFg, "#ffffff", "#7ef0c0"},
+    {&Palette::HeaderSub, "#e2f1ea", "#a9cbc2"},
+    {&Palette::FieldsetBg, "#f8faf9", "#11262a"},
+    {&Palette::FieldsetBorder, "#b9c6c3", "#23413c"},
+    {&Palette::Legend, "#1f6f52", "#7ef0c0"},
+    {&Palette::ResultBg, "#ffffff", "#0a1517"},
+    {&Palette::ResultBorder, "#1f7a5a", "#23413c"},
+    {&Palette::ResultLabel, "#55706a", "#8fb3aa"},
+    {&Palette::BigNumber, "#14532d", "#7ef0c0"},
+    {&Palette::ChipBg, "#e2f1ea", "#143a33"},
+    {&Palette::ChipFg, "#14532d", "#9ff5d2"},
+    {&Palette::ChipBorder, "#b6dcc9", "#23685a"},
+    {&Palette::TabBarBg, "#e1e8e6", "#08110f"},
+    {&Palette::ErrorFg, "#b3261e", "#ff8a80"},
+    {&Palette::Separator, "#d5dcda", "#23413c"},
+    {&Palette::HoverBg, "#dfe8e5", "#163236"},
+    {&Palette::WarningFg, "#8a5300", "#ffcc66"},
+    {&Palette::ButtonBg, "#d9dfdd", "#22403f"},
+};
 
-Palette makeNight() {
+Palette makeScheme(bool night) {
     Palette p;
-    p.Bg = Hex("#0d1b1e");
-    p.Fg = Hex("#d6e6e2");
-    p.Muted = Hex("#8fb3aa");
-    p.InputBg = Hex("#0a1517");
-    p.InputBorder = Hex("#4f7f75");
-    p.InputFg = Hex("#e6f5f1");
-    p.Primary = Hex("#7ef0c0");
-    p.OnPrimary = Hex("#0a1517");
-    p.Accent = Hex("#7ef0c0");
-    p.Focus = Tint(Hex("#7ef0c0"), 0x30);
-    p.HeaderFrom = Hex("#1d5a4a");
-    p.HeaderTo = Hex("#0d1b1e");
-    p.HeaderFg = Hex("#7ef0c0");
-    p.HeaderSub = Hex("#a9cbc2");
-    p.FieldsetBg = Hex("#11262a");
-    p.FieldsetBorder = Hex("#23413c");
-    p.Legend = Hex("#7ef0c0");
-    p.ResultBg = Hex("#0a1517");
-    p.ResultBorder = Hex("#23413c");
-    p.ResultLabel = Hex("#8fb3aa");
-    p.BigNumber = Hex("#7ef0c0");
-    p.ChipBg = Hex("#143a33");
-    p.ChipFg = Hex("#9ff5d2");
-    p.ChipBorder = Hex("#23685a");
-    p.TabBarBg = Hex("#08110f");
-    p.ErrorFg = Hex("#ff8a80");
-    p.Separator = Hex("#23413c");
-    p.HoverBg = Hex("#163236");
-    p.WarningFg = Hex("#ffcc66");
-    p.ButtonBg = Hex("#22403f");
+    for (const SchemeColor& c : kSchemes) p.*c.field = Hex(night ? c.night : c.day);
+    // The focus ring: the primary colour, translucent.
+    p.Focus = Tint(p.Primary, night ? 0x30 : 0x40);
     return p;
 }
 
 }  // namespace
 
 const Palette& DayPalette() {
-    static const Palette p = makeDay();
+    static const Palette p = makeScheme(false);
     return p;
 }
 
 const Palette& NightPalette() {
-    static const Palette p = makeNight();
+    static const Palette p = makeScheme(true);
     return p;
 }
 

@@ -70,6 +70,56 @@ toolkit::WidgetPtr DiaryTab::Build() {
     root.reset();
     list.reset();
 
+    auto choices = choicesBox();
+
+    noTanks_ = Muted(cat.T("diary.no_tanks"));
+    errLine_ = ErrorLabel("");
+    errLine_->Hide();
+
+    // The card: what is estimated now, the chart and the notes under it.
+    body_ = toolkit::NewVBox();
+    buildCard();
+
+    auto actions = actionsLine();
+
+    // The list with its actions and the undo of the last deletion.
+    undoText_ = toolkit::NewLabel("");
+    undoBar_ = toolkit::NewHBox(
+        {undoText_, toolkit::NewButton(cat.T("diary.undo"), [this] { Undo(); })});
+    undoBar_->Hide();
+    noEvents_ = Muted(cat.T("diary.no_events"));
+    events_ = s_.look.Fieldset(cat.T("diary.events"), toolkit::NewVBox({eventList(), noEvents_, undoBar_}));
+
+    root = PadTab(toolkit::NewVBox({choices, noTanks_, errLine_, body_, actions, events_}));
+
+    refreshTankChoice();
+    refreshUptake();
+    s_.tank.OnChanged([this] {
+        // A saved aquarium chosen in the tank bar is shown here too.
+        const std::string& id = s_.tank.Model().SelectedID;
+        if (id.empty() || id == m.TankID) return;
+        m.TankID = id;
+        removed.reset();
+        refreshTankChoice();
+        Reload();
+    });
+    s_.settings.OnChanged([this] {
+        // Only another aquarium needs its events read; a renamed one is
+        // drawn again from what is loaded.
+        const std::string before = m.TankID;
+        refreshTankChoice();
+        if (m.TankID == before) return Recompute();
+        removed.reset();
+        Reload();
+    });
+    s_.diary.OnChanged([this] { Reload(); });
+    Reload();
+    return root;
+}
+
+// The choice of aquarium, parameter and period.
+toolkit::WidgetPtr DiaryTab::choicesBox() {
+    const auto& cat = s_.language.Cat();
     tankSel = toolkit::NewSelect({}, [this](const std::string&) {
         const int at = tankSel ? tankSel->SelectedIndex() : -1;
         const auto& tanks = s_.settings.Record().Tanks;
@@ -107,16 +157,15 @@ toolkit::WidgetPtr DiaryTab::Build() {
         Recompute();
     };
 
-    auto choices = toolkit::NewVBox(
+    return toolkit::NewVBox(
         {toolkit::NewHBox({toolkit::NewLabel(cat.T("tank.label")), tankSel, toolkit::NewLabel(cat.T("diary.param")),
                            paramSel}),
          toolkit::NewHBox({toolkit::NewLabel(cat.T("diary.period")), periodSel_})});
+}
 
-    noTanks_ = Muted(cat.T("diary.no_tanks"));
-    errLine_ = ErrorLabel("");
-    errLine_->Hide();
-
-    // The card: what is estimated now, the chart and the notes under it.
+// The pieces of the card that render refills: the line of what is
+// estimated now, the chart with its labels and readout, and the notes.
+void DiaryTab::buildCard() {
     nowLine_ = toolkit::NewLabel("");
     nowLine_->SetBold(true);
     chart = toolkit::NewChart();
@@ -131,9 +180,11 @@ toolkit::WidgetPtr DiaryTab::Build() {
         return m.StepText(view, static_cast<std::size_t>(step), s_.language.Cat());
     };
     notes_ = toolkit::NewVBox();
-    body_ = toolkit::NewVBox();
+}
 
-    // Below the card: a new test, and the uptake subtracted every day.
+// Below the card: a new test, and the uptake subtracted every day.
+toolkit::WidgetPtr DiaryTab::actionsLine() {
+    const auto& cat = s_.language.Cat();
     auto add = toolkit::NewButton(cat.T("action.add_measurement"), [this] { AddMeasurement(); });
     add->SetImportance(toolkit::Importance::High);
     uptake_ = s_.look.NumEntry("", [this](const std::string& text) { SetUptake(text); });
@@ -143,41 +194,7 @@ toolkit::WidgetPtr DiaryTab::Build() {
     uptakeErr_->Hide();
     uptakeLine_ = toolkit::NewHBox(
         {toolkit::NewLabel(cat.T("diary.uptake")), Sized(uptake_, 80), uptakeUnit_, uptakeErr_});
-    auto actions = toolkit::NewHBox({add, toolkit::NewSpacer(), uptakeLine_});
-
-    // The list with its actions and the undo of the last deletion.
-    undoText_ = toolkit::NewLabel("");
-    undoBar_ = toolkit::NewHBox(
-        {undoText_, toolkit::NewButton(cat.T("diary.undo"), [this] { Undo(); })});
-    undoBar_->Hide();
-    noEvents_ = Muted(cat.T("diary.no_events"));
-    events_ = s_.look.Fieldset(cat.T("diary.events"), toolkit::NewVBox({eventList(), noEvents_, undoBar_}));
-
-    root = PadTab(toolkit::NewVBox({choices, noTanks_, errLine_, body_, actions, events_}));
-
-    refreshTankChoice();
-    refreshUptake();
-    s_.tank.OnChanged([this] {
-        // A saved aquarium chosen in the tank bar is shown here too.
-        const std::string& id = s_.tank.Model().SelectedID;
-        if (id.empty() || id == m.TankID) return;
-        m.TankID = id;
-        removed.reset();
-        refreshTankChoice();
-        Reload();
-    });
-    s_.settings.OnChanged([this] {
-        // Only another aquarium needs its events read; a renamed one is
-        // drawn again from what is loaded.
-        const std::string before = m.TankID;
-        refreshTankChoice();
-        if (m.TankID == before) return Recompute();
-        removed.reset();
-        Reload();
-    });
-    s_.diary.OnChanged([this] { Reload(); });
-    Reload();
-    return root;
+    return toolkit::NewHBox({add, toolkit::NewSpacer(), uptakeLine_});
 }
 
 void DiaryTab::pickTank() {

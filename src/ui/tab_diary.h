@@ -60,6 +60,9 @@ private:
     std::shared_ptr<toolkit::Button> editButton_, deleteButton_;
     std::shared_ptr<FieldEntry> uptake_;
 
+    toolkit::WidgetPtr choicesBox();
+    void buildCard();
+    toolkit::WidgetPtr actionsLine();
     // The saved aquarium to show: the one shown, else the tank bar's, else the first.
     void pickTank();
     void refreshTankChoice();

@@ -97,7 +97,27 @@ toolkit::WidgetPtr LiquidTab::Build() {
     // Widgets of an earlier build must not receive this build's updates.
     results.reset();
 
-    // Product: the saved products, Save and Delete, the name.
+    auto product = productBox();
+    auto declaration = declarationBox();
+    auto dose = doseBox();
+
+    // The error line takes no room while empty.
+    errLine = ErrorLabel("");
+    errLine->Hide();
+    results = toolkit::NewVBox();
+    auto record = RecordLine(s_, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
+        RecordDose(tankID, std::move(done));
+    });
+    root = PadTab(toolkit::NewVBox({product, declaration, dose, errLine, results, record}));
+
+    s_.tank.OnChanged([this] { Recompute(); });
+    Recompute();
+    return root;
+}
+
+// The saved products with Save and Delete, and the product's name.
+toolkit::WidgetPtr LiquidTab::productBox() {
+    const auto& cat = s_.language.Cat();
     productSel_ = toolkit::NewSelect(productOptions(), nullptr);
     productSel_->SetMinWidth(260);
     productSel_->SetSelectedIndexSilently(0);
@@ -120,9 +140,13 @@ toolkit::WidgetPtr LiquidTab::Build() {
     auto productForm = toolkit::NewForm();
     productForm->Append(cat.T("liq.saved"), toolkit::NewHBox({productSel_, save, remove}));
     productForm->Append(cat.T("liq.name"), nameEntry_);
-    auto product = s_.look.Fieldset(cat.T("liq.product"), toolkit::NewVBox({productForm, Muted(cat.T("liq.no_catalog"))}));
+    return s_.look.Fieldset(cat.T("liq.product"),
+                            toolkit::NewVBox({productForm, Muted(cat.T("liq.no_catalog"))}));
+}
 
-    // Declaration: the basis, the density for % w/w, the six declared values.
+// The declaration: the basis, the density for % w/w, the six declared values.
+toolkit::WidgetPtr LiquidTab::declarationBox() {
+    const auto& cat = s_.language.Cat();
     std::vector<std::string> basisTexts;
     for (const auto& o : basisOptions()) basisTexts.push_back(cat.T(o.key));
     basisSel_ = toolkit::NewSelect(std::move(basisTexts), nullptr);
@@ -162,30 +186,18 @@ toolkit::WidgetPtr LiquidTab::Build() {
         form->Append(cat.T(kDeclFields[i].key), toolkit::NewHBox({Sized(declEntries_[i], 120), unitLabels_[i]}));
     }
     showBasis();
-    auto declaration =
-        s_.look.Fieldset(cat.T("liq.declaration"), toolkit::NewVBox({form, Muted(cat.T("liq.blank_unknown"))}));
+    return s_.look.Fieldset(cat.T("liq.declaration"), toolkit::NewVBox({form, Muted(cat.T("liq.blank_unknown"))}));
+}
 
-    // Dose.
+toolkit::WidgetPtr LiquidTab::doseBox() {
+    const auto& cat = s_.language.Cat();
     auto doseEntry = s_.look.NumEntry(m.DoseText, [this](const std::string& text) {
         m.DoseText = text;
         Recompute();
     });
     auto doseForm = toolkit::NewForm();
     doseForm->Append(cat.T("liq.dose_label"), toolkit::NewHBox({Sized(doseEntry, 90), toolkit::NewLabel("mL")}));
-    auto dose = s_.look.Fieldset(cat.T("liq.dose"), doseForm);
-
-    // The error line takes no room while empty.
-    errLine = ErrorLabel("");
-    errLine->Hide();
-    results = toolkit::NewVBox();
-    auto record = RecordLine(s_, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
-        RecordDose(tankID, std::move(done));
-    });
-    root = PadTab(toolkit::NewVBox({product, declaration, dose, errLine, results, record}));
-
-    s_.tank.OnChanged([this] { Recompute(); });
-    Recompute();
-    return root;
+    return s_.look.Fieldset(cat.T("liq.dose"), doseForm);
 }
 
 void LiquidTab::showBasis() {

@@ -58,6 +58,10 @@ private:
     std::array<std::shared_ptr<FieldEntry>, 6> declEntries_;
     std::array<std::shared_ptr<toolkit::Label>, 6> unitLabels_;
 
+    // The three field sets of the page: product, declaration and dose.
+    toolkit::WidgetPtr productBox();
+    toolkit::WidgetPtr declarationBox();
+    toolkit::WidgetPtr doseBox();
     std::vector<std::string> productOptions() const;
     // Shows the density row and the unit labels of the model's basis.
     void showBasis();

@@ -52,7 +52,32 @@ toolkit::WidgetPtr NutrientsTab::Build() {
     unitDelta.reset();
     results.reset();
 
-    // Ingredients.
+    auto ingredients = ingredientsBox();
+    auto reverse = reverseBox();
+
+    // Error line, results and the two actions.
+    errLine = ErrorLabel("");
+    errLine->Hide();
+    results = toolkit::NewVBox();
+    auto explain = toolkit::NewButton(cat.T("action.show_calculation"), [this] { ShowExplain(); });
+    auto copy = toolkit::NewButton(cat.T("nutr.copy"), [this] { s_.dialogs.CopyToClipboard(PlainText()); });
+
+    auto record = RecordLine(s_, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
+        RecordDose(tankID, std::move(done));
+    });
+
+    root = PadTab(
+        toolkit::NewVBox({ingredients, reverse, errLine, results, toolkit::NewHBox({explain, copy}), record}));
+
+    refreshNutrientChoice();
+    s_.tank.OnChanged([this] { Recompute(); });
+    s_.settings.OnChanged([this] { Recompute(); });
+    Recompute();
+    return root;
+}
+
+toolkit::WidgetPtr NutrientsTab::ingredientsBox() {
+    const auto& cat = s_.language.Cat();
     rowsBox_ = toolkit::NewVBox();
     rebuildRows();
     auto addSalt = toolkit::NewButton(cat.T("nutr.add_salt"), [this] {
@@ -82,11 +107,12 @@ toolkit::WidgetPtr NutrientsTab::Build() {
         Recompute();
     };
 
-    auto ingredients = s_.look.Fieldset(
-        cat.T("nutr.ingredients"),
-        toolkit::NewVBox({recipeBar(), rowsBox_, toolkit::NewHBox({addSalt}), mode, finalLine}));
+    return s_.look.Fieldset(cat.T("nutr.ingredients"),
+                            toolkit::NewVBox({recipeBar(), rowsBox_, toolkit::NewHBox({addSalt}), mode, finalLine}));
+}
 
-    // Backward calculation.
+toolkit::WidgetPtr NutrientsTab::reverseBox() {
+    const auto& cat = s_.language.Cat();
     auto enable = toolkit::NewCheck(cat.T("nutr.reverse_enable"), nullptr);
     enable->SetCheckedSilently(m.Reverse.Enabled);
 
@@ -107,10 +133,10 @@ toolkit::WidgetPtr NutrientsTab::Build() {
 
     auto textEntry = [&](const std::string& initial, std::string vm::ReverseIn::*field) {
         return Sized(s_.look.NumEntry(initial,
-                                  [this, field](const std::string& text) {
-                                      m.Reverse.*field = text;
-                                      Recompute();
-                                  }),
+                                      [this, field](const std::string& text) {
+                                          m.Reverse.*field = text;
+                                          Recompute();
+                                      }),
                      80);
     };
     unitTarget = toolkit::NewLabel("");
@@ -141,28 +167,7 @@ toolkit::WidgetPtr NutrientsTab::Build() {
         if (root) root->Refresh();
         Recompute();
     };
-    auto reverse = s_.look.Fieldset(cat.T("nutr.reverse"), toolkit::NewVBox({enable, block}));
-
-    // Error line, results and the two actions.
-    errLine = Wrapped("");
-    errLine->SetImportance(toolkit::Importance::Danger);
-    errLine->Hide();
-    results = toolkit::NewVBox();
-    auto explain = toolkit::NewButton(cat.T("action.show_calculation"), [this] { ShowExplain(); });
-    auto copy = toolkit::NewButton(cat.T("nutr.copy"), [this] { s_.dialogs.CopyToClipboard(PlainText()); });
-
-    auto record = RecordLine(s_, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
-        RecordDose(tankID, std::move(done));
-    });
-
-    root = PadTab(
-        toolkit::NewVBox({ingredients, reverse, errLine, results, toolkit::NewHBox({explain, copy}), record}));
-
-    refreshNutrientChoice();
-    s_.tank.OnChanged([this] { Recompute(); });
-    s_.settings.OnChanged([this] { Recompute(); });
-    Recompute();
-    return root;
+    return s_.look.Fieldset(cat.T("nutr.reverse"), toolkit::NewVBox({enable, block}));
 }
 
 // --- salt rows ------------------------------------------------------------------

@@ -65,6 +65,10 @@ private:
     // Option text of the recipe bar to what choosing it does.
     std::map<std::string, std::function<void()>> recipeActions_;
 
+    // The two field sets above the results: the salt rows with the mode and
+    // the recipe bar, and the backward calculation.
+    toolkit::WidgetPtr ingredientsBox();
+    toolkit::WidgetPtr reverseBox();
     toolkit::WidgetPtr recipeBar();
     // The loaded recipe with its published dose scaled to the tank, while the
     // rows still equal it; null otherwise.

@@ -59,23 +59,6 @@ TEST_F(AppTest, OpensOnTheAboutPageWithTitleAndTabsInTheStoredLanguage) {
                 toolkit::Driver::Find<toolkit::Label>(Page(), "Version 1.0.0"));
 }
 
-TEST_F(AppTest, LanguageChangeKeepsThePageRebuildsInTheNewLanguageAndSaves) {
-    Start();
-    SelectTab("tab.help");
-    auto oldTabs = Tabs();
-    app->Services().language.Set("hr-HR");
-    EXPECT_NE(Tabs(), oldTabs);
-    EXPECT_EQ(SelectedPage(), app->PageIndex("tab.help"));
-    auto titles = TabTitles();
-    ASSERT_GE(titles.size(), 3u);
-    EXPECT_THAT(std::vector<std::string>(titles.end() - 3, titles.end()),
-                ElementsAre("O programu", "Korisne poveznice", "Pomoć"));
-    EXPECT_EQ(Cat().Lang(), "hr-HR");
-    ASSERT_EQ(store.saves.size(), 1u);
-    EXPECT_EQ(store.saves.back().Language, "hr-HR");
-    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Hyperlink>(Page(), "")->URL() == testing::site("/tidecalc"));
-}
-
 TEST_F(AppTest, EveryRebuildLeavesEachPageHookRegisteredOnce) {
     Make();
     auto tab = std::make_unique<CountingTab>(app->Services());
@@ -114,85 +97,6 @@ TEST_F(AppTest, OnlyTheSystemModeRebuildsWhenTheDesktopTurnsDark) {
         EXPECT_EQ(Tabs() != before, c.rebuilds);
         TearDown();
     }
-}
-
-TEST_F(AppTest, ThemeChangeInstallsTheNewPaletteAndSaves) {
-    Start();
-    app->Services().look.SetMode(settings::ThemeMode::Night);
-    EXPECT_EQ(app->Services().look.Built(), NightPalette());
-    EXPECT_EQ(Pal(), NightPalette());
-    EXPECT_EQ(driver->App().CurrentTheme()->Color("background", toolkit::Variant::Light), Hex("#0d1b1e"));
-    ASSERT_EQ(store.saves.size(), 1u);
-    EXPECT_EQ(store.saves.back().Theme, settings::ThemeMode::Night);
-}
-
-TEST_F(AppTest, AReadOnlyStoreNeverReceivesASave) {
-    Make("en-GB", "day", /*readOnly=*/true);
-    app->Rebuild();
-    app->Services().language.Set("hr-HR");
-    app->Services().look.SetMode(settings::ThemeMode::Night);
-    app->Services().settings.Changed();
-    app->Services().settings.Save();
-    EXPECT_TRUE(store.saves.empty());
-    // The record in memory follows the user all the same.
-    EXPECT_EQ(Settings().Language, "hr-HR");
-    EXPECT_EQ(driver->OpenDialog(), nullptr);
-}
-
-TEST_F(AppTest, OnlyTheFirstFailingSaveOfARunIsShown) {
-    Start();
-    store.fail = true;
-    Settings().SolutionML = 750;
-    app->Services().settings.Save();
-    app->Services().settings.Save();
-    EXPECT_EQ(store.saves.size(), 2u);
-    auto dialog = driver->OpenDialog();
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->Title(), "Error");
-    EXPECT_EQ(dialog->Message(), "Data cannot be saved. Check the location and available space.");
-    EXPECT_TRUE(driver->Dismiss());
-    EXPECT_EQ(driver->OpenDialog(), nullptr);
-    app->Services().settings.Save();
-    EXPECT_EQ(driver->OpenDialog(), nullptr);
-    EXPECT_EQ(Settings().SolutionML, 750);
-}
-
-TEST_F(AppTest, TheLoadReportIsShownInOneDialog) {
-    struct Case {
-        std::string backup;
-        bool readOnly;
-        domain::Err err;
-        std::string title, message;
-    };
-    const std::vector<Case> cases = {
-        {"", true, domain::NewError(domain::codes::STORAGE_UNAVAILABLE, ""), "Error",
-         "Data cannot be saved. Check the location and available space."},
-        {"/cfg/settings.json.corrupt-20261214-154502", false, std::nullopt, "Tidewell - Planted Aquarium Calculator",
-         "The settings file was damaged. It has been kept as:\n/cfg/settings.json.corrupt-20261214-154502\n"
-         "The program is using default settings."},
-        {"", true, std::nullopt, "Tidewell - Planted Aquarium Calculator",
-         "The settings file comes from a newer version or cannot be accessed. It will not be overwritten; changes "
-         "are not saved."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        toolkit::SetMetadata({});
-        driver = std::make_unique<toolkit::Driver>();
-        app = NewApp(driver->App(), store, c.backup, c.readOnly, settings::Defaults("en-GB"));
-        app->Rebuild();
-        app->ReportLoad(c.err);
-        auto dialog = driver->OpenDialog();
-        ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->Title(), c.title);
-        EXPECT_EQ(dialog->Message(), c.message);
-        driver->Dismiss();
-        EXPECT_EQ(driver->OpenDialog(), nullptr);
-        TearDown();
-    }
-    // A clean load shows nothing.
-    Start();
-    app->ReportLoad(std::nullopt);
-    EXPECT_EQ(driver->OpenDialog(), nullptr);
 }
 
 TEST_F(AppTest, TheDiaryBesideTheSettingsFileReportsItsDamageAfterTheSettings) {
@@ -295,16 +199,6 @@ TEST_F(AppTest, EveryPageRendersInBothLanguagesAndSchemes) {
             TearDown();
         }
     }
-}
-
-TEST_F(AppTest, VersionPrefersTheOverrideThenTheMetadataThenDev) {
-    Make("en-GB", "day", false, "1.0.0");
-    EXPECT_EQ(Update().Version(), "1.0.0");
-    Update().OverrideVersion("2.3.4");
-    EXPECT_EQ(Update().Version(), "2.3.4");
-    TearDown();
-    Make("en-GB", "day", false, "");
-    EXPECT_EQ(Update().Version(), "dev");
 }
 
 TEST(AppMetadata, NamesTheProgramWithItsIconAndAReverseDomainIdentifier) {

@@ -21,7 +21,7 @@ using toolkit::Driver;
 
 namespace {
 
-struct pages {
+struct Pages {
     ui::App& app;
     int calc = app.PageIndex("tab.co2calc");
     int table = app.PageIndex("tab.co2table");
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     if (!window) return 1;
     auto& fa = *window->fa;
     auto& app = *window->app;
-    pages p{app};
+    Pages p{app};
     auto save = [&](const std::string& name) { return ui::testing::SaveWindow(fa, dir + "/" + name); };
 
     // The calculator in English by day: estimate with its range, and the

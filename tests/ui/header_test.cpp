@@ -50,5 +50,20 @@ TEST_F(AppTest, NightHeaderGlowsFromTheTopEdge) {
     EXPECT_EQ(padded->Left(), 12);
 }
 
+TEST_F(AppTest, TheLogoOpensTheHomePageOrShowsItsAddress) {
+    Start();
+    auto logo = toolkit::Driver::Find<toolkit::Image>(Top());
+    ASSERT_TRUE(logo);
+    driver->Tap(*logo);
+    EXPECT_EQ(driver->OpenedURLs(), std::vector<std::string>{testing::site("/")});
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    driver->FailOpenURL("no browser");
+    driver->Tap(*logo);
+    auto dialog = driver->OpenDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Title(), "Tidewell");
+    EXPECT_EQ(dialog->Message(), testing::site("/"));
+}
+
 }  // namespace
 }  // namespace tidewell::ui

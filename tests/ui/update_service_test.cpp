@@ -261,5 +261,15 @@ TEST_F(UpdateTest, ClosingDuringACheckStopsTheRequestAndWaitsForIt) {
     EXPECT_LT(took, update::kFetchTimeout);
 }
 
+TEST_F(AppTest, VersionPrefersTheOverrideThenTheMetadataThenDev) {
+    Make("en-GB", "day", false, "1.0.0");
+    EXPECT_EQ(Update().Version(), "1.0.0");
+    Update().OverrideVersion("2.3.4");
+    EXPECT_EQ(Update().Version(), "2.3.4");
+    TearDown();
+    Make("en-GB", "day", false, "");
+    EXPECT_EQ(Update().Version(), "dev");
+}
+
 }  // namespace
 }  // namespace tidewell::ui

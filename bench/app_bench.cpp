@@ -3,11 +3,11 @@
 // after it (target for the rebuild: under 20 ms).
 #include <benchmark/benchmark.h>
 
+#include "../tests/ui/app_view.h"
 #include "settings/settings.h"
 #include "settings/store.h"
 #include "toolkit/testing.h"
 #include "ui/app.h"
-#include "../tests/ui/app_view.h"
 
 namespace {
 

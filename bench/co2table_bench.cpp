@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "../tests/ui/app_view.h"
 #include "settings/store.h"
 #include "toolkit/testing.h"
 #include "ui/app.h"
 #include "ui/tab_co2table.h"
 #include "ui/tabs.h"
-#include "../tests/ui/app_view.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string_view>
 
+#include "../tests/ui/app_view.h"
 #include "settings/settings.h"
 #include "settings/store.h"
 #include "toolkit/testing.h"
 #include "ui/app.h"
 #include "ui/tabs.h"
-#include "../tests/ui/app_view.h"
 
 namespace tidewell::bench {
 

@@ -28,10 +28,13 @@ struct SettingsSession : bench::PageSession {
     // before the theme select) and runs the rebuild that follows the event.
     void switchLanguage(bool croatian) {
         auto selects = Driver::FindAll<toolkit::Select>(page());
-        driver->Choose(*selects.at(selects.size() - 2), app->Services().language.Cat().T(croatian ? "locale.hr-HR" : "locale.en-GB"));
+        driver->Choose(*selects.at(selects.size() - 2),
+                       app->Services().language.Cat().T(croatian ? "locale.hr-HR" : "locale.en-GB"));
         driver->DrainTasks();
     }
-    bool switched(bool croatian) const { return app->Services().language.Cat().Lang() == (croatian ? "hr-HR" : "en-GB"); }
+    bool switched(bool croatian) const {
+        return app->Services().language.Cat().Lang() == (croatian ? "hr-HR" : "en-GB");
+    }
 };
 
 void BM_LanguageFromSettingsPage(benchmark::State& state) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "../tests/ui/app_view.h"
 #include "domain/catalog.h"
 #include "settings/settings.h"
 #include "settings/store.h"
@@ -24,7 +25,6 @@
 #include "ui/app.h"
 #include "ui/tab_nutrients.h"
 #include "ui/tabs.h"
-#include "../tests/ui/app_view.h"
 
 namespace {
 

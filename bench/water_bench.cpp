@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "../tests/ui/app_view.h"
 #include "settings/store.h"
 #include "toolkit/testing.h"
 #include "ui/app.h"
 #include "ui/tab_remin.h"
 #include "ui/tab_water.h"
 #include "ui/tabs.h"
-#include "../tests/ui/app_view.h"
 
 namespace {
 

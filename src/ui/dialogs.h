@@ -18,8 +18,7 @@ class Language;
 
 class Dialogs {
 public:
-    Dialogs(toolkit::Application& fa, const Language& language, Shell& shell,
-            std::shared_ptr<detail::EventPost> post)
+    Dialogs(toolkit::Application& fa, const Language& language, Shell& shell, std::shared_ptr<detail::EventPost> post)
         : fa_(fa), language_(language), shell_(shell), post_(std::move(post)) {}
     Dialogs(const Dialogs&) = delete;
     Dialogs& operator=(const Dialogs&) = delete;

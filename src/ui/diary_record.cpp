@@ -49,8 +49,8 @@ std::shared_ptr<toolkit::Form> HeadForm(const Services& s, const std::string& ta
     return form;
 }
 
-toolkit::WidgetPtr ParamGrid(const Services& s, std::shared_ptr<vm::ParamTexts> texts,
-                             const std::string& placeholder, std::function<void()> changed) {
+toolkit::WidgetPtr ParamGrid(const Services& s, std::shared_ptr<vm::ParamTexts> texts, const std::string& placeholder,
+                             std::function<void()> changed) {
     auto grid = toolkit::NewGrid(4);
     const auto& params = diary::Params();
     for (std::size_t i = 0; i < params.size(); ++i) {

@@ -34,10 +34,8 @@ using RecordedFunc = std::function<void(const diary::Event&)>;
 // nothing is added.
 void ShowDoseDialog(const Services& s, const std::string& tankID, vm::DoseForm form, const domain::Err& why,
                     RecordedFunc done);
-void ShowWaterChangeDialog(const Services& s, const std::string& tankID, vm::WaterChangeForm form,
-                           RecordedFunc done);
-void ShowMeasurementDialog(const Services& s, const std::string& tankID, vm::MeasurementForm form,
-                           RecordedFunc done);
+void ShowWaterChangeDialog(const Services& s, const std::string& tankID, vm::WaterChangeForm form, RecordedFunc done);
+void ShowMeasurementDialog(const Services& s, const std::string& tankID, vm::MeasurementForm form, RecordedFunc done);
 // Moves a stored event to another time.
 void ShowTimeDialog(const Services& s, diary::Event e, RecordedFunc done);
 

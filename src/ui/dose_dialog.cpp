@@ -45,9 +45,10 @@ void ShowDoseDialog(const Services& s, const std::string& tankID, vm::DoseForm f
         head->Append(cat.T("diary.dose"), toolkit::NewHBox({Sized(dose, 90), toolkit::NewLabel("mL")}));
     }
     preview();
-    RecordDialog(s, cat.T("action.record_dose"),
-                 toolkit::NewVBox({head, BoldLabel(cat.T("diary.adds")), toolkit::NewHBox({adds})}), HiddenError(),
-                 [s, state, tankID] { return state->ToEvent(tankID, s.language.Cat()); }, std::move(done));
+    RecordDialog(
+        s, cat.T("action.record_dose"),
+        toolkit::NewVBox({head, BoldLabel(cat.T("diary.adds")), toolkit::NewHBox({adds})}), HiddenError(),
+        [s, state, tankID] { return state->ToEvent(tankID, s.language.Cat()); }, std::move(done));
 }
 
 }  // namespace tidewell::ui

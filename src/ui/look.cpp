@@ -93,8 +93,8 @@ std::shared_ptr<toolkit::Box> Look::NutrientTable(const std::vector<AmountRow>& 
         return toolkit::NewHBox({n, v, u});
     };
     const auto& cat = language_.Cat();
-    auto box = toolkit::NewVBox({row(cat.T("table.nutrient"), cat.T("table.value"), "", true),
-                                 toolkit::NewSeparator()});
+    auto box =
+        toolkit::NewVBox({row(cat.T("table.nutrient"), cat.T("table.value"), "", true), toolkit::NewSeparator()});
     for (const auto& r : rows) box->Add(row(r.Name, r.Value, r.Unit, false));
     return box;
 }

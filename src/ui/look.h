@@ -23,8 +23,7 @@ class SettingsService;
 
 class Look {
 public:
-    Look(toolkit::Application& fa, SettingsService& settings, const Language& language, Dialogs& dialogs,
-         Shell& shell)
+    Look(toolkit::Application& fa, SettingsService& settings, const Language& language, Dialogs& dialogs, Shell& shell)
         : fa_(fa), settings_(settings), language_(language), dialogs_(dialogs), shell_(shell) {}
     Look(const Look&) = delete;
     Look& operator=(const Look&) = delete;

@@ -7,16 +7,15 @@
 
 namespace tidewell::ui {
 
-void ShowMeasurementDialog(const Services& s, const std::string& tankID, vm::MeasurementForm form,
-                           RecordedFunc done) {
+void ShowMeasurementDialog(const Services& s, const std::string& tankID, vm::MeasurementForm form, RecordedFunc done) {
     const auto& cat = s.language.Cat();
     auto state = std::make_shared<vm::MeasurementForm>(std::move(form));
     auto head = HeadForm(s, tankID, state->When, [state](const std::string& text) { state->When = text; });
     auto values = std::make_shared<vm::ParamTexts>(state->Values);
     auto grid = ParamGrid(s, values, "", [state, values] { state->Values = *values; });
-    RecordDialog(s, cat.T("action.add_measurement"),
-                 toolkit::NewVBox({head, BoldLabel(cat.T("diary.readings")), grid}), HiddenError(),
-                 [s, state, tankID] { return state->ToEvent(tankID, s.language.Cat()); }, std::move(done));
+    RecordDialog(
+        s, cat.T("action.add_measurement"), toolkit::NewVBox({head, BoldLabel(cat.T("diary.readings")), grid}),
+        HiddenError(), [s, state, tankID] { return state->ToEvent(tankID, s.language.Cat()); }, std::move(done));
 }
 
 }  // namespace tidewell::ui

@@ -83,9 +83,7 @@ const Palette& PaletteFor(ThemeMode mode, Variant variant) {
     return variant == Variant::Dark ? NightPalette() : DayPalette();
 }
 
-Color Hex(std::string_view text) {
-    return Color{hexByte(text, 1), hexByte(text, 3), hexByte(text, 5), 0xff};
-}
+Color Hex(std::string_view text) { return Color{hexByte(text, 1), hexByte(text, 3), hexByte(text, 5), 0xff}; }
 
 Color Tint(Color c, uint8_t alpha) {
     c.A = alpha;
@@ -98,9 +96,7 @@ double Channel(uint8_t value) {
     return std::pow((v + 0.055) / 1.055, 2.4);
 }
 
-double Luminance(Color c) {
-    return 0.2126 * Channel(c.R) + 0.7152 * Channel(c.G) + 0.0722 * Channel(c.B);
-}
+double Luminance(Color c) { return 0.2126 * Channel(c.R) + 0.7152 * Channel(c.G) + 0.0722 * Channel(c.B); }
 
 double Contrast(Color a, Color b) {
     double la = Luminance(a), lb = Luminance(b);

@@ -54,9 +54,9 @@ toolkit::WidgetPtr NutrientsTab::recipeBar() {
         bar->Add(toolkit::NewButton(cat.T("settings.tank_delete"), [this, name = mixName] {
             const auto& c = s_.language.Cat();
             s_.dialogs.ShowConfirm(c.T("settings.tank_delete"), c.Tp("mix.delete_q", {{"name", name}}),
-                              c.T("settings.tank_delete"), [this, name](bool yes) {
-                                  if (yes) DeleteMix(name);
-                              });
+                                   c.T("settings.tank_delete"), [this, name](bool yes) {
+                                       if (yes) DeleteMix(name);
+                                   });
         }));
     }
     return bar;

@@ -20,8 +20,8 @@ std::shared_ptr<toolkit::Form> HeadForm(const Services& s, const std::string& ta
                                         std::function<void(const std::string&)> onWhen);
 
 // Entries for the diary's parameters, two to a line, writing into texts.
-toolkit::WidgetPtr ParamGrid(const Services& s, std::shared_ptr<vm::ParamTexts> texts,
-                             const std::string& placeholder, std::function<void()> changed);
+toolkit::WidgetPtr ParamGrid(const Services& s, std::shared_ptr<vm::ParamTexts> texts, const std::string& placeholder,
+                             std::function<void()> changed);
 
 // An error line that takes no room until it has something to say.
 std::shared_ptr<toolkit::Label> HiddenError();

@@ -74,15 +74,15 @@ toolkit::WidgetPtr AboutTab::Build() {
 
     auto check = toolkit::NewButton(cat.T("update.check_now"), [&update = s_.update] { update.Check(true); });
     auto updates = s_.look.Fieldset(cat.T("update.title"),
-                                toolkit::NewVBox({toolkit::NewHBox({check}), Muted(cat.T("update.privacy"))}));
+                                    toolkit::NewVBox({toolkit::NewHBox({check}), Muted(cat.T("update.privacy"))}));
 
     auto thirdParty = toolkit::NewButton(cat.T("about.third_party"), [s = s_] { showThirdParty(s); });
-    auto licence = s_.look.Fieldset(cat.T("about.license"),
-                                toolkit::NewVBox({Wrapped(reflow(embeddedText("licenses/LICENSE.txt"))),
-                                                  toolkit::NewHBox({thirdParty})}));
+    auto licence = s_.look.Fieldset(
+        cat.T("about.license"),
+        toolkit::NewVBox({Wrapped(reflow(embeddedText("licenses/LICENSE.txt"))), toolkit::NewHBox({thirdParty})}));
 
-    return PadTab(toolkit::NewVBox({intro, version, Wrapped(cat.T("about.desc")), Muted(cat.T("about.disclaimer")),
-                                    updates, licence}));
+    return PadTab(toolkit::NewVBox(
+        {intro, version, Wrapped(cat.T("about.desc")), Muted(cat.T("about.disclaimer")), updates, licence}));
 }
 
 }  // namespace tidewell::ui

@@ -82,10 +82,10 @@ toolkit::WidgetPtr CO2CalcTab::Build() {
     // An entry that stores its text in a field of the model and recomputes.
     auto entry = [&](std::string vm::CO2VM::*field, float width) {
         return Sized(s_.look.NumEntry(m.*field,
-                                  [this, field](const std::string& text) {
-                                      m.*field = text;
-                                      Compute();
-                                  }),
+                                      [this, field](const std::string& text) {
+                                          m.*field = text;
+                                          Compute();
+                                      }),
                      width);
     };
 
@@ -98,7 +98,7 @@ toolkit::WidgetPtr CO2CalcTab::Build() {
     measureBox = toolkit::NewVBox();
     auto measurement =
         s_.look.Fieldset(cat.T("co2.calc"), toolkit::NewVBox({measureForm, toolkit::NewLabel(cat.T("co2.interval")),
-                                                          uncertainty, measureBox, Muted(cat.T("co2.note"))}));
+                                                              uncertainty, measureBox, Muted(cat.T("co2.note"))}));
 
     auto targetForm = toolkit::NewForm();
     targetForm->Append(cat.T("co2.desired"),
@@ -172,7 +172,7 @@ void CO2CalcTab::renderTarget() {
     }
     if (!view.TargetPH.OK) return;
     targetBox->Add(s_.look.ResultCard(cat.T("co2.model_ph"),
-                                    s_.look.BigNumber("pH " + i18n::FormatNumber(view.TargetPH.V, 2, cat.Lang()))));
+                                      s_.look.BigNumber("pH " + i18n::FormatNumber(view.TargetPH.V, 2, cat.Lang()))));
 }
 
 }  // namespace tidewell::ui

@@ -98,9 +98,8 @@ void CO2TableTab::fillLegend() {
     const auto& co2 = s_.settings.Record().CO2;
     strip->RemoveAll();
     for (int i = 0; i < kLegendSwatches; ++i) {
-        auto swatch =
-            toolkit::NewRectangle(CellColor(co2.Colors, dark_, LegendValue(i, co2.GoodMin, co2.GoodMax), co2.GoodMin,
-                                            co2.GoodMax));
+        auto swatch = toolkit::NewRectangle(
+            CellColor(co2.Colors, dark_, LegendValue(i, co2.GoodMin, co2.GoodMax), co2.GoodMin, co2.GoodMax));
         swatch->SetMinSize({8, 18});
         strip->Add(swatch);
     }

@@ -42,8 +42,7 @@ public:
     };
     explicit EventRow(Parts p)
         : Border(nullptr, nullptr, toolkit::NewPadded(p.stripe),  // the stripe clear of the row's edges
-                 nullptr,
-                 {toolkit::NewVBox({toolkit::NewHBox({p.when, p.kind}), p.detail})}),
+                 nullptr, {toolkit::NewVBox({toolkit::NewHBox({p.when, p.kind}), p.detail})}),
           parts(std::move(p)) {}
     Parts parts;
 };
@@ -84,8 +83,7 @@ toolkit::WidgetPtr DiaryTab::Build() {
 
     // The list with its actions and the undo of the last deletion.
     undoText_ = toolkit::NewLabel("");
-    undoBar_ = toolkit::NewHBox(
-        {undoText_, toolkit::NewButton(cat.T("diary.undo"), [this] { Undo(); })});
+    undoBar_ = toolkit::NewHBox({undoText_, toolkit::NewButton(cat.T("diary.undo"), [this] { Undo(); })});
     undoBar_->Hide();
     noEvents_ = Muted(cat.T("diary.no_events"));
     events_ = s_.look.Fieldset(cat.T("diary.events"), toolkit::NewVBox({eventList(), noEvents_, undoBar_}));
@@ -157,10 +155,9 @@ toolkit::WidgetPtr DiaryTab::choicesBox() {
         Recompute();
     };
 
-    return toolkit::NewVBox(
-        {toolkit::NewHBox({toolkit::NewLabel(cat.T("tank.label")), tankSel, toolkit::NewLabel(cat.T("diary.param")),
-                           paramSel}),
-         toolkit::NewHBox({toolkit::NewLabel(cat.T("diary.period")), periodSel_})});
+    return toolkit::NewVBox({toolkit::NewHBox({toolkit::NewLabel(cat.T("tank.label")), tankSel,
+                                               toolkit::NewLabel(cat.T("diary.param")), paramSel}),
+                             toolkit::NewHBox({toolkit::NewLabel(cat.T("diary.period")), periodSel_})});
 }
 
 // The pieces of the card that render refills: the line of what is
@@ -172,7 +169,8 @@ void DiaryTab::buildCard() {
     chart->SetMinSize({0, 340});
     chart->TimeLabel = [this](double t, toolkit::TimeUnit unit) {
         const auto stamp = static_cast<diary::Stamp>(t);
-        return unit == toolkit::TimeUnit::Day ? vm::DayTick(s_.language.Cat(), stamp) : vm::MonthTick(s_.language.Cat(), stamp);
+        return unit == toolkit::TimeUnit::Day ? vm::DayTick(s_.language.Cat(), stamp)
+                                              : vm::MonthTick(s_.language.Cat(), stamp);
     };
     chart->ValueLabel = [this](double v, int decimals) { return i18n::FormatNumber(v, decimals, s_.language.Lang()); };
     chart->HoverText = [this](int step) {
@@ -192,8 +190,8 @@ toolkit::WidgetPtr DiaryTab::actionsLine() {
     uptakeUnit_ = toolkit::NewLabel("");
     uptakeErr_ = ErrorLabel("");
     uptakeErr_->Hide();
-    uptakeLine_ = toolkit::NewHBox(
-        {toolkit::NewLabel(cat.T("diary.uptake")), Sized(uptake_, 80), uptakeUnit_, uptakeErr_});
+    uptakeLine_ =
+        toolkit::NewHBox({toolkit::NewLabel(cat.T("diary.uptake")), Sized(uptake_, 80), uptakeUnit_, uptakeErr_});
     return toolkit::NewHBox({add, toolkit::NewSpacer(), uptakeLine_});
 }
 

@@ -140,8 +140,7 @@ toolkit::WidgetPtr LiquidTab::productBox() {
     auto productForm = toolkit::NewForm();
     productForm->Append(cat.T("liq.saved"), toolkit::NewHBox({productSel_, save, remove}));
     productForm->Append(cat.T("liq.name"), nameEntry_);
-    return s_.look.Fieldset(cat.T("liq.product"),
-                            toolkit::NewVBox({productForm, Muted(cat.T("liq.no_catalog"))}));
+    return s_.look.Fieldset(cat.T("liq.product"), toolkit::NewVBox({productForm, Muted(cat.T("liq.no_catalog"))}));
 }
 
 // The declaration: the basis, the density for % w/w, the six declared values.
@@ -172,8 +171,7 @@ toolkit::WidgetPtr LiquidTab::declarationBox() {
     // The basis and the density share the declared values' label column.
     auto form = toolkit::NewForm();
     form->Append(cat.T("liq.basis"), toolkit::NewHBox({basisSel_}));
-    form->Append(cat.T("liq.density"),
-                 toolkit::NewHBox({Sized(densityEntry_, 90), toolkit::NewLabel("g/mL")}));
+    form->Append(cat.T("liq.density"), toolkit::NewHBox({Sized(densityEntry_, 90), toolkit::NewLabel("g/mL")}));
     densityLine_ = {form->Objects().end()[-2], form->Objects().end()[-1]};
     for (std::size_t i = 0; i < kDeclFields.size(); ++i) {
         auto field = kDeclFields[i].text;
@@ -277,19 +275,19 @@ void LiquidTab::DeleteProduct() {
     const settings::LiquidProduct chosen = products[static_cast<std::size_t>(option - 1)];
     const auto& cat = s_.language.Cat();
     s_.dialogs.ShowConfirm(cat.T("settings.tank_delete"), cat.Tp("liq.delete_q", {{"name", chosen.Name}}),
-                      cat.T("settings.tank_delete"), [this, option, chosen](bool yes) {
-                          if (!yes) return;
-                          auto& list = s_.settings.Record().LiquidProducts;
-                          auto at = static_cast<std::size_t>(option - 1);
-                          // The list cannot change under a modal question; if it
-                          // did, remove nothing rather than another product.
-                          if (at >= list.size() || !(list[at] == chosen)) return;
-                          list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-                          s_.settings.Save();
-                          productSel_->SetOptions(productOptions());
-                          productSel_->SetSelectedIndex(0);  // the form keeps its values
-                          productSel_->Refresh();
-                      });
+                           cat.T("settings.tank_delete"), [this, option, chosen](bool yes) {
+                               if (!yes) return;
+                               auto& list = s_.settings.Record().LiquidProducts;
+                               auto at = static_cast<std::size_t>(option - 1);
+                               // The list cannot change under a modal question; if it
+                               // did, remove nothing rather than another product.
+                               if (at >= list.size() || !(list[at] == chosen)) return;
+                               list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+                               s_.settings.Save();
+                               productSel_->SetOptions(productOptions());
+                               productSel_->SetSelectedIndex(0);  // the form keeps its values
+                               productSel_->Refresh();
+                           });
 }
 
 // --- computation and results ----------------------------------------------------

@@ -66,8 +66,8 @@ toolkit::WidgetPtr NutrientsTab::Build() {
         RecordDose(tankID, std::move(done));
     });
 
-    root = PadTab(
-        toolkit::NewVBox({ingredients, reverse, errLine, results, toolkit::NewHBox({explain, copy}), record}));
+    root =
+        PadTab(toolkit::NewVBox({ingredients, reverse, errLine, results, toolkit::NewHBox({explain, copy}), record}));
 
     refreshNutrientChoice();
     s_.tank.OnChanged([this] { Recompute(); });
@@ -290,7 +290,7 @@ void NutrientsTab::Render() {
             auto grid = toolkit::NewUniformGrid(2);
             grid->Add(s_.look.ResultCard(cat.T("nutr.per_ml"), AmountTable(s_, *view.PerUnit, "mg/L", false)));
             grid->Add(s_.look.ResultCard(cat.T("nutr.stock_conc"),
-                                     AmountTable(s_, view.StockMgML.value_or(domain::Amounts{}), "mg/mL", false)));
+                                         AmountTable(s_, view.StockMgML.value_or(domain::Amounts{}), "mg/mL", false)));
             results->Add(grid);
         } else {
             results->Add(s_.look.ResultCard(cat.T("nutr.whole_amount"), AmountTable(s_, *view.PerUnit, "mg/L", false)));

@@ -23,11 +23,10 @@ toolkit::WidgetPtr ReminTab::Build() {
         m.VolumeText = text;
         Recompute();
     });
-    auto water = s_.look.Fieldset(
-        cat.T("remin.water"),
-        toolkit::NewVBox({toolkit::NewHBox({toolkit::NewLabel(cat.T("remin.volume")), Sized(volume, 90),
-                                            toolkit::NewLabel("L")}),
-                          Muted(cat.T("remin.current_note"))}));
+    auto water = s_.look.Fieldset(cat.T("remin.water"),
+                                  toolkit::NewVBox({toolkit::NewHBox({toolkit::NewLabel(cat.T("remin.volume")),
+                                                                      Sized(volume, 90), toolkit::NewLabel("L")}),
+                                                    Muted(cat.T("remin.current_note"))}));
     auto calcium = s_.look.Fieldset(cat.T("remin.ca"), saltForm(m.CaSalt, m.CaNow, m.CaTarget, kCalciumSalts));
     auto magnesium = s_.look.Fieldset(cat.T("remin.mg"), saltForm(m.MgSalt, m.MgNow, m.MgTarget, kMagnesiumSalts));
     results = toolkit::NewVBox();
@@ -113,8 +112,8 @@ void ReminTab::addSaltLines(toolkit::Box& box, const std::string& saltID, double
     // An identifier outside the catalogue has no formula to show.
     std::string formula = plainFormula(domain::CompoundByID(saltID).first.Formula);
     box.Add(s_.look.BigNumber(formula + ": " +
-                          i18n::FormatNumber(domain::RoundToStep(grams, step), domain::StepDecimals(step), lang) +
-                          " g"));
+                              i18n::FormatNumber(domain::RoundToStep(grams, step), domain::StepDecimals(step), lang) +
+                              " g"));
     box.Add(toolkit::NewLabel(cat.Tp("nutr.theoretical", {{"value", i18n::FormatNumber(grams, 4, lang) + " g"}})));
     if (!notice.empty()) box.Add(Muted(cat.ErrorText(domain::NewError(notice, ""))));
 }

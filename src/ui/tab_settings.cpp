@@ -102,24 +102,24 @@ NumRow NumSetting(const Services& s, const std::string& label, std::function<dou
     row.label = toolkit::NewLabel(label);
     row.err = s.look.ErrorLine();
     std::weak_ptr<toolkit::CanvasText> err = row.err;
-    row.entry = s.look.NumEntry(FormatPlain(s.language.Lang(), get()),
-                                [s, err, set = std::move(set)](const std::string& text) {
-                                    auto line = err.lock();
-                                    auto show = [&line](const std::string& message) {
-                                        if (!line) return;
-                                        line->SetText(message);
-                                        line->Refresh();
-                                    };
-                                    auto parsed = vm::Parse(text, "");
-                                    if (parsed.err) {
-                                        show(s.language.Cat().ErrorText(*parsed.err));
-                                    } else if (set(parsed.value)) {
-                                        show("");
-                                        s.settings.Changed();
-                                    } else {
-                                        show(s.language.Cat().T("settings.invalid"));
-                                    }
-                                });
+    row.entry =
+        s.look.NumEntry(FormatPlain(s.language.Lang(), get()), [s, err, set = std::move(set)](const std::string& text) {
+            auto line = err.lock();
+            auto show = [&line](const std::string& message) {
+                if (!line) return;
+                line->SetText(message);
+                line->Refresh();
+            };
+            auto parsed = vm::Parse(text, "");
+            if (parsed.err) {
+                show(s.language.Cat().ErrorText(*parsed.err));
+            } else if (set(parsed.value)) {
+                show("");
+                s.settings.Changed();
+            } else {
+                show(s.language.Cat().T("settings.invalid"));
+            }
+        });
     row.field = Sized(row.entry, 80);
     return row;
 }
@@ -135,15 +135,14 @@ toolkit::WidgetPtr SettingsTab::Build() {
 
 toolkit::WidgetPtr SettingsTab::tanksBox() {
     const auto& cat = s_.language.Cat();
-    tankList = toolkit::NewList(
-        [this] { return static_cast<int>(s_.settings.Record().Tanks.size()); },
-        [] { return toolkit::NewLabel("Ag"); },
-        [this](int row, const toolkit::WidgetPtr& cell) {
-            const auto& tanks = s_.settings.Record().Tanks;
-            auto label = std::dynamic_pointer_cast<toolkit::Label>(cell);
-            if (!label || row < 0 || row >= static_cast<int>(tanks.size())) return;
-            label->SetText(tankLine(tanks[static_cast<std::size_t>(row)], s_.language.Lang()));
-        });
+    tankList = toolkit::NewList([this] { return static_cast<int>(s_.settings.Record().Tanks.size()); },
+                                [] { return toolkit::NewLabel("Ag"); },
+                                [this](int row, const toolkit::WidgetPtr& cell) {
+                                    const auto& tanks = s_.settings.Record().Tanks;
+                                    auto label = std::dynamic_pointer_cast<toolkit::Label>(cell);
+                                    if (!label || row < 0 || row >= static_cast<int>(tanks.size())) return;
+                                    label->SetText(tankLine(tanks[static_cast<std::size_t>(row)], s_.language.Lang()));
+                                });
     tankList->OnSelected = [this](int row) { selected = row; };
     tankList->OnUnselected = [this](int) { selected = -1; };
     // Rows of a fixed height, so that the area holds whole rows.
@@ -155,7 +154,7 @@ toolkit::WidgetPtr SettingsTab::tanksBox() {
                                      toolkit::NewButton(cat.T("settings.tank_delete"), [this] { DeleteTank(); })});
     // In a row of its own, so that the list keeps its width.
     return s_.look.Fieldset(cat.T("settings.tanks"), toolkit::NewVBox({toolkit::NewHBox({tankList}), buttons,
-                                                                   Muted(cat.T("settings.tanks_note"))}));
+                                                                       Muted(cat.T("settings.tanks_note"))}));
 }
 
 toolkit::WidgetPtr SettingsTab::nutrientsBox() {
@@ -163,7 +162,8 @@ toolkit::WidgetPtr SettingsTab::nutrientsBox() {
     auto& s = s_.settings.Record();
     using settings::GallonKind;
     auto gallon = ChoiceSetting<GallonKind>(
-        cat.T("settings.gallon"), {{GallonKind::US, cat.T("tank.gal_us")}, {GallonKind::Imperial, cat.T("tank.gal_imp")}},
+        cat.T("settings.gallon"),
+        {{GallonKind::US, cat.T("tank.gal_us")}, {GallonKind::Imperial, cat.T("tank.gal_imp")}},
         [this] { return s_.settings.Record().Gallon; }, [this](GallonKind kind) { s_.tank.SetGallonKind(kind); });
 
     auto form = toolkit::NewForm();
@@ -227,11 +227,11 @@ toolkit::WidgetPtr SettingsTab::lookBox() {
     // Both take effect after this event: the rebuild replaces the select
     // that is running the handler.
     auto form = toolkit::NewForm();
-    addChoice(*form, ChoiceSetting<std::string>(
-                         cat.T("field.language"),
-                         {{"hr-HR", cat.T("locale.hr-HR")}, {"en-GB", cat.T("locale.en-GB")}},
-                         [this] { return s_.settings.Record().Language; },
-                         [this](std::string tag) { s_.shell.Later([&language = s_.language, tag] { language.Set(tag); }); }));
+    addChoice(*form,
+              ChoiceSetting<std::string>(
+                  cat.T("field.language"), {{"hr-HR", cat.T("locale.hr-HR")}, {"en-GB", cat.T("locale.en-GB")}},
+                  [this] { return s_.settings.Record().Language; },
+                  [this](std::string tag) { s_.shell.Later([&language = s_.language, tag] { language.Set(tag); }); }));
     using settings::ThemeMode;
     addChoice(*form, ChoiceSetting<ThemeMode>(
                          cat.T("settings.theme"),

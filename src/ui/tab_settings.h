@@ -102,8 +102,8 @@ toolkit::Size ListSize(std::size_t tanks, float rowHeight);
 // net volume with the dimensions dialog, Save and Cancel. onSave receives the
 // ID, the name as typed and the volume in litres once every check passes.
 using TankSaveFunc = std::function<void(const std::string& id, const std::string& name, double liters)>;
-std::shared_ptr<toolkit::Dialog> TankForm(const Services& s, const std::string& id, const std::string& name, double liters,
-                                          TankSaveFunc onSave);
+std::shared_ptr<toolkit::Dialog> TankForm(const Services& s, const std::string& id, const std::string& name,
+                                          double liters, TankSaveFunc onSave);
 
 // A new tank key: "t" and the time in nanoseconds since 1970 in base 36,
 // moved on while a saved tank already has it.

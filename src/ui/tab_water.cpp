@@ -79,16 +79,15 @@ toolkit::WidgetPtr WaterTab::changeFieldset() {
     changeErr->Hide();
 
     // The change as typed, recorded into an aquarium's diary.
-    auto record = RecordLine(s_, cat.T("action.record_water_change"),
-                             [this](const std::string& tankID, RecordedFunc done) {
-                                 ShowWaterChangeDialog(s_, tankID,
-                                                       vm::WaterPageChange(w, s_.language.Lang(), diary::Now()),
-                                                       std::move(done));
-                             });
+    auto record =
+        RecordLine(s_, cat.T("action.record_water_change"), [this](const std::string& tankID, RecordedFunc done) {
+            ShowWaterChangeDialog(s_, tankID, vm::WaterPageChange(w, s_.language.Lang(), diary::Now()),
+                                  std::move(done));
+        });
 
     RecomputeChange();
     return s_.look.Fieldset(cat.T("water.change"), toolkit::NewVBox({percentLine, toolkit::NewHBox({grid}), changeErr,
-                                                                 Muted(cat.T("water.assumption")), record}));
+                                                                     Muted(cat.T("water.assumption")), record}));
 }
 
 void WaterTab::RecomputeChange() {
@@ -155,8 +154,9 @@ void WaterTab::RecomputeMix() {
         mixResult->Add(ErrorLabel(anyRatio ? cat.T("water.no_unique") : cat.ErrorText(*mixView.Err)));
     } else {
         double f = mixView.FractionA;
-        auto box = toolkit::NewVBox({s_.look.BigNumber(cat.Tp("water.share", {{"a", i18n::FormatNumber(100 * f, 1, lang)},
-                                                                          {"b", i18n::FormatNumber(100 * (1 - f), 1, lang)}}))});
+        auto box = toolkit::NewVBox(
+            {s_.look.BigNumber(cat.Tp("water.share", {{"a", i18n::FormatNumber(100 * f, 1, lang)},
+                                                      {"b", i18n::FormatNumber(100 * (1 - f), 1, lang)}}))});
         if (mixView.HasVolumes) {
             box->Add(toolkit::NewLabel(cat.Tp("water.litres", {{"a", i18n::FormatNumber(mixView.VolumeAL, 2, lang)},
                                                                {"b", i18n::FormatNumber(mixView.VolumeBL, 2, lang)}})));

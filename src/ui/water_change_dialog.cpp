@@ -7,8 +7,7 @@
 
 namespace tidewell::ui {
 
-void ShowWaterChangeDialog(const Services& s, const std::string& tankID, vm::WaterChangeForm form,
-                           RecordedFunc done) {
+void ShowWaterChangeDialog(const Services& s, const std::string& tankID, vm::WaterChangeForm form, RecordedFunc done) {
     const auto& cat = s.language.Cat();
     auto state = std::make_shared<vm::WaterChangeForm>(std::move(form));
     auto head = HeadForm(s, tankID, state->When, [state](const std::string& text) { state->When = text; });
@@ -16,9 +15,9 @@ void ShowWaterChangeDialog(const Services& s, const std::string& tankID, vm::Wat
     head->Append(cat.T("water.percent"), toolkit::NewHBox({Sized(percent, 80), toolkit::NewLabel("%")}));
     auto newWater = std::make_shared<vm::ParamTexts>(state->NewWater);
     auto grid = ParamGrid(s, newWater, cat.T("liq.unknown_ph"), [state, newWater] { state->NewWater = *newWater; });
-    RecordDialog(s, cat.T("action.record_water_change"),
-                 toolkit::NewVBox({head, BoldLabel(cat.T("water.new")), grid}), HiddenError(),
-                 [s, state, tankID] { return state->ToEvent(tankID, s.language.Cat()); }, std::move(done));
+    RecordDialog(
+        s, cat.T("action.record_water_change"), toolkit::NewVBox({head, BoldLabel(cat.T("water.new")), grid}),
+        HiddenError(), [s, state, tankID] { return state->ToEvent(tankID, s.language.Cat()); }, std::move(done));
 }
 
 }  // namespace tidewell::ui

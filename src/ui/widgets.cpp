@@ -32,8 +32,7 @@ void FieldEntry::UpdateHint() {
         if (!parsed.err) {
             show = true;
             const auto& cat = language_->Cat();
-            hint_->SetText(cat.Tp("input.three_digit",
-                                  {{"value", i18n::FormatNumber(parsed.value, 3, cat.Lang())}}));
+            hint_->SetText(cat.Tp("input.three_digit", {{"value", i18n::FormatNumber(parsed.value, 3, cat.Lang())}}));
         }
     }
     // Showing or hiding changes the layout, which the toolkit redoes for the

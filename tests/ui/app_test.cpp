@@ -65,7 +65,8 @@ TEST_F(AppTest, EveryRebuildLeavesEachPageHookRegisteredOnce) {
     CountingTab* counting = tab.get();
     app->AddPage(std::move(tab));
     app->Rebuild();
-    const std::size_t tankHooks = app->Services().tank.HookCount(), settingsHooks = app->Services().settings.HookCount();
+    const std::size_t tankHooks = app->Services().tank.HookCount(),
+                      settingsHooks = app->Services().settings.HookCount();
     app->Services().language.Set("hr-HR");
     app->Services().look.SetMode(settings::ThemeMode::Night);
     EXPECT_EQ(counting->builds, 3);
@@ -113,7 +114,8 @@ TEST_F(AppTest, TheDiaryBesideTheSettingsFileReportsItsDamageAfterTheSettings) {
 
     toolkit::SetMetadata({});
     driver = std::make_unique<toolkit::Driver>();
-    app = NewApp(driver->App(), store, "/cfg/settings.json.corrupt-20261214-154502", false, settings::Defaults("en-GB"));
+    app =
+        NewApp(driver->App(), store, "/cfg/settings.json.corrupt-20261214-154502", false, settings::Defaults("en-GB"));
     app->Services().diary.Open(std::move(opened));
     app->Rebuild();
     app->ReportLoad(std::nullopt);

@@ -31,9 +31,7 @@ struct Pages {
     void type(std::size_t at, const std::string& text) {
         Driver::FindAll<toolkit::Entry>(content(calc)).at(at)->SetText(text);
     }
-    ui::CO2TableTab& tableTab() {
-        return ui::testing::PageOf<ui::CO2TableTab>(app);
-    }
+    ui::CO2TableTab& tableTab() { return ui::testing::PageOf<ui::CO2TableTab>(app); }
     void changeCO2(const std::function<void(settings::CO2Settings&)>& edit) {
         edit(app.Services().settings.Record().CO2);
         app.Services().settings.Changed();

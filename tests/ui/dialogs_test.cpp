@@ -25,7 +25,8 @@ TEST_F(AppTest, AGuideThatCannotOpenLeavesItsAddressOnScreen) {
         auto dialog = driver->OpenDialog();
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->Title(), "Korisnički priručnik");
-        EXPECT_EQ(dialog->Message(), "Preglednik se nije otvorio. Upišite adresu ručno:\n" + testing::site("/tidecalc"));
+        EXPECT_EQ(dialog->Message(),
+                  "Preglednik se nije otvorio. Upišite adresu ručno:\n" + testing::site("/tidecalc"));
         TearDown();
     }
 }

@@ -36,9 +36,7 @@ protected:
         Diary().Reload();
     }
 
-    DiaryTab& Diary() {
-        return PageOf<DiaryTab>();
-    }
+    DiaryTab& Diary() { return PageOf<DiaryTab>(); }
     // The events of an aquarium as stored, in time order.
     std::vector<diary::Event> Stored(const std::string& tankID) { return DiaryStore().Events(tankID).events; }
     // Stores the events for the page to read.

@@ -95,10 +95,8 @@ int main(int argc, char** argv) {
     const int nutrients = app->PageIndex("tab.nutrients");
     ui::testing::TabsOf(*app)->SelectIndex(nutrients);
     Driver::Find<toolkit::Select>(ui::testing::TopOf(*app))->SetSelected("Living room");
-    Driver::Find<toolkit::Select>(ui::testing::PageContent(*app, nutrients))
-        ->SetSelected("PPS-Pro macro (bottle 1)");
-    Driver::Find<toolkit::Button>(ui::testing::PageContent(*app, nutrients), "Record dose")
-        ->OnTapped();
+    Driver::Find<toolkit::Select>(ui::testing::PageContent(*app, nutrients))->SetSelected("PPS-Pro macro (bottle 1)");
+    Driver::Find<toolkit::Button>(ui::testing::PageContent(*app, nutrients), "Record dose")->OnTapped();
     ok = save(*fa, dir + "/diary-record-en-day.png") && ok;
     if (auto d = app->Window()->CurrentDialog()) d->Hide();
 

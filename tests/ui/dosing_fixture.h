@@ -115,7 +115,6 @@ protected:
     virtual std::shared_ptr<toolkit::Label> ErrLine() = 0;
     virtual toolkit::WidgetPtr ResultBox() = 0;
 
-
     // The App in the language and theme, with the settings adjusted by
     // `adjust`, on the page.
     void Open(const std::string& lang = "en-GB", const std::string& theme = "day",

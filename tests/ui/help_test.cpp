@@ -7,7 +7,6 @@
 namespace tidewell::ui {
 namespace {
 
-
 TEST(HelpURL, CroatianGuideOrTheEnglishOneForEveryOtherLanguage) {
     EXPECT_EQ(HelpURL("hr-HR"), testing::site("/tidecalc"));
     EXPECT_EQ(HelpURL("en-GB"), testing::site("/tidecalc_eng"));

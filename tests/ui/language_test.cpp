@@ -8,8 +8,8 @@
 namespace tidewell::ui {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::AppTest;
+using ::testing::ElementsAre;
 
 TEST_F(AppTest, LanguageChangeKeepsThePageRebuildsInTheNewLanguageAndSaves) {
     Start();

@@ -42,7 +42,10 @@ TEST_F(AppTest, TableHasAHeaderASeparatorAndOneRowPerAmount) {
 TEST_F(AppTest, BoxesTakeTheirColoursFromThePalette) {
     Start("en-GB", "night");
     const Palette& p = NightPalette();
-    struct Case { toolkit::WidgetPtr box; Color fill; };
+    struct Case {
+        toolkit::WidgetPtr box;
+        Color fill;
+    };
     for (const Case& c : {Case{app->Services().look.Fieldset("Inputs", toolkit::NewLabel("in")), p.FieldsetBg},
                           Case{app->Services().look.ResultCard("Results", toolkit::NewLabel("out")), p.ResultBg}}) {
         auto stack = std::dynamic_pointer_cast<toolkit::Stack>(c.box);

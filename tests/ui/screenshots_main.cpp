@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
     ok = SaveWindow(*fa, dir + "/help-hr-night.png") && ok;
 
     // A newer version announced, in English by day.
-    app->Services().update.Apply(update::Info{"1.1.0", "https://www.tidewell.example/tidecalc", "Brže tablice i ispravci.",
-                                  "Faster tables and fixes."},
-                     std::nullopt, false);
+    app->Services().update.Apply(update::Info{"1.1.0", "https://www.tidewell.example/tidecalc",
+                                              "Brže tablice i ispravci.", "Faster tables and fixes."},
+                                 std::nullopt, false);
     app->Services().settings.Record().Theme = settings::ThemeMode::Day;
     app->Services().language.Set("en-GB");
     ui::testing::TabsOf(*app)->SelectIndex(app->PageIndex("tab.about"));

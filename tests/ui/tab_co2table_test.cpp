@@ -162,7 +162,9 @@ TEST_F(CO2TablePage, TheGradientStripGoesFromBlueThroughGreenToRed) {
         auto s = Swatches();
         ASSERT_EQ(s.size(), 40u);
         for (int i = 0; i < 40; ++i)
-            EXPECT_EQ(s[static_cast<std::size_t>(i)], CellColor(settings::TableColors::Gradient, dark, LegendValue(i, 10, 25), 10, 25)) << i;
+            EXPECT_EQ(s[static_cast<std::size_t>(i)],
+                      CellColor(settings::TableColors::Gradient, dark, LegendValue(i, 10, 25), 10, 25))
+                << i;
         EXPECT_GT(s[0].B, s[0].R);
         EXPECT_GT(s[20].G, s[20].R);
         EXPECT_GT(s[20].G, s[20].B);

@@ -363,10 +363,10 @@ TEST_F(LiquidPage, CroatianReloadsSavedNumbersWithDecimalCommas) {
     SaveAs("Mikro");
     EXPECT_EQ(ProductSelect().Selected(), "Mikro");
     EXPECT_THAT(Declaration(), ElementsAre("", "", "", "", "1,25", "0,05"));
-    EXPECT_THAT(CardOf("Ova doza dodaje"),
-                ElementsAre("Hranjivo Vrijednost", "Mg 0,125 mg/L", "Fe 0,0050 mg/L",
-                            "Djelomičan zbroj poznatih doprinosa - Nepoznato: NO3, PO4 ekv., K",
-                            Cat().T("liq.po4_note")));
+    EXPECT_THAT(
+        CardOf("Ova doza dodaje"),
+        ElementsAre("Hranjivo Vrijednost", "Mg 0,125 mg/L", "Fe 0,0050 mg/L",
+                    "Djelomičan zbroj poznatih doprinosa - Nepoznato: NO3, PO4 ekv., K", Cat().T("liq.po4_note")));
 }
 
 TEST_F(LiquidPage, ARebuildKeepsTheTypedLabelAndFindsTheProductByName) {

@@ -131,7 +131,8 @@ TEST_P(TabRowTest, EveryPageOfTheProgramIsReachedInBothLanguages) {
             row.d.ClickAt({x + w / 2, row.barY()});
             EXPECT_EQ(row.tabs->SelectedIndex(), i);
             EXPECT_EQ(row.app->Pages()[static_cast<std::size_t>(i)]->TitleKey(), kTitleKeys[i]);
-            EXPECT_EQ(row.tabs->Items()[static_cast<std::size_t>(i)].Text, row.app->Services().language.Cat().T(kTitleKeys[i]));
+            EXPECT_EQ(row.tabs->Items()[static_cast<std::size_t>(i)].Text,
+                      row.app->Services().language.Cat().T(kTitleKeys[i]));
         }
     }
 }

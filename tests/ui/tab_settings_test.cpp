@@ -33,9 +33,7 @@ protected:
         app->Services().settings.OnChanged([this] { ++settingsHooks; });
         before = Settings();
     }
-    SettingsTab& Tab() {
-        return PageOf<SettingsTab>();
-    }
+    SettingsTab& Tab() { return PageOf<SettingsTab>(); }
 
     // Position in the depth-first list of the page's widgets of the nth
     // visible label with the text.
@@ -574,7 +572,8 @@ TEST_F(SettingsPage, RebuildsFromThePageLeaveEveryHookRegisteredOnce) {
     OpenSettings();
     // Without this test's own counters, which belong to the first build.
     app->Rebuild();
-    const auto tankHookCount = app->Services().tank.HookCount(), settingsHookCount = app->Services().settings.HookCount();
+    const auto tankHookCount = app->Services().tank.HookCount(),
+               settingsHookCount = app->Services().settings.HookCount();
     EXPECT_GT(settingsHookCount, 0u);
     for (const char* lang : {"Croatian", "Engleski"}) {
         ASSERT_TRUE(driver->Choose(SelectAfter(Cat().T("field.language")), lang));

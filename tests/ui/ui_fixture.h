@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "app_view.h"
 #include "build_info.h"
 #include "settings/file_choices.h"
 #include "settings/settings.h"
 #include "settings/store.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
-#include "app_view.h"
 #include "ui/app.h"
 #include "ui/tabs.h"
 

@@ -20,7 +20,8 @@ settings::Time hoursAgo(int h) {
                                                                   std::chrono::hours(h));
 }
 
-update::FetchResult answer(const std::string& latest, const std::string& notesEN = "", const std::string& notesHR = "") {
+update::FetchResult answer(const std::string& latest, const std::string& notesEN = "",
+                           const std::string& notesHR = "") {
     return {update::Info{latest, "https://www.tidewell.example/tidecalc", notesHR, notesEN}, std::nullopt};
 }
 
@@ -153,7 +154,9 @@ TEST_F(UpdateTest, SkipHidesTheVersionFromAutomaticChecksButNotFromManualOnes) {
 }
 
 TEST_F(UpdateTest, AManualCheckWithoutANewerVersionSaysSo) {
-    struct Case { std::string version, latest, message; };
+    struct Case {
+        std::string version, latest, message;
+    };
     for (const Case& c : {Case{"1.0.0", "1.0.0", "You have the latest version (1.0.0)."},
                           Case{"1.0.0", "0.9.9", "You have the latest version (1.0.0)."},
                           Case{"", "9.9.9", "You have the latest version (dev)."}}) {
@@ -184,8 +187,8 @@ TEST_F(UpdateTest, AFailedCheckKeepsTheTimeAndIsShownOnlyWhenAskedFor) {
     auto dialog = driver->OpenDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->Title(), "New versions");
-    EXPECT_EQ(dialog->Message(), std::string("The check failed. Check your internet connection or visit ") +
-                                     build::kHost + ".");
+    EXPECT_EQ(dialog->Message(),
+              std::string("The check failed. Check your internet connection or visit ") + build::kHost + ".");
     EXPECT_EQ(Settings().LastUpdateCheck, last);
     EXPECT_TRUE(store.saves.empty());
     EXPECT_FALSE(Update().Available());

@@ -6,18 +6,17 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
-#include <memory>
-#include <optional>
-
+#include "app_view.h"
 #include "settings/settings.h"
 #include "settings/store.h"
 #include "toolkit/backend.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
-#include "app_view.h"
 #include "ui/app.h"
 
 namespace tidewell::ui::testing {

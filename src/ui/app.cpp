@@ -147,7 +147,12 @@ void App::reportLoad(const domain::Err& err) {
     // A dialog shown later goes on top: the diary's report is shown first so
     // that the settings' is read first and the diary's comes up after it.
     // The diary's report says the same as the settings' for the same cases.
-    if (diaryErr) {
+    if (diaryReport.Busy) {
+        ShowInfo(cat.T("app.title"), cat.T("diary.load_in_use"));
+    } else if (diaryReport.ReadOnly && !diaryReport.ReadOnlyFolder.empty()) {
+        // Shown, not changed: the folder (or the file) cannot be written.
+        ShowInfo(cat.T("app.title"), cat.Tp("diary.load_readonly_folder", {{"folder", diaryReport.ReadOnlyFolder}}));
+    } else if (diaryErr) {
         ShowInfo(cat.T("dialog.error_title"), cat.T("diary.load_unavailable"));
     } else if (!diaryReport.BackupPath.empty()) {
         ShowInfo(cat.T("app.title"), cat.Tp("diary.load_backup", {{"path", diaryReport.BackupPath}}));
@@ -296,8 +301,23 @@ int Run(settings::Store& store) {
     if (!s.app) return 1;
     // The first frame comes first; the update check starts once it is shown.
     s.fa->RenderFrame();
+    // Asked to end from outside (a signal, the end of the session): the loop
+    // quits and everything is closed below as after a closed window; when
+    // the process ends as soon as the handler returns, the diary is closed
+    // there and then (settings are saved at each change already).
+    toolkit::Application* fa = s.fa.get();
+    App* app = s.app.get();
+    platform::SetEndHandler([fa, app](bool now) {
+        if (now) {
+            app->diary = diary::Store::InMemory();
+        } else {
+            fa->Do([fa] { fa->Quit(); });
+        }
+    });
+    platform::WatchSessionEnd();
     s.app->checkForUpdate(false);
     s.fa->Run();
+    platform::SetEndHandler(nullptr);
     // The window goes first; a check still out is then stopped and waited
     // for (Started's order), so the process never ends under it.
     return 0;

@@ -76,9 +76,14 @@ toolkit::WidgetPtr diaryTab::Build(App& app) {
     tankSel = toolkit::NewSelect({}, [this](const std::string&) {
         const int at = tankSel ? tankSel->SelectedIndex() : -1;
         const auto& tanks = app_->Settings().Tanks;
-        if (at < 0 || at >= static_cast<int>(tanks.size())) return;
-        if (tanks[static_cast<std::size_t>(at)].ID == m.TankID) return;
-        m.TankID = tanks[static_cast<std::size_t>(at)].ID;
+        if (at < 0) return;
+        // The saved aquariums, then the deleted ones whose diary is kept.
+        const auto i = static_cast<std::size_t>(at);
+        std::string id;
+        if (i < tanks.size()) id = tanks[i].ID;
+        else if (i - tanks.size() < deleted_.size()) id = deleted_[i - tanks.size()].ID;
+        if (id.empty() || id == m.TankID) return;
+        m.TankID = id;
         removed.reset();
         reload();
     });
@@ -116,6 +121,9 @@ toolkit::WidgetPtr diaryTab::Build(App& app) {
          toolkit::NewHBox({toolkit::NewLabel(cat.T("diary.period")), periodSel_})});
 
     noTanks_ = Muted(cat.T("diary.no_tanks"));
+    restoreBar_ = toolkit::NewHBox({Muted(cat.T("diary.deleted_note")),
+                                    toolkit::NewButton(cat.T("diary.restore_tank"), [this] { restoreTank(); })});
+    restoreBar_->Hide();
     errLine_ = ErrorLabel("");
     errLine_->Hide();
 
@@ -156,7 +164,7 @@ toolkit::WidgetPtr diaryTab::Build(App& app) {
     noEvents_ = Muted(cat.T("diary.no_events"));
     events_ = app.Fieldset(cat.T("diary.events"), toolkit::NewVBox({eventList(), noEvents_, undoBar_}));
 
-    root = padTab(toolkit::NewVBox({choices, noTanks_, errLine_, body_, actions, events_}));
+    root = padTab(toolkit::NewVBox({choices, noTanks_, restoreBar_, errLine_, body_, actions, events_}));
 
     refreshTankChoice();
     refreshUptake();
@@ -189,7 +197,9 @@ void diaryTab::pickTank() {
         return !id.empty() &&
                std::any_of(tanks.begin(), tanks.end(), [&id](const settings::Tank& t) { return t.ID == id; });
     };
-    if (saved(m.TankID)) return;
+    const bool keptDeleted = std::any_of(deleted_.begin(), deleted_.end(),
+                                         [this](const diary::DeletedTank& t) { return t.ID == m.TankID; });
+    if (saved(m.TankID) || (!m.TankID.empty() && keptDeleted)) return;
     if (saved(app_->Tank.SelectedID)) {
         m.TankID = app_->Tank.SelectedID;
     } else {
@@ -199,16 +209,40 @@ void diaryTab::pickTank() {
 
 void diaryTab::refreshTankChoice() {
     if (!tankSel) return;
+    // A deleted aquarium put back in the settings is listed once, as saved.
+    const auto& tanks = app_->Settings().Tanks;
+    deleted_.clear();
+    for (auto& t : app_->Diary().DeletedTanks()) {
+        if (std::none_of(tanks.begin(), tanks.end(), [&t](const settings::Tank& s) { return s.ID == t.ID; }))
+            deleted_.push_back(std::move(t));
+    }
     pickTank();
     std::vector<std::string> names;
     int chosen = -1;
-    for (const auto& t : app_->Settings().Tanks) {
+    for (const auto& t : tanks) {
         if (t.ID == m.TankID) chosen = static_cast<int>(names.size());
         names.push_back(t.Name);
+    }
+    bool showsDeleted = false;
+    for (const auto& t : deleted_) {
+        if (t.ID == m.TankID) chosen = static_cast<int>(names.size()), showsDeleted = true;
+        names.push_back(app_->Cat().Tp("diary.tank_deleted", {{"name", t.Name}}));
     }
     tankSel->SetOptions(std::move(names));
     tankSel->SetSelectedIndexSilently(chosen);
     tankSel->Refresh();
+    if (restoreBar_) restoreBar_->SetVisible(showsDeleted);
+}
+
+void diaryTab::restoreTank() {
+    const auto it = std::find_if(deleted_.begin(), deleted_.end(),
+                                 [this](const diary::DeletedTank& t) { return t.ID == m.TankID; });
+    if (it == deleted_.end()) return;
+    app_->Settings().Tanks.push_back(settings::Tank{it->ID, it->Name, it->NetL});
+    // Forgotten only once it is among the saved aquariums again; a diary
+    // that cannot be written keeps listing it, which does no harm.
+    app_->Diary().ForgetDeletedTank(it->ID);
+    app_->settingsChanged();
 }
 
 // --- the list of events ---------------------------------------------------------
@@ -253,6 +287,8 @@ void diaryTab::refreshRowActions() {
 
 void diaryTab::reload() {
     if (!app_ || !root) return;
+    // A diary that another program held at start is opened once it lets go.
+    app_->Diary().Retry();
     m.Load(app_->Diary());
     if (list) list->UnselectAll();
     refreshUptake();
@@ -261,7 +297,8 @@ void diaryTab::reload() {
 
 void diaryTab::recompute() {
     if (!app_ || !root) return;
-    view = m.Compute(app_->Cat(), now());
+    const diary::Stamp wall = now();
+    view = m.Compute(app_->Cat(), wall, offsetAt(wall));
     render();
 }
 

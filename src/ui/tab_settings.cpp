@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "i18n/format.h"
+#include "ui/diary_record.h"
 #include "ui/tankbar.h"
 #include "vm/input.h"
 
@@ -288,10 +289,26 @@ void settingsTab::deleteTank() {
     if (selected < 0 || selected >= static_cast<int64_t>(tanks.size())) return;
     auto at = static_cast<std::size_t>(selected);
     const settings::Tank t = tanks[at];
-    app.ShowConfirm(cat.T("settings.tank_delete"), cat.Tp("settings.tank_delete_q", {{"name", t.Name}}),
-                    cat.T("settings.tank_delete"), [this, at, id = t.ID](bool yes) {
+    // The question says what the diary holds of the aquarium; its entries
+    // are kept, and the diary page lists the aquarium until it is restored.
+    std::string question = cat.Tp("settings.tank_delete_q", {{"name", t.Name}});
+    const std::optional<int64_t> entries = app.Diary().EventCount(t.ID);
+    if (entries && *entries > 0)
+        question += "\n\n" + cat.Tp("settings.tank_delete_diary", {{"count", std::to_string(*entries)}});
+    app.ShowConfirm(cat.T("settings.tank_delete"), question,
+                    cat.T("settings.tank_delete"), [this, at, t](bool yes) {
                         auto& tanks = app_->Settings().Tanks;
+                        const std::string& id = t.ID;
                         if (!yes || at >= tanks.size() || tanks[at].ID != id) return;
+                        // Without its name kept the entries could not be reached: a
+                        // diary that cannot keep it keeps the aquarium too.
+                        const auto count = app_->Diary().EventCount(id);
+                        if (!count || *count > 0) {
+                            if (const auto err = app_->Diary().KeepDeletedTank({t.ID, t.Name, t.NetL})) {
+                                app_->showError(diaryWriteError(*app_, *err));
+                                return;
+                            }
+                        }
                         // The tank bar keeps the volume as a typed one.
                         if (app_->Tank.SelectedID == id) app_->Tank.SelectedID.clear();
                         tanks.erase(tanks.begin() + static_cast<std::ptrdiff_t>(at));

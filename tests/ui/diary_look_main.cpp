@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     const int page = ui::tabIndex(app->tabList, "nav.diary");
     auto& tab = dynamic_cast<ui::diaryTab&>(*app->tabList.at(static_cast<std::size_t>(page)));
     tab.now = [end] { return end; };
+    tab.offsetAt = [](diary::Stamp) { return 0; };
     tab.reload();
     app->tabs->SelectIndex(page);
 

@@ -73,7 +73,7 @@ std::string LocaleTag(const char* lcAll, const char* lcMessages, const char* lan
 // an http or https address without blanks or control characters.
 std::optional<std::string> CheckWebURL(const std::string& url);
 
-// ---- Ending from outside the window ----
+// --- Ending from outside the window ---
 
 // Catches the requests to end the program that come from outside its window:
 // SIGTERM, SIGINT and SIGHUP (the end of a desktop session) on Linux; the end

@@ -321,7 +321,7 @@ bool WatchAppearance(std::function<void(Appearance)> listener) {
     return ok;
 }
 
-// ---- Ending from outside the window ----
+// --- Ending from outside the window ---
 
 namespace {
 

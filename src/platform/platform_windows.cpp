@@ -1,6 +1,9 @@
 // Windows implementation of the platform services: the roaming AppData
 // folder, the user's locale name, ShellExecuteW for addresses, RtlGetVersion
 // for the version and the AppsUseLightTheme setting for light or dark.
+//
+// Sections: Helpers · Folders, locale and system · Desktop appearance ·
+// Ending from outside the window
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -21,6 +24,8 @@
 #include "platform/platform.h"
 
 namespace tidewell::platform {
+
+// --- Helpers ---
 
 namespace {
 
@@ -82,6 +87,8 @@ using detail::Watcher;
 using detail::watcher;
 
 }  // namespace
+
+// --- Folders, locale and system ---
 
 namespace {
 
@@ -149,6 +156,8 @@ CaretBlinking CaretBlink() {
     return b;
 }
 
+// --- Desktop appearance ---
+
 bool WatchAppearance(std::function<void(Appearance)> listener) {
     Watcher& w = watcher();
     std::lock_guard lock(w.mu);
@@ -179,7 +188,7 @@ bool WatchAppearance(std::function<void(Appearance)> listener) {
     return true;
 }
 
-// ---- Ending from outside the window ----
+// --- Ending from outside the window ---
 
 namespace {
 

@@ -264,6 +264,9 @@ void showTimeDialog(App& app, diary::Event e, RecordedFunc done) {
         if (!ok) return;
         std::string problem;
         if (const auto t = diary::ParseDateTime(*when)) {
+            // A time left as it was keeps its offset (it may lie in the hour
+            // that repeats); a new one takes the zone's offset there.
+            if (*t != e.At) e.Offset = diary::ZoneOffsetAt(*t);
             e.At = *t;
             if (const auto failed = app.Diary().Update(e); failed) {
                 problem = diaryWriteError(app, *failed);

@@ -20,7 +20,7 @@ packages=(
   libssl-dev openssl
   # headless runs of the real window, and screenshots of it; a person's
   # input to it (XTest) with and without a window manager
-  xvfb xauth libgl1-mesa-dri x11-apps imagemagick libx11-dev libxtst-dev libxdamage-dev openbox
+  xvfb xauth libgl1-mesa-dri x11-apps x11-utils imagemagick libx11-dev libxtst-dev libxdamage-dev openbox
   # the Windows program: cross-compiler, the source packages' unpacking and
   # SQLite's amalgamation (tclsh), its tests under Wine with a window driven
   # by xdotool, and its installer

@@ -64,7 +64,8 @@ Known decay(Known c, double uptakePerDay, Stamp seconds) {
 
 }  // namespace
 
-Series Estimate(std::span<const Event> events, const Nutrient& param, Stamp from, Stamp to, double uptakePerDay) {
+Series Estimate(std::span<const Event> events, const Nutrient& param, Stamp from, Stamp to, double uptakePerDay,
+                 std::optional<int> fromOffset, std::optional<int> toOffset) {
     Series s;
     s.Param = param;
     s.From = from;
@@ -72,34 +73,49 @@ Series Estimate(std::span<const Event> events, const Nutrient& param, Stamp from
     s.UptakePerDay = uptakePerDay > 0 && std::isfinite(uptakePerDay) ? uptakePerDay : 0;
     const double u = s.UptakePerDay;
 
+    // Time runs in moments, so that a day the clocks change is 23 or 25
+    // hours of uptake. A bound without its own offset takes that of the
+    // event just before it (the clock the diary last saw), or of the first.
+    const auto boundMoment = [&](Stamp wall, std::optional<int> offset) {
+        if (offset) return wall - *offset;
+        int o = events.empty() ? 0 : events.front().Offset;
+        for (const Event& e : events) {
+            if (e.At > wall) break;
+            o = e.Offset;
+        }
+        return wall - o;
+    };
+    const Stamp fromAt = boundMoment(from, fromOffset), toAt = boundMoment(to, toOffset);
+
     // Everything before the first measurement is unknown, so running from the
     // start is the same as starting at the last measurement before From.
     Known c;
-    Stamp t = events.empty() ? from : std::min(from, events.front().At);
+    Stamp t = events.empty() ? fromAt : std::min(fromAt, Instant(events.front()));
     bool started = false;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const Event& e = events[i];
-        if (e.At > to) break;
-        if (!started && e.At >= from) {
-            c = decay(c, u, from - t);
-            t = from;
+        const Stamp at = Instant(e);
+        if (at > toAt) break;
+        if (!started && at >= fromAt) {
+            c = decay(c, u, fromAt - t);
+            t = fromAt;
             s.Start = c;
             started = true;
         }
-        const Known before = decay(c, u, e.At - t);
+        const Known before = decay(c, u, at - t);
         const Effect eff = apply(e, param, before);
         c = eff.touches ? eff.after : before;
-        t = e.At;
+        t = at;
         if (!eff.touches || !started) continue;
         s.Steps.push_back(Step{i, e.At, e.Kind, before, eff.after, eff.assumedZero});
         s.AssumedZero = s.AssumedZero || eff.assumedZero;
     }
     if (!started) {
-        c = decay(c, u, from - t);
-        t = from;
+        c = decay(c, u, fromAt - t);
+        t = fromAt;
         s.Start = c;
     }
-    s.End = decay(c, u, to - t);
+    s.End = decay(c, u, toAt - t);
     return s;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace tidewell::diary {
 // How one event changed the estimate.
 struct Step {
     std::size_t Event = 0;      // index into the events given
-    Stamp At = 0;
+    Stamp At = 0;               // the event's wall-clock time
     diary::Kind Kind = Kind::Dose;
     domain::Known Before;       // the estimate just before the event
     domain::Known After;        // just after: with the dose, after the change, or what was measured
@@ -41,9 +42,13 @@ struct Series {
 // Earlier. It is unknown until the first measurement of param; a measurement
 // sets it to what was measured; a dose adds its value; a water change of
 // fraction f with new water at n gives c · (1 − f) + f · n, an unknown n
-// counting as 0; between events the daily uptake is subtracted.
+// counting as 0; between events the daily uptake is subtracted over the time
+// that passed (events' moments, so days of 23 and 25 hours count as such).
+// From and To are wall-clock times; their offsets from UTC, when not given,
+// are those of the event just before each (or of the first event).
 Series Estimate(std::span<const Event> events, const Nutrient& param, Stamp from, Stamp to,
-                double uptakePerDay = 0);
+                double uptakePerDay = 0, std::optional<int> fromOffset = std::nullopt,
+                std::optional<int> toOffset = std::nullopt);
 
 // A known value `seconds` later under the daily uptake, never below 0.
 double AfterUptake(double value, double uptakePerDay, Stamp seconds);

@@ -43,7 +43,10 @@ bool KindOf(std::string_view name, Kind& out) {
     return false;
 }
 
-bool Earlier(const Event& a, const Event& b) { return std::tie(a.At, a.ID) < std::tie(b.At, b.ID); }
+bool Earlier(const Event& a, const Event& b) {
+    const Stamp ia = Instant(a), ib = Instant(b);
+    return std::tie(ia, a.ID) < std::tie(ib, b.ID);
+}
 
 Values DoseValues(const domain::Amounts& amounts) {
     Values out;

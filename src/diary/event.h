@@ -38,16 +38,22 @@ struct Event {
     int64_t ID = 0;        // given by the store; 0 before the event is stored
     std::string TankID;    // the saved aquarium's ID
     diary::Kind Kind = Kind::Dose;
-    Stamp At = 0;
+    Stamp At = 0;          // the wall-clock time it was recorded at
     std::string Note;      // a dose: what was given ("KNO3 33 g in 500 mL, 5 mL")
     double Percent = 0;    // a water change: share of the water changed, 0 to 100
     diary::Values Values;
+    int Offset = 0;        // the wall clock's offset from UTC at At, in seconds (east positive)
 
     friend bool operator==(const Event&, const Event&) = default;
 };
 
-// Orders by time, then by ID, so events at the same minute keep the order in
-// which they were recorded.
+// The moment of the event: seconds since 1970-01-01 00:00 UTC. Wall-clock
+// times repeat when the clocks go back and skip an hour when they go forward;
+// moments do neither.
+inline Stamp Instant(const Event& e) { return e.At - e.Offset; }
+
+// Orders by moment, then by ID, so events at the same minute keep the order
+// in which they were recorded.
 bool Earlier(const Event& a, const Event& b);
 
 // What a dose adds in the diary's parameters, from the calculators' amounts

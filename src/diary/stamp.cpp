@@ -1,6 +1,7 @@
 // Diary times: calendar arithmetic on wall-clock seconds, and reading typed dates.
 #include "diary/stamp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -54,6 +55,25 @@ Stamp Now() {
     const std::time_t t = std::time(nullptr);
     const platform::LocalTime lt = platform::LocalTimeAt(t);
     return static_cast<Stamp>(t) + lt.offsetSeconds;
+}
+
+int ZoneOffsetAt(Stamp wall) {
+    const std::time_t now = std::time(nullptr);
+    const int nowOffset = platform::LocalTimeAt(now).offsetSeconds;
+    const Stamp nowWall = static_cast<Stamp>(now) + nowOffset;
+    if (wall > nowWall - kMinute && wall < nowWall + kMinute) return nowOffset;
+    const auto offsetAt = [](Stamp instant) {
+        return platform::LocalTimeAt(static_cast<std::time_t>(instant)).offsetSeconds;
+    };
+    // The offsets a day either side bound every change near the time; the
+    // wall time read back under each tells which of them hold there.
+    const int before = offsetAt(wall - kDay), after = offsetAt(wall + kDay);
+    const bool beforeHolds = offsetAt(wall - before) == before;
+    const bool afterHolds = offsetAt(wall - after) == after;
+    if (beforeHolds && afterHolds) return std::max(before, after);  // the repeated hour: the earlier moment
+    if (beforeHolds) return before;
+    if (afterHolds) return after;
+    return before;  // skipped by the change
 }
 
 std::optional<Stamp> ParseDateTime(std::string_view text) {

@@ -1,7 +1,8 @@
 // Diary times: the wall-clock time the user read when the event happened,
-// kept as seconds since 1970-01-01 00:00 of that same clock, with no time
-// zone, so an entry made at 09:00 stays at 09:00 after a trip or a change to
-// summer time.
+// as seconds since 1970-01-01 00:00 of that same clock, so that an entry made
+// at 09:00 stays at 09:00 after a trip or a change to summer time. Each event
+// also keeps the clock's offset from UTC at that time, which gives its
+// moment (see Instant in event.h) for ordering and for elapsed time.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,13 @@ int Weekday(Stamp s);
 
 // The local wall clock now.
 Stamp Now();
+
+// The local clock's offset from UTC (seconds, east positive) at a wall-clock
+// time. A time within a minute of now takes now's offset, so that the
+// forms' default time is right in the hour that repeats when the clocks go
+// back; other times in that hour take the earlier offset (summer time). A
+// time the clocks skip takes the offset from before the change.
+int ZoneOffsetAt(Stamp wall);
 
 // Reads a date and a time as a user types them: day, month and year in that
 // order (separated by '.', '/', '-' or blanks; "14.12.2026.", "14/12/2026")

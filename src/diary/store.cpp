@@ -5,7 +5,10 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <algorithm>
 #include <map>
 #include <system_error>
 #include <unordered_map>
@@ -99,7 +102,8 @@ CREATE TABLE events (
   kind TEXT NOT NULL,
   at INTEGER NOT NULL,
   note TEXT NOT NULL DEFAULT '',
-  percent REAL NOT NULL DEFAULT 0
+  percent REAL NOT NULL DEFAULT 0,
+  utc_offset INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX events_by_tank ON events (tank_id, at, id);
 CREATE TABLE event_values (
@@ -114,13 +118,36 @@ CREATE TABLE uptake (
   per_day REAL NOT NULL,
   PRIMARY KEY (tank_id, param)
 ) WITHOUT ROWID;
-PRAGMA user_version = 1;
+CREATE TABLE deleted_tanks (
+  tank_id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  net_l REAL NOT NULL
+) WITHOUT ROWID;
+PRAGMA user_version = 2;
+)sql";
+
+// Version 1 kept local wall-clock seconds in "at"; version 2 keeps the
+// moment (UTC) there and the wall clock's offset beside it. The offsets are
+// filled in by the program (see migrateFromV1), the rest here.
+constexpr const char* kToV2 = R"sql(
+ALTER TABLE events ADD COLUMN utc_offset INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE deleted_tanks (
+  tank_id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  net_l REAL NOT NULL
+) WITHOUT ROWID;
 )sql";
 
 // The reads this version makes; a file of this version where one of them
-// cannot be prepared is not a diary this program wrote.
+// cannot be prepared is not a diary this program wrote. Events come as
+// wall-clock time and offset.
 constexpr const char* kSelectEvents =
-    "SELECT id, kind, at, note, percent FROM events WHERE tank_id = ?1 ORDER BY at, id";
+    "SELECT id, kind, at + utc_offset, note, percent, utc_offset FROM events WHERE tank_id = ?1 ORDER BY at, id";
+// A version-1 file read as it is (it could not be brought to version 2): its
+// times are wall-clock times whose offsets the time zone's rules give.
+constexpr const char* kSelectEventsV1 =
+    "SELECT id, kind, at, note, percent, NULL FROM events WHERE tank_id = ?1 ORDER BY at, id";
+constexpr const char* kSelectDeleted = "SELECT tank_id, name, net_l FROM deleted_tanks ORDER BY name, tank_id";
 constexpr const char* kSelectValues =
     "SELECT v.event_id, v.param, v.value FROM event_values v JOIN events e ON e.id = v.event_id "
     "WHERE e.tank_id = ?1";
@@ -128,17 +155,29 @@ constexpr const char* kSelectUptake = "SELECT param, per_day FROM uptake WHERE t
 
 // --- opening and checking a file ------------------------------------------------------
 
-enum class State {
-    Fresh,      // an empty database: the first change lays out the tables
-    Ours,       // a diary of this version
-    Newer,      // written by a newer version
-    Damaged,    // not a database, corrupt, or a database that is not a diary
-    Unusable,   // cannot be read now (locked by another program, an I/O error)
-};
-
 bool damagedCode(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+enum class State {
+    Fresh,      // an empty database: the first change lays out the tables
+    Older,      // a diary of version 1, brought to this version before the first change
+    Ours,       // a diary of this version
+    Newer,      // written by a newer version
+    Damaged,    // not a database, corrupt, or a database that is not a diary
+    Unusable,   // cannot be read now (an I/O error, a folder that cannot be written for a log)
+    Busy,       // another program holds the file
+};
+
+bool busyCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+State unreadable(int rc) {
+    if (busyCode(rc)) return State::Busy;
+    return damagedCode(rc) ? State::Damaged : State::Unusable;
 }
 
 State inspect(sqlite3* db) {
@@ -146,7 +185,7 @@ State inspect(sqlite3* db) {
     {
         Stmt s(db, "PRAGMA user_version");
         const int rc = s.step();
-        if (rc != SQLITE_ROW) return damagedCode(rc) ? State::Damaged : State::Unusable;
+        if (rc != SQLITE_ROW) return unreadable(rc);
         version = s.integer(0);
     }
     if (version > CurrentSchemaVersion) return State::Newer;
@@ -154,20 +193,27 @@ State inspect(sqlite3* db) {
     if (version == 0) {
         Stmt s(db, "SELECT count(*) FROM sqlite_master");
         const int rc = s.step();
-        if (rc != SQLITE_ROW) return damagedCode(rc) ? State::Damaged : State::Unusable;
+        if (rc != SQLITE_ROW) return unreadable(rc);
         return s.integer(0) == 0 ? State::Fresh : State::Damaged;
     }
     {
         Stmt s(db, "PRAGMA quick_check(1)");
         const int rc = s.step();
-        if (rc != SQLITE_ROW) return damagedCode(rc) ? State::Damaged : State::Unusable;
+        if (rc != SQLITE_ROW) return unreadable(rc);
         if (s.text(0) != "ok") return State::Damaged;
     }
-    for (const char* sql : {kSelectEvents, kSelectValues, kSelectUptake}) {
+    const bool v1 = version == 1;
+    for (const char* sql : {v1 ? kSelectEventsV1 : kSelectEvents, kSelectValues, kSelectUptake}) {
         Stmt s(db, sql);
-        if (!s.ok()) return damagedCode(s.rc()) || (s.rc() & 0xff) == SQLITE_ERROR ? State::Damaged : State::Unusable;
+        if (!s.ok()) return busyCode(s.rc()) ? State::Busy
+                            : damagedCode(s.rc()) || (s.rc() & 0xff) == SQLITE_ERROR ? State::Damaged
+                                                                                      : State::Unusable;
     }
-    return State::Ours;
+    if (!v1) {
+        Stmt s(db, kSelectDeleted);
+        if (!s.ok()) return busyCode(s.rc()) ? State::Busy : State::Damaged;
+    }
+    return v1 ? State::Older : State::Ours;
 }
 
 sqlite3* openDB(const std::string& path, int flags) {
@@ -177,17 +223,52 @@ sqlite3* openDB(const std::string& path, int flags) {
         sqlite3_close(db);
         return nullptr;
     }
-    // Another running copy may hold the write lock for the moment of a change.
-    sqlite3_busy_timeout(db, 3000);
+    // Another running copy holds the write lock only for the moment of a
+    // change; a program that holds it longer is waited for no longer than
+    // a frame or two, so the window never stalls on the diary.
+    sqlite3_busy_timeout(db, 100);
     sqlite3_extended_result_codes(db, 1);
     return db;
 }
 
-// WAL keeps readers and the one writer out of each other's way; FULL makes
-// every committed change survive a power cut, not only a killed program.
+// A file in WAL mode (bytes 18 and 19 of its header are 2) needs its log's
+// index beside it, which a folder that cannot be written cannot hold.
+bool walFile(const std::string& path) {
+    std::ifstream in(platform::PathFromUTF8(path), std::ios::binary);
+    char header[20] = {};
+    return in.read(header, sizeof header) && header[18] == 2 && header[19] == 2;
+}
+
+// The file as it is on the disk, read without its log or locks: for a file
+// in WAL mode in a folder where the log's index cannot be made. What a log
+// left by a program that was killed holds is not seen.
+sqlite3* openImmutable(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c == '\\' ? '/' : c;
+        }
+    }
+    if (path.size() > 1 && path[1] == ':') uri.insert(5, "/");  // a drive letter: file:/C:/...
+    return openDB(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+// A rollback journal: every committed change is in the file itself when the
+// call returns, so a copy of the file alone is whole, and a reader needs no
+// side files (a read-only folder or a full disk still shows the diary).
+// FULL makes every committed change survive a power cut, not only a killed
+// program. False when the file stays in WAL mode (another program has it
+// open in that mode).
+bool useRollbackJournal(sqlite3* db) {
+    Stmt mode(db, "PRAGMA journal_mode = DELETE");
+    return mode.step() == SQLITE_ROW && mode.text(0) == "delete";
+}
+
 bool configureWritable(sqlite3* db) {
-    Stmt wal(db, "PRAGMA journal_mode = WAL");
-    if (wal.step() != SQLITE_ROW || wal.text(0) != "wal") return false;
     return exec(db, "PRAGMA synchronous = FULL") && exec(db, "PRAGMA foreign_keys = ON");
 }
 
@@ -207,6 +288,8 @@ std::optional<std::string> moveAside(const std::string& path) {
 
 bool validEvent(const Event& e) {
     if (e.TankID.empty() || !std::isfinite(e.Percent) || e.Percent < 0 || e.Percent > 100) return false;
+    // Time zones lie within 14 hours of UTC; 18 is as far as any clock is set.
+    if (e.Offset < -18 * 3600 || e.Offset > 18 * 3600) return false;
     for (const auto& [param, value] : e.Values) {
         if (param.empty() || !std::isfinite(value)) return false;
     }
@@ -221,6 +304,34 @@ bool insertValues(sqlite3* db, int64_t id, const Values& values) {
         s.reset();
     }
     return s.ok();
+}
+
+// Brings a version-1 diary to version 2 in one transaction: every event's
+// wall-clock time becomes its moment and the offset the time zone's rules
+// give for it. Nothing changes unless all of it does.
+bool migrateFromV1(sqlite3* db) {
+    Transaction tx(db);
+    if (!tx.began()) return false;
+    {
+        Stmt v(db, "PRAGMA user_version");
+        if (v.step() != SQLITE_ROW || v.integer(0) != 1) return false;  // another copy did it meanwhile
+    }
+    if (!exec(db, kToV2)) return false;
+    std::vector<std::pair<int64_t, Stamp>> times;
+    {
+        Stmt sel(db, "SELECT id, at FROM events");
+        int rc;
+        while ((rc = sel.step()) == SQLITE_ROW) times.emplace_back(sel.integer(0), sel.integer(1));
+        if (rc != SQLITE_DONE) return false;
+    }
+    Stmt upd(db, "UPDATE events SET at = ?2, utc_offset = ?3 WHERE id = ?1");
+    for (const auto& [id, wall] : times) {
+        const int offset = ZoneOffsetAt(wall);
+        upd.bind(1, id).bind(2, wall - offset).bind(3, static_cast<int64_t>(offset));
+        if (!upd.done()) return false;
+        upd.reset();
+    }
+    return exec(db, "PRAGMA user_version = 2") && tx.commit();
 }
 
 }  // namespace
@@ -251,8 +362,25 @@ Opened Store::Open(const std::string& path) {
         sqlite3_close(st.db_);
         st.db_ = nullptr;
         st.readOnly_ = codes::STORAGE_UNAVAILABLE;
-        out.report = OpenReport{"", true};
+        out.report = OpenReport{"", true, "", false};
         out.err = NewError(codes::STORAGE_UNAVAILABLE, "");
+        return std::move(out);
+    };
+    // Left closed and writable: the next change, or Retry, opens it.
+    const auto busy = [&] {
+        sqlite3_close(st.db_);
+        st.db_ = nullptr;
+        out.report = OpenReport{"", false, "", true};
+        out.err = domain::StorageError(kInUse, path);
+        return std::move(out);
+    };
+    // Shown as it is, never changed.
+    const auto readOnly = [&](const domain::Code& why, std::string folder) {
+        exec(st.db_, "PRAGMA query_only = ON");
+        st.readOnly_ = why;
+        out.report.ReadOnly = true;
+        out.report.ReadOnlyFolder = std::move(folder);
+        if (why == codes::STORAGE_UNAVAILABLE) out.err = NewError(codes::STORAGE_UNAVAILABLE, "");
         return std::move(out);
     };
 
@@ -266,18 +394,34 @@ Opened Store::Open(const std::string& path) {
     // would, on closing, fold the file's log into a file about to be moved
     // aside, or remove it.
     State state = State::Unusable;
+    bool immutable = false;
     if (sqlite3* probe = openDB(path, SQLITE_OPEN_READONLY)) {
         state = inspect(probe);
         sqlite3_close(probe);
     }
+    if (state == State::Busy) return busy();
     if (state == State::Unusable) {
-        // A read-only connection cannot always set up the log's index.
+        // A journal left by a program that was killed mid-change must be
+        // rolled back before the file can be read, which takes a connection
+        // that may write; so does setting up the index of a WAL file's log.
         if (sqlite3* probe = openDB(path, SQLITE_OPEN_READWRITE)) {
             state = inspect(probe);
             sqlite3_close(probe);
         }
     }
-    st.tables_ = state == State::Ours || state == State::Newer;
+    if (state == State::Busy) return busy();
+    if (state == State::Unusable && walFile(path)) {
+        // A file in WAL mode whose log index cannot be set up here (a
+        // read-only folder or mount, a full disk): read as it is.
+        if (sqlite3* probe = openImmutable(path)) {
+            state = inspect(probe);
+            sqlite3_close(probe);
+            immutable = state != State::Unusable;
+        }
+    }
+    if (state == State::Busy) return busy();
+    st.tables_ = state == State::Ours || state == State::Newer || state == State::Older;
+    st.version_ = state == State::Older ? 1 : CurrentSchemaVersion;
     switch (state) {
         case State::Damaged: {
             const auto backup = moveAside(path);
@@ -287,33 +431,57 @@ Opened Store::Open(const std::string& path) {
         }
         case State::Newer:
             // Read as far as this version understands it, never written.
-            st.db_ = openDB(path, SQLITE_OPEN_READONLY);
+            st.db_ = immutable ? openImmutable(path) : openDB(path, SQLITE_OPEN_READONLY);
             if (!st.db_) return unavailable();
-            exec(st.db_, "PRAGMA query_only = ON");
-            st.readOnly_ = codes::SCHEMA_UNSUPPORTED;
-            out.report.ReadOnly = true;
-            return out;
+            return readOnly(codes::SCHEMA_UNSUPPORTED, "");
         case State::Unusable:
             return unavailable();
+        case State::Busy:
+            return busy();
         case State::Fresh:
+        case State::Older:
         case State::Ours:
             break;
     }
-    st.db_ = openDB(path, SQLITE_OPEN_READWRITE);
+
+    // A change needs a journal beside the file: where none can be made the
+    // diary is shown and not changed.
+    const std::string folder = platform::FolderOf(path);
+    const bool folderWritable = platform::CanCreateIn(folder);
+    if (folderWritable) st.db_ = openDB(path, SQLITE_OPEN_READWRITE);
     const bool canWrite = st.db_ && !sqlite3_db_readonly(st.db_, "main");
-    if (!st.db_) st.db_ = openDB(path, SQLITE_OPEN_READONLY);
+    if (canWrite && st.prepareWriting()) return out;
+    if (canWrite && busyCode(sqlite3_extended_errcode(st.db_))) return busy();
+    sqlite3_close(st.db_);
+    st.db_ = immutable ? openImmutable(path) : openDB(path, SQLITE_OPEN_READONLY);
+    if (!st.db_ && !immutable && walFile(path)) st.db_ = openImmutable(path);
     if (!st.db_) return unavailable();
-    if (!canWrite || !configureWritable(st.db_)) {
-        // Readable but not writable (permissions, a read-only medium): shown, never changed.
-        exec(st.db_, "PRAGMA query_only = ON");
-        st.readOnly_ = codes::STORAGE_UNAVAILABLE;
-        out.report.ReadOnly = true;
-        out.err = NewError(codes::STORAGE_UNAVAILABLE, "");
-    }
-    return out;
+    return readOnly(codes::STORAGE_UNAVAILABLE, folder);
 }
 
-Err Store::fail() { return NewError(readOnly_.empty() ? codes::STORAGE_UNAVAILABLE : readOnly_, ""); }
+Err Store::Retry() {
+    std::error_code ec;
+    if (db_ || path_.empty() || !readOnly_.empty() || !fs::exists(platform::PathFromUTF8(path_), ec)) {
+        return std::nullopt;
+    }
+    return writable();
+}
+
+bool Store::prepareWriting() {
+    checkpointEach_ = !useRollbackJournal(db_);
+    if (checkpointEach_ && busyCode(sqlite3_extended_errcode(db_))) return false;
+    if (!configureWritable(db_)) return false;
+    if (version_ == 1) {
+        if (!migrateFromV1(db_)) return false;
+        version_ = CurrentSchemaVersion;
+    }
+    return true;
+}
+
+Err Store::fail() const {
+    if (db_ && busyCode(sqlite3_extended_errcode(db_))) return domain::StorageError(kInUse, path_);
+    return NewError(readOnly_.empty() ? codes::STORAGE_UNAVAILABLE : readOnly_, "");
+}
 
 Err Store::writable() {
     if (!readOnly_.empty()) return NewError(readOnly_, "");
@@ -325,18 +493,21 @@ Err Store::writable() {
         // Another running copy may have made it meanwhile.
         const State state = inspect(db_);
         if (state == State::Newer) readOnly_ = codes::SCHEMA_UNSUPPORTED;
-        if (state != State::Fresh && state != State::Ours) {
+        if (state != State::Fresh && state != State::Ours && state != State::Older) {
+            const Err err = state == State::Busy ? domain::StorageError(kInUse, path_) : fail();
             sqlite3_close(db_);
             db_ = nullptr;
             if (!readOnly_.empty()) db_ = openDB(path_, SQLITE_OPEN_READONLY);
-            return fail();
+            return err;
         }
-        if (!configureWritable(db_)) {
+        version_ = state == State::Older ? 1 : CurrentSchemaVersion;
+        if (!prepareWriting()) {
+            const Err err = fail();
             sqlite3_close(db_);
             db_ = nullptr;
-            return fail();
+            return err;
         }
-        tables_ = state == State::Ours;
+        tables_ = state != State::Fresh;
     }
     if (tables_) return std::nullopt;
     // The tables of a new diary, laid out once in one transaction; another
@@ -355,6 +526,12 @@ Err Store::writable() {
     return std::nullopt;
 }
 
+// After a commit while the file is still in WAL mode: the log folded into
+// the file, so that the file alone holds the change.
+void Store::committed() const {
+    if (checkpointEach_ && db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+}
+
 // --- changes ----------------------------------------------------------------------------
 
 AddResult Store::Add(const Event& e) {
@@ -362,11 +539,13 @@ AddResult Store::Add(const Event& e) {
     if (auto err = writable()) return {0, err};
     Transaction tx(db_);
     if (!tx.began()) return {0, fail()};
-    Stmt ins(db_, "INSERT INTO events (tank_id, kind, at, note, percent) VALUES (?1, ?2, ?3, ?4, ?5)");
-    ins.bind(1, e.TankID).bind(2, std::string(KindName(e.Kind))).bind(3, e.At).bind(4, e.Note).bind(5, e.Percent);
+    Stmt ins(db_, "INSERT INTO events (tank_id, kind, at, note, percent, utc_offset) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    ins.bind(1, e.TankID).bind(2, std::string(KindName(e.Kind))).bind(3, Instant(e)).bind(4, e.Note).bind(5, e.Percent);
+    ins.bind(6, static_cast<int64_t>(e.Offset));
     if (!ins.done()) return {0, fail()};
     const int64_t id = sqlite3_last_insert_rowid(db_);
     if (!insertValues(db_, id, e.Values) || !tx.commit()) return {0, fail()};
+    committed();
     return {id, std::nullopt};
 }
 
@@ -375,13 +554,16 @@ Err Store::Update(const Event& e) {
     if (auto err = writable()) return err;
     Transaction tx(db_);
     if (!tx.began()) return fail();
-    Stmt upd(db_, "UPDATE events SET at = ?2, note = ?3, percent = ?4 WHERE id = ?1 AND tank_id = ?5 AND kind = ?6");
-    upd.bind(1, e.ID).bind(2, e.At).bind(3, e.Note).bind(4, e.Percent).bind(5, e.TankID);
-    upd.bind(6, std::string(KindName(e.Kind)));
+    Stmt upd(db_,
+             "UPDATE events SET at = ?2, note = ?3, percent = ?4, utc_offset = ?7 "
+             "WHERE id = ?1 AND tank_id = ?5 AND kind = ?6");
+    upd.bind(1, e.ID).bind(2, Instant(e)).bind(3, e.Note).bind(4, e.Percent).bind(5, e.TankID);
+    upd.bind(6, std::string(KindName(e.Kind))).bind(7, static_cast<int64_t>(e.Offset));
     if (!upd.done() || sqlite3_changes(db_) != 1) return fail();
     Stmt del(db_, "DELETE FROM event_values WHERE event_id = ?1");
     del.bind(1, e.ID);
     if (!del.done() || !insertValues(db_, e.ID, e.Values) || !tx.commit()) return fail();
+    committed();
     return std::nullopt;
 }
 
@@ -391,7 +573,7 @@ RemoveResult Store::Remove(int64_t id) {
     if (!tx.began()) return {std::nullopt, fail()};
     Event e;
     {
-        Stmt sel(db_, "SELECT tank_id, kind, at, note, percent FROM events WHERE id = ?1");
+        Stmt sel(db_, "SELECT tank_id, kind, at + utc_offset, note, percent, utc_offset FROM events WHERE id = ?1");
         sel.bind(1, id);
         if (sel.step() != SQLITE_ROW || !KindOf(sel.text(1), e.Kind)) return {std::nullopt, fail()};
         e.ID = id;
@@ -399,6 +581,7 @@ RemoveResult Store::Remove(int64_t id) {
         e.At = sel.integer(2);
         e.Note = sel.text(3);
         e.Percent = sel.real(4);
+        e.Offset = static_cast<int>(sel.integer(5));
     }
     {
         Stmt vals(db_, "SELECT param, value FROM event_values WHERE event_id = ?1");
@@ -412,6 +595,7 @@ RemoveResult Store::Remove(int64_t id) {
     Stmt delEvent(db_, "DELETE FROM events WHERE id = ?1");
     delEvent.bind(1, id);
     if (!delValues.done() || !delEvent.done() || !tx.commit()) return {std::nullopt, fail()};
+    committed();
     return {std::move(e), std::nullopt};
 }
 
@@ -420,10 +604,12 @@ Err Store::Restore(const Event& e) {
     if (auto err = writable()) return err;
     Transaction tx(db_);
     if (!tx.began()) return fail();
-    Stmt ins(db_, "INSERT INTO events (id, tank_id, kind, at, note, percent) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    ins.bind(1, e.ID).bind(2, e.TankID).bind(3, std::string(KindName(e.Kind))).bind(4, e.At).bind(5, e.Note);
-    ins.bind(6, e.Percent);
+    Stmt ins(db_,
+             "INSERT INTO events (id, tank_id, kind, at, note, percent, utc_offset) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    ins.bind(1, e.ID).bind(2, e.TankID).bind(3, std::string(KindName(e.Kind))).bind(4, Instant(e)).bind(5, e.Note);
+    ins.bind(6, e.Percent).bind(7, static_cast<int64_t>(e.Offset));
     if (!ins.done() || !insertValues(db_, e.ID, e.Values) || !tx.commit()) return fail();
+    committed();
     return std::nullopt;
 }
 
@@ -439,6 +625,26 @@ Err Store::SetUptake(const std::string& tankID, const Nutrient& param, Known per
         s.bind(1, tankID).bind(2, param);
         if (!s.done()) return fail();
     }
+    committed();
+    return std::nullopt;
+}
+
+Err Store::KeepDeletedTank(const DeletedTank& t) {
+    if (t.ID.empty() || !std::isfinite(t.NetL)) return NewError(codes::INVALID_NUMBER, "value");
+    if (auto err = writable()) return err;
+    Stmt s(db_, "INSERT OR REPLACE INTO deleted_tanks (tank_id, name, net_l) VALUES (?1, ?2, ?3)");
+    s.bind(1, t.ID).bind(2, t.Name).bind(3, t.NetL);
+    if (!s.done()) return fail();
+    committed();
+    return std::nullopt;
+}
+
+Err Store::ForgetDeletedTank(const std::string& tankID) {
+    if (auto err = writable()) return err;
+    Stmt s(db_, "DELETE FROM deleted_tanks WHERE tank_id = ?1");
+    s.bind(1, tankID);
+    if (!s.done()) return fail();
+    committed();
     return std::nullopt;
 }
 
@@ -449,14 +655,15 @@ EventsResult Store::Events(const std::string& tankID) const {
     if (!db_ || !tables_) return out;
     // One read transaction, so the events and their values are of the same moment.
     if (!exec(db_, "BEGIN")) {
-        out.err = NewError(codes::STORAGE_UNAVAILABLE, "");
+        out.err = busyCode(sqlite3_extended_errcode(db_)) ? domain::StorageError(kInUse, path_)
+                                                          : NewError(codes::STORAGE_UNAVAILABLE, "");
         return out;
     }
     struct EndRead {
         sqlite3* db;
         ~EndRead() { exec(db, "COMMIT"); }
     } endRead{db_};
-    Stmt ev(db_, kSelectEvents);
+    Stmt ev(db_, version_ == 1 ? kSelectEventsV1 : kSelectEvents);
     ev.bind(1, tankID);
     std::unordered_map<int64_t, size_t> index;
     int rc;
@@ -469,6 +676,7 @@ EventsResult Store::Events(const std::string& tankID) const {
         e.At = ev.integer(2);
         e.Note = ev.text(3);
         e.Percent = ev.real(4);
+        e.Offset = version_ == 1 ? ZoneOffsetAt(e.At) : static_cast<int>(ev.integer(5));
         index[e.ID] = out.events.size();
         out.events.push_back(std::move(e));
     }
@@ -482,8 +690,26 @@ EventsResult Store::Events(const std::string& tankID) const {
     }
     if (rc != SQLITE_DONE) {
         out.events.clear();
-        out.err = NewError(codes::STORAGE_UNAVAILABLE, "");
+        out.err = busyCode(rc) ? domain::StorageError(kInUse, path_) : NewError(codes::STORAGE_UNAVAILABLE, "");
     }
+    // A version-1 file is ordered by wall-clock time; the moments decide.
+    if (version_ == 1) std::stable_sort(out.events.begin(), out.events.end(), Earlier);
+    return out;
+}
+
+std::optional<int64_t> Store::EventCount(const std::string& tankID) const {
+    if (!db_ || !tables_) return db_ || path_.empty() || readOnly_.empty() ? std::optional<int64_t>(0) : std::nullopt;
+    Stmt s(db_, "SELECT count(*) FROM events WHERE tank_id = ?1");
+    s.bind(1, tankID);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return s.integer(0);
+}
+
+std::vector<DeletedTank> Store::DeletedTanks() const {
+    std::vector<DeletedTank> out;
+    if (!db_ || !tables_ || version_ == 1) return out;
+    Stmt s(db_, kSelectDeleted);
+    while (s.step() == SQLITE_ROW) out.push_back({s.text(0), s.text(1), s.real(2)});
     return out;
 }
 

@@ -1,6 +1,8 @@
-// The diary database: one SQLite file beside the settings file, in WAL mode,
-// one transaction per change. A damaged file is moved aside and a new diary
-// started; a file of a newer version is read but never written.
+// The diary database: one SQLite file beside the settings file with a
+// rollback journal, one transaction per change, so that the file alone holds
+// every committed change (a copy of it is whole). A damaged file is moved
+// aside and a new diary started; a file of a newer version is read but never
+// written; a file in a folder that cannot be written is read but not written.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +21,22 @@ struct sqlite3;
 namespace tidewell::diary {
 
 // Version of the database layout that this program writes (PRAGMA user_version).
-inline constexpr int64_t CurrentSchemaVersion = 1;
+// 1: times as local wall-clock seconds; 2: moments (UTC) with the offset of
+// the wall clock at recording, and the aquariums deleted from the settings.
+inline constexpr int64_t CurrentSchemaVersion = 2;
+
+// The field of the error of a change or a read refused because another
+// program holds the file; trying again later may work.
+inline constexpr const char* kInUse = "in_use";
 
 // "diary.db" in the folder of the settings file.
 std::string PathBeside(const std::string& settingsPath);
 
 struct OpenReport {
-    std::string BackupPath;  // where a damaged database was moved, or empty
-    bool ReadOnly = false;   // every change will be refused
+    std::string BackupPath;      // where a damaged database was moved, or empty
+    bool ReadOnly = false;       // every change will be refused
+    std::string ReadOnlyFolder;  // the diary's folder, when the file or the folder cannot be written
+    bool Busy = false;           // another program holds the file: nothing read yet, open again later
 
     friend bool operator==(const OpenReport&, const OpenReport&) = default;
 };
@@ -44,6 +54,15 @@ struct EventsResult {
 struct RemoveResult {
     std::optional<Event> removed;  // what Restore needs to put it back
     domain::Err err;
+};
+
+// An aquarium deleted from the settings whose diary is kept.
+struct DeletedTank {
+    std::string ID;
+    std::string Name;
+    double NetL = 0;
+
+    friend bool operator==(const DeletedTank&, const DeletedTank&) = default;
 };
 
 class Store;
@@ -81,8 +100,23 @@ public:
     // Puts a removed event back under its own ID.
     domain::Err Restore(const Event& e);
 
+    // Opens a file that another program held when Open ran (the report's
+    // Busy), now that it may have let go; the error while it still holds
+    // it. Nothing to do for a store that is open.
+    domain::Err Retry();
+
     // Every event of the aquarium.
     EventsResult Events(const std::string& tankID) const;
+    // How many events the aquarium has; nothing when the file cannot be read.
+    std::optional<int64_t> EventCount(const std::string& tankID) const;
+
+    // Remembers an aquarium deleted from the settings, so that its diary
+    // stays reachable and the aquarium can be restored.
+    domain::Err KeepDeletedTank(const DeletedTank& t);
+    // The deleted aquariums kept, by name.
+    std::vector<DeletedTank> DeletedTanks() const;
+    // Forgets a deleted aquarium (it was restored); its events stay.
+    domain::Err ForgetDeletedTank(const std::string& tankID);
 
     // The daily uptake per parameter of an aquarium, as set in the diary.
     std::map<Nutrient, double> Uptake(const std::string& tankID) const;
@@ -94,11 +128,17 @@ private:
 
     // The database for a change: created with its folder on the first one.
     domain::Err writable();
-    domain::Err fail();
+    domain::Err fail() const;
+    // Makes the file use a rollback journal and brings a version-1 diary to
+    // this version; false leaves the file as it was.
+    bool prepareWriting();
+    void committed() const;
 
     std::string path_;  // empty for a diary in memory
     sqlite3* db_ = nullptr;
     bool tables_ = false;  // the diary's tables exist in db_
+    int64_t version_ = CurrentSchemaVersion;  // of the tables in db_
+    bool checkpointEach_ = false;  // the journal could not be changed from WAL: fold the log in after each change
     domain::Code readOnly_;
 };
 

@@ -28,6 +28,10 @@ std::string Error::Text() const {
     return Code + " (" + Field + ")";
 }
 
-Error NewError(const Code& code, const std::string& field) { return Error{code, field, {}}; }
+Error NewError(const Code& code, const std::string& field) { return Error{code, field, {}, {}}; }
+
+Error StorageError(const std::string& why, const std::string& path) {
+    return Error{codes::STORAGE_UNAVAILABLE, why, {}, path};
+}
 
 }  // namespace tidewell::domain

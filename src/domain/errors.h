@@ -42,8 +42,10 @@ const std::vector<Code>& AllCodes();
 
 struct Error {
     domain::Code Code;
-    std::string Field;                      // lower-case name of the input at fault, or empty
+    std::string Field;                      // lower-case name of the input at fault, or empty; for
+                                            // STORAGE_UNAVAILABLE why, when known ("disk_full")
     std::map<std::string, double> Params;   // only UNREACHABLE_TARGET carries any
+    std::string Path;                       // STORAGE_UNAVAILABLE: the file it concerns, or empty
 
     // Text form for developers: "CODE" or "CODE (field)"; params never appear.
     std::string Text() const;
@@ -56,5 +58,8 @@ using Err = std::optional<Error>;
 
 // A new error with the code and field and no params.
 Error NewError(const Code& code, const std::string& field);
+
+// Data that cannot be stored or read: why (FileTroubleName) and the file.
+Error StorageError(const std::string& why, const std::string& path);
 
 }  // namespace tidewell::domain

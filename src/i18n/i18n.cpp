@@ -97,7 +97,14 @@ std::string Catalog::Tp(std::string_view key, const Params& params) const {
 std::string Catalog::ErrorText(const domain::Error& err) const {
     Params params;
     for (const auto& [name, value] : err.Params) params.emplace(name, FormatAuto(lang, value).text);
-    return Tp("error." + err.Code, params);
+    std::string text = Tp("error." + err.Code, params);
+    // A second line that names the file and the cause. The first line stays
+    // as it always was: stored catalogues and callers compare it.
+    if (err.Code == domain::codes::STORAGE_UNAVAILABLE && !err.Field.empty() && !err.Path.empty()) {
+        const std::string key = "storage.why_" + err.Field;
+        if (m.count(key)) text += "\n" + Tp(key, {{"file", err.Path}});
+    }
+    return text;
 }
 
 }  // namespace tidewell::i18n

@@ -38,6 +38,10 @@ inline std::string UTF8FromPath(const std::filesystem::path& p) {
 // The folder a file is in; "." for a bare file name.
 std::string FolderOf(const std::string& path);
 
+// The file a symbolic link leads to, through every link on the way; the path
+// itself when it is not a link (or a link that loops).
+std::string LinkTarget(const std::string& path);
+
 // --- Reading ---
 
 enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
@@ -56,6 +60,20 @@ inline constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::ma
 // FIFO is refused without being opened for a blocking read.
 ReadResult ReadFile(const std::string& path, std::size_t maxBytes = kNoSizeLimit);
 
+// Why a file could not be read or written, as far as can be told after the
+// fact: for a message that names the cause.
+enum class FileTrouble {
+    Other,         // none of the below could be seen
+    NotRegular,    // a folder, a FIFO, a device or a link to one stands there
+    NoPermission,  // the file cannot be read, or the folder or file cannot be written
+    DiskFull,      // the disk or the user's quota has no room
+    TooLarge,      // longer than the reader takes
+};
+
+// Looks at the path and its folder after a read (writing false) or a write
+// failed there.
+FileTrouble TroubleAt(const std::string& path, bool writing);
+
 // --- Writing ---
 
 // How far a write is taken before it counts as done.
@@ -63,6 +81,10 @@ enum class Durability {
     Flushed,  // file and folder entry on the disk: survives a power cut
     Cached,   // left to the system's cache: survives the program, enough for files that can be made again
 };
+
+// Whether a new file can be made in the folder now (it exists, may be
+// written, and the disk takes a file): tried with a file that is removed.
+bool CanCreateIn(const std::string& dir);
 
 // Creates the folder and its missing parents (rwxr-xr-x where permissions
 // exist); true when the folder exists afterwards.
@@ -95,7 +117,8 @@ struct TempNames {
 // Puts bytes at path so that a reader, or a program killed at any moment,
 // finds the old file whole or the new one whole: the bytes go to a temporary
 // file beside it (missing folders are created), which then replaces the
-// file. The folder is held shared (FolderLock) while the temporary file
+// file. A path that is a symbolic link stays one: the file it leads to is
+// replaced, with the temporary file beside that. The folder is held shared (FolderLock) while the temporary file
 // exists, so that RemoveLeftoverTemps never takes it for abandoned. False,
 // with the old file and no temporary file left, when anything fails.
 bool WriteAtomic(const std::string& path, std::string_view bytes, TempNames temps, Durability durability);

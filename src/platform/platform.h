@@ -73,4 +73,31 @@ std::string LocaleTag(const char* lcAll, const char* lcMessages, const char* lan
 // an http or https address without blanks or control characters.
 std::optional<std::string> CheckWebURL(const std::string& url);
 
+// --- Ending from outside the window ---
+
+// Catches the requests to end the program that come from outside its window:
+// SIGTERM, SIGINT and SIGHUP (the end of a desktop session) on Linux; the end
+// of the Windows session (WM_QUERYENDSESSION, WM_ENDSESSION; see
+// WatchSessionEnd) and a console's Ctrl+C or close. Call first thing in main,
+// before any other thread starts. Until SetEndHandler gives a handler, a
+// request ends the program at once (nothing has been opened yet); a second
+// request while the first is handled does too.
+void CatchEndRequests();
+
+// now is false when the program is asked to end soon: the handler asks the
+// event loop to quit (it runs on a thread of its own). now is true when the
+// process ends as soon as the handler returns (the Windows session ends): it
+// closes what must be closed there and then, on the event thread.
+void SetEndHandler(std::function<void(bool now)> handler);
+
+// Windows: has the program's window (the top-level window of the calling
+// thread, which is the event thread) tell the handler when the session
+// ends. Call once the window is open. Nothing elsewhere.
+void WatchSessionEnd();
+
+// Windows: DLLs that are loaded later by name come from the system folders
+// only, never from the program's folder or the current one. Nothing
+// elsewhere.
+void LoadLibrariesFromSystemOnly();
+
 }  // namespace tidewell::platform

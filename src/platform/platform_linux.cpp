@@ -2,6 +2,8 @@
 // locale variables, xdg-open for addresses, uname for the version and the
 // freedesktop settings portal (over D-Bus, with GIO loaded when first
 // needed) for light or dark.
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -55,7 +57,16 @@ std::optional<std::string> OpenURL(const std::string& url,
     std::string program = "xdg-open";
     std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+    // The launcher gets the signals this program keeps blocked for its
+    // waiting thread (CatchEndRequests) back.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
     if (rc != 0) return "cannot start xdg-open: " + std::string(std::strerror(rc));
 
     // xdg-open may stay as long as the browser it started: it is waited for
@@ -309,5 +320,55 @@ bool WatchAppearance(std::function<void(Appearance)> listener) {
     if (!ok) w.listeners.clear();
     return ok;
 }
+
+// --- Ending from outside the window ---
+
+namespace {
+
+std::mutex endMutex;
+std::function<void(bool)> endHandler;
+
+}  // namespace
+
+void CatchEndRequests() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    // Blocked here and in every thread started later, so that only the
+    // waiting thread below takes them, outside any signal handler.
+    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
+    try {
+        std::thread([set] {
+            bool asked = false;
+            for (;;) {
+                int sig = 0;
+                if (sigwait(&set, &sig) != 0) continue;
+                std::function<void(bool)> handler;
+                {
+                    std::lock_guard<std::mutex> lock(endMutex);
+                    handler = endHandler;
+                }
+                // Every change is on the disk when it returns, so ending at
+                // once loses nothing; the handler only closes things tidily.
+                if (!handler || asked) std::_Exit(128 + sig);
+                asked = true;
+                handler(false);
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // no thread to wait: the signals end the program as before
+    }
+}
+
+void SetEndHandler(std::function<void(bool now)> handler) {
+    std::lock_guard<std::mutex> lock(endMutex);
+    endHandler = std::move(handler);
+}
+
+void WatchSessionEnd() {}
+
+void LoadLibrariesFromSystemOnly() {}
 
 }  // namespace tidewell::platform

@@ -1,6 +1,9 @@
 // Windows implementation of the platform services: the roaming AppData
 // folder, the user's locale name, ShellExecuteW for addresses, RtlGetVersion
 // for the version and the AppsUseLightTheme setting for light or dark.
+//
+// Sections: Helpers · Folders, locale and system · Desktop appearance ·
+// Ending from outside the window
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -21,6 +24,8 @@
 #include "platform/platform.h"
 
 namespace tidewell::platform {
+
+// --- Helpers ---
 
 namespace {
 
@@ -82,6 +87,8 @@ using detail::Watcher;
 using detail::watcher;
 
 }  // namespace
+
+// --- Folders, locale and system ---
 
 namespace {
 
@@ -149,6 +156,8 @@ CaretBlinking CaretBlink() {
     return b;
 }
 
+// --- Desktop appearance ---
+
 bool WatchAppearance(std::function<void(Appearance)> listener) {
     Watcher& w = watcher();
     std::lock_guard lock(w.mu);
@@ -177,6 +186,77 @@ bool WatchAppearance(std::function<void(Appearance)> listener) {
         RegCloseKey(key);
     }).detach();
     return true;
+}
+
+// --- Ending from outside the window ---
+
+namespace {
+
+std::mutex endMutex;
+std::function<void(bool)> endHandler;
+WNDPROC toolkitProc = nullptr;
+
+std::function<void(bool)> currentEndHandler() {
+    std::lock_guard<std::mutex> lock(endMutex);
+    return endHandler;
+}
+
+// A console's Ctrl+C, Ctrl+Break or close, a logoff or a shutdown seen by a
+// console: the program is asked to end, and for a close the system waits
+// for this handler (a few seconds) before it ends the process.
+BOOL WINAPI consoleEnd(DWORD type) {
+    const auto handler = currentEndHandler();
+    if (!handler) ExitProcess(1);
+    handler(false);
+    if (type == CTRL_CLOSE_EVENT || type == CTRL_LOGOFF_EVENT || type == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
+    return TRUE;
+}
+
+// The window procedure put in front of the toolkit's: the session may end
+// (the answer is yes: every change is already on the disk), and when it does
+// end the process goes as soon as WM_ENDSESSION returns, so the handler
+// finishes its work within the message.
+LRESULT CALLBACK sessionProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_QUERYENDSESSION) return TRUE;
+    if (msg == WM_ENDSESSION) {
+        if (wParam) {
+            if (const auto handler = currentEndHandler()) handler(true);
+        }
+        return 0;
+    }
+    return CallWindowProcW(toolkitProc, hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+void CatchEndRequests() { SetConsoleCtrlHandler(consoleEnd, TRUE); }
+
+void SetEndHandler(std::function<void(bool now)> handler) {
+    std::lock_guard<std::mutex> lock(endMutex);
+    endHandler = std::move(handler);
+}
+
+void WatchSessionEnd() {
+    HWND hwnd = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM found) -> BOOL {
+            if (GetWindow(w, GW_OWNER) != nullptr) return TRUE;
+            *reinterpret_cast<HWND*>(found) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&hwnd));
+    if (!hwnd || toolkitProc) return;
+    toolkitProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&sessionProc)));
+}
+
+void LoadLibrariesFromSystemOnly() {
+    // The program's own DLLs are linked at start from its folder; what is
+    // loaded later by name (GLFW's xinput, dinput8, dwmapi, shcore; libcurl)
+    // comes from System32 alone, so a DLL put beside the program cannot be
+    // loaded in their place.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 }  // namespace tidewell::platform

@@ -17,6 +17,17 @@ namespace {
 // "settings-<random>.tmp" beside the settings file.
 constexpr platform::TempNames kTemps{"settings-", ".tmp"};
 
+std::string troubleName(platform::FileTrouble t) {
+    switch (t) {
+        case platform::FileTrouble::NotRegular: return "not_regular";
+        case platform::FileTrouble::NoPermission: return "no_permission";
+        case platform::FileTrouble::DiskFull: return "disk_full";
+        case platform::FileTrouble::TooLarge: return "too_large";
+        case platform::FileTrouble::Other: break;
+    }
+    return "other";
+}
+
 }  // namespace
 
 JSONStore::JSONStore(std::string path, std::string systemLang)
@@ -32,14 +43,17 @@ LoadResult JSONStore::Load() {
     // still be writing them.
     platform::RemoveLeftoverTemps(platform::FolderOf(path), kTemps, kAbandonedTempAge);
     const Settings d = Defaults(systemLang);
-    const auto unavailable = [&] {
+    const auto unavailable = [&](platform::FileTrouble why) {
         readOnly = codes::STORAGE_UNAVAILABLE;
-        return LoadResult{d, LoadReport{"", true}, NewError(codes::STORAGE_UNAVAILABLE, "")};
+        return LoadResult{d, LoadReport{"", true}, domain::StorageError(troubleName(why), path)};
     };
 
-    const platform::ReadResult file = platform::ReadFile(path);
+    // A file far larger than any settings (a mistake, or a file put there to
+    // hurt) is refused unread and left as it is.
+    const platform::ReadResult file = platform::ReadFile(path, kMaxFileBytes);
     if (file.status == platform::ReadStatus::NotFound) return LoadResult{d, {}, std::nullopt};
-    if (file.status != platform::ReadStatus::Ok) return unavailable();
+    if (file.status == platform::ReadStatus::TooLarge) return unavailable(platform::FileTrouble::TooLarge);
+    if (file.status != platform::ReadStatus::Ok) return unavailable(platform::TroubleAt(path, false));
 
     // A newer program's file is used as far as this one understands it, and
     // never written back.
@@ -60,7 +74,7 @@ LoadResult JSONStore::Load() {
     // Damaged: keep it aside for the user and start afresh. An earlier backup
     // under the same name is never replaced; the store then stays read-only.
     const std::string backup = platform::DamagedBackupPath(path);
-    if (!platform::MoveNoReplace(path, backup)) return unavailable();
+    if (!platform::MoveNoReplace(path, backup)) return unavailable(platform::TroubleAt(path, true));
     return LoadResult{d, LoadReport{backup, false}, std::nullopt};
 }
 
@@ -73,7 +87,7 @@ Err JSONStore::Save(const Settings& s) {
     if (!text) return NewError(codes::STORAGE_UNAVAILABLE, "");
 
     if (!platform::WriteAtomic(path, *text, kTemps, platform::Durability::Flushed))
-        return NewError(codes::STORAGE_UNAVAILABLE, "");
+        return domain::StorageError(troubleName(platform::TroubleAt(path, true)), path);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 #include "settings/settings.h"
 
 namespace tidewell::settings {
+
+// The largest settings file read: a thousand aquariums and products take
+// well under a tenth of it.
+inline constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
 struct LoadReport {
     std::string BackupPath;  // where a damaged file was moved, or empty

@@ -207,8 +207,23 @@ int Run(settings::Store& store) {
     if (!s.app) return 1;
     // The first frame comes first; the update check starts once it is shown.
     s.fa->RenderFrame();
+    // Asked to end from outside (a signal, the end of the session): the loop
+    // quits and everything is closed below as after a closed window; when
+    // the process ends as soon as the handler returns, the diary is closed
+    // there and then (settings are saved at each change already).
+    toolkit::Application* fa = s.fa.get();
+    DiaryService* diary = &s.app->Services().diary;
+    platform::SetEndHandler([fa, diary](bool now) {
+        if (now) {
+            diary->CloseAtOnce();
+        } else {
+            fa->Do([fa] { fa->Quit(); });
+        }
+    });
+    platform::WatchSessionEnd();
     s.app->Services().update.Check(false);
     s.fa->Run();
+    platform::SetEndHandler(nullptr);
     // The window goes first; a check still out is then stopped and waited
     // for (Started's order), so the process never ends under it.
     return 0;

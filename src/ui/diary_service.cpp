@@ -12,6 +12,8 @@ void DiaryService::Open(diary::Opened opened) {
     err_ = std::move(opened.err);
 }
 
+void DiaryService::CloseAtOnce() { store_ = diary::Store::InMemory(); }
+
 std::string DiaryService::WriteError(const domain::Error& err) const {
     // A diary of a newer version is only read: say so in the diary's words.
     if (err.Code == domain::codes::SCHEMA_UNSUPPORTED) return language_.Cat().T("diary.load_readonly");
@@ -20,7 +22,12 @@ std::string DiaryService::WriteError(const domain::Error& err) const {
 
 void DiaryService::ReportOpening() {
     const auto& cat = language_.Cat();
-    if (err_) {
+    if (report_.Busy) {
+        dialogs_.ShowInfo(cat.T("app.title"), cat.T("diary.load_in_use"));
+    } else if (report_.ReadOnly && !report_.ReadOnlyFolder.empty()) {
+        // Shown, not changed: the folder (or the file) cannot be written.
+        dialogs_.ShowInfo(cat.T("app.title"), cat.Tp("diary.load_readonly_folder", {{"folder", report_.ReadOnlyFolder}}));
+    } else if (err_) {
         dialogs_.ShowInfo(cat.T("dialog.error_title"), cat.T("diary.load_unavailable"));
     } else if (!report_.BackupPath.empty()) {
         dialogs_.ShowInfo(cat.T("app.title"), cat.Tp("diary.load_backup", {{"path", report_.BackupPath}}));

@@ -26,6 +26,9 @@ public:
     diary::Store& Store() { return *store_; }
     // Takes the diary opened for the run, with how opening it went.
     void Open(diary::Opened opened);
+    // Closes the diary's file there and then, when the process ends as soon
+    // as the caller returns; what remains of the run has a diary in memory.
+    void CloseAtOnce();
 
     // After an event was recorded, changed or removed: runs the hooks.
     void Changed() { hooks_.Run(); }
@@ -35,7 +38,8 @@ public:
 
     // A failed write to the diary in the user's words.
     std::string WriteError(const domain::Error& err) const;
-    // Reports how opening went, as the settings' report says the same of
+    // Reports how opening went: held by another program, a folder that
+    // cannot be written, and then as the settings' report says the same of
     // the settings file: unavailable, a kept damaged file, or read-only.
     void ReportOpening();
 

@@ -20,6 +20,9 @@ void ShowTimeDialog(const Services& s, diary::Event e, RecordedFunc done) {
         if (!ok) return;
         std::string problem;
         if (const auto t = diary::ParseDateTime(*when)) {
+            // A time left as it was keeps its offset (it may lie in the hour
+            // that repeats); a new one takes the zone's offset there.
+            if (*t != e.At) e.Offset = diary::ZoneOffsetAt(*t);
             e.At = *t;
             if (const auto failed = s.diary.Store().Update(e); failed) {
                 problem = s.diary.WriteError(*failed);

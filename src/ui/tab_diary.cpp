@@ -72,6 +72,9 @@ toolkit::WidgetPtr DiaryTab::Build() {
     auto choices = choicesBox();
 
     noTanks_ = Muted(cat.T("diary.no_tanks"));
+    restoreBar_ = toolkit::NewHBox({Muted(cat.T("diary.deleted_note")),
+                                    toolkit::NewButton(cat.T("diary.restore_tank"), [this] { RestoreTank(); })});
+    restoreBar_->Hide();
     errLine_ = ErrorLabel("");
     errLine_->Hide();
 
@@ -88,7 +91,7 @@ toolkit::WidgetPtr DiaryTab::Build() {
     noEvents_ = Muted(cat.T("diary.no_events"));
     events_ = s_.look.Fieldset(cat.T("diary.events"), toolkit::NewVBox({eventList(), noEvents_, undoBar_}));
 
-    root = PadTab(toolkit::NewVBox({choices, noTanks_, errLine_, body_, actions, events_}));
+    root = PadTab(toolkit::NewVBox({choices, noTanks_, restoreBar_, errLine_, body_, actions, events_}));
 
     refreshTankChoice();
     refreshUptake();
@@ -121,9 +124,16 @@ toolkit::WidgetPtr DiaryTab::choicesBox() {
     tankSel = toolkit::NewSelect({}, [this](const std::string&) {
         const int at = tankSel ? tankSel->SelectedIndex() : -1;
         const auto& tanks = s_.settings.Record().Tanks;
-        if (at < 0 || at >= static_cast<int>(tanks.size())) return;
-        if (tanks[static_cast<std::size_t>(at)].ID == m.TankID) return;
-        m.TankID = tanks[static_cast<std::size_t>(at)].ID;
+        if (at < 0) return;
+        // The saved aquariums, then the deleted ones whose diary is kept.
+        const auto i = static_cast<std::size_t>(at);
+        std::string id;
+        if (i < tanks.size())
+            id = tanks[i].ID;
+        else if (i - tanks.size() < deleted_.size())
+            id = deleted_[i - tanks.size()].ID;
+        if (id.empty() || id == m.TankID) return;
+        m.TankID = id;
         removed.reset();
         Reload();
     });
@@ -201,7 +211,9 @@ void DiaryTab::pickTank() {
         return !id.empty() &&
                std::any_of(tanks.begin(), tanks.end(), [&id](const settings::Tank& t) { return t.ID == id; });
     };
-    if (saved(m.TankID)) return;
+    const bool keptDeleted = std::any_of(deleted_.begin(), deleted_.end(),
+                                         [this](const diary::DeletedTank& t) { return t.ID == m.TankID; });
+    if (saved(m.TankID) || (!m.TankID.empty() && keptDeleted)) return;
     if (saved(s_.tank.Model().SelectedID)) {
         m.TankID = s_.tank.Model().SelectedID;
     } else {
@@ -211,16 +223,40 @@ void DiaryTab::pickTank() {
 
 void DiaryTab::refreshTankChoice() {
     if (!tankSel) return;
+    // A deleted aquarium put back in the settings is listed once, as saved.
+    const auto& tanks = s_.settings.Record().Tanks;
+    deleted_.clear();
+    for (auto& t : s_.diary.Store().DeletedTanks()) {
+        if (std::none_of(tanks.begin(), tanks.end(), [&t](const settings::Tank& s) { return s.ID == t.ID; }))
+            deleted_.push_back(std::move(t));
+    }
     pickTank();
     std::vector<std::string> names;
     int chosen = -1;
-    for (const auto& t : s_.settings.Record().Tanks) {
+    for (const auto& t : tanks) {
         if (t.ID == m.TankID) chosen = static_cast<int>(names.size());
         names.push_back(t.Name);
+    }
+    bool showsDeleted = false;
+    for (const auto& t : deleted_) {
+        if (t.ID == m.TankID) chosen = static_cast<int>(names.size()), showsDeleted = true;
+        names.push_back(s_.language.Cat().Tp("diary.tank_deleted", {{"name", t.Name}}));
     }
     tankSel->SetOptions(std::move(names));
     tankSel->SetSelectedIndexSilently(chosen);
     tankSel->Refresh();
+    if (restoreBar_) restoreBar_->SetVisible(showsDeleted);
+}
+
+void DiaryTab::RestoreTank() {
+    const auto it = std::find_if(deleted_.begin(), deleted_.end(),
+                                 [this](const diary::DeletedTank& t) { return t.ID == m.TankID; });
+    if (it == deleted_.end()) return;
+    s_.settings.Record().Tanks.push_back(settings::Tank{it->ID, it->Name, it->NetL});
+    // Forgotten only once it is among the saved aquariums again; a diary
+    // that cannot be written keeps listing it, which does no harm.
+    s_.diary.Store().ForgetDeletedTank(it->ID);
+    s_.settings.Changed();
 }
 
 // --- the list of events ---------------------------------------------------------
@@ -265,6 +301,8 @@ void DiaryTab::refreshRowActions() {
 
 void DiaryTab::Reload() {
     if (!root) return;
+    // A diary that another program held at start is opened once it lets go.
+    s_.diary.Store().Retry();
     m.Load(s_.diary.Store());
     if (list) list->UnselectAll();
     refreshUptake();
@@ -273,7 +311,8 @@ void DiaryTab::Reload() {
 
 void DiaryTab::Recompute() {
     if (!root) return;
-    view = m.Compute(s_.language.Cat(), now());
+    const diary::Stamp wall = now();
+    view = m.Compute(s_.language.Cat(), wall, offsetAt(wall));
     render();
 }
 

@@ -28,6 +28,7 @@ public:
     vm::DiaryView view;                  // of the last computation
     std::optional<diary::Event> removed;  // the last deletion, while it can be undone
     std::function<diary::Stamp()> now = diary::Now;  // the wall clock (tests set their own)
+    std::function<int(diary::Stamp)> offsetAt = diary::ZoneOffsetAt;  // that clock's offset from UTC
 
     toolkit::WidgetPtr root;
     std::shared_ptr<toolkit::Select> tankSel;
@@ -50,12 +51,15 @@ public:
     void AddMeasurement();
     // The uptake typed for the shown parameter; blank clears it.
     void SetUptake(const std::string& text);
+    // Puts the shown aquarium, deleted from the settings, back among them.
+    void RestoreTank();
 
 private:
     Services s_;
     std::shared_ptr<toolkit::RadioGroup> periodSel_;
     std::shared_ptr<toolkit::Label> noTanks_, errLine_, nowLine_, uptakeUnit_, uptakeErr_, noEvents_, undoText_;
-    std::shared_ptr<toolkit::Box> notes_, undoBar_, body_, uptakeLine_;
+    std::shared_ptr<toolkit::Box> notes_, undoBar_, body_, uptakeLine_, restoreBar_;
+    std::vector<diary::DeletedTank> deleted_;  // listed after the saved aquariums
     toolkit::WidgetPtr events_;
     std::shared_ptr<toolkit::Button> editButton_, deleteButton_;
     std::shared_ptr<FieldEntry> uptake_;
@@ -63,7 +67,8 @@ private:
     toolkit::WidgetPtr choicesBox();
     void buildCard();
     toolkit::WidgetPtr actionsLine();
-    // The saved aquarium to show: the one shown, else the tank bar's, else the first.
+    // The aquarium to show: the one shown (saved, or deleted with its diary
+    // kept), else the tank bar's, else the first saved one.
     void pickTank();
     void refreshTankChoice();
     void render();

@@ -278,10 +278,26 @@ void SettingsTab::DeleteTank() {
     if (selected < 0 || selected >= static_cast<int64_t>(tanks.size())) return;
     auto at = static_cast<std::size_t>(selected);
     const settings::Tank t = tanks[at];
-    s_.dialogs.ShowConfirm(cat.T("settings.tank_delete"), cat.Tp("settings.tank_delete_q", {{"name", t.Name}}),
-                           cat.T("settings.tank_delete"), [this, at, id = t.ID](bool yes) {
+    // The question says what the diary holds of the aquarium; its entries
+    // are kept, and the diary page lists the aquarium until it is restored.
+    std::string question = cat.Tp("settings.tank_delete_q", {{"name", t.Name}});
+    const std::optional<int64_t> entries = s_.diary.Store().EventCount(t.ID);
+    if (entries && *entries > 0)
+        question += "\n\n" + cat.Tp("settings.tank_delete_diary", {{"count", std::to_string(*entries)}});
+    s_.dialogs.ShowConfirm(cat.T("settings.tank_delete"), question, cat.T("settings.tank_delete"),
+                           [this, at, t](bool yes) {
                                auto& tanks = s_.settings.Record().Tanks;
+                               const std::string& id = t.ID;
                                if (!yes || at >= tanks.size() || tanks[at].ID != id) return;
+                               // Without its name kept the entries could not be reached: a
+                               // diary that cannot keep it keeps the aquarium too.
+                               const auto count = s_.diary.Store().EventCount(id);
+                               if (!count || *count > 0) {
+                                   if (const auto err = s_.diary.Store().KeepDeletedTank({t.ID, t.Name, t.NetL})) {
+                                       s_.dialogs.ShowError(s_.diary.WriteError(*err));
+                                       return;
+                                   }
+                               }
                                // The tank bar keeps the volume as a typed one.
                                if (s_.tank.Model().SelectedID == id) s_.tank.Model().SelectedID.clear();
                                tanks.erase(tanks.begin() + static_cast<std::ptrdiff_t>(at));

@@ -122,6 +122,7 @@ Draft draft(Kind kind, const std::string& tankID, const std::string& when, const
     d.Event.Kind = kind;
     if (const auto t = diary::ParseDateTime(when)) {
         d.Event.At = *t;
+        d.Event.Offset = diary::ZoneOffsetAt(*t);
     } else {
         d.Error = cat.T("diary.invalid_when");
     }
@@ -268,7 +269,7 @@ void DiaryVM::Load(const diary::Store& store) {
     Uptake = store.Uptake(TankID);
 }
 
-DiaryView DiaryVM::Compute(const i18n::Catalog& cat, Stamp now) const {
+DiaryView DiaryVM::Compute(const i18n::Catalog& cat, Stamp now, std::optional<int> nowOffset) const {
     DiaryView v;
     v.Err = LoadErr;
     v.Unit = diary::ParamUnit(Param);
@@ -277,7 +278,7 @@ DiaryView DiaryVM::Compute(const i18n::Catalog& cat, Stamp now) const {
     const auto up = Uptake.find(Param);
     const double uptake = up == Uptake.end() ? 0 : up->second;
 
-    v.Series = diary::Estimate(Events, Param, from, to, uptake);
+    v.Series = diary::Estimate(Events, Param, from, to, uptake, std::nullopt, nowOffset);
     DiaryChart& ch = v.Chart;
     ch.From = from;
     ch.To = to;
@@ -300,14 +301,15 @@ DiaryView DiaryVM::Compute(const i18n::Catalog& cat, Stamp now) const {
 
     // The gaps of every test of the parameter, for the list.
     const diary::Series whole =
-        diary::Estimate(Events, Param, Events.empty() ? from : std::min(from, Events.front().At), to, uptake);
+        diary::Estimate(Events, Param, Events.empty() ? from : std::min(from, Events.front().At), to, uptake,
+                        std::nullopt, nowOffset);
     for (const diary::Step& st : whole.Steps) {
         if (st.Kind == Kind::Measurement) v.Gaps[Events[st.Event].ID] = st.Gap();
     }
 
     // The end of the empty span at now, so that an event recorded this very
     // minute (the forms' default time) already counts.
-    const Known atNow = diary::Estimate(Events, Param, now, now, uptake).End;
+    const Known atNow = diary::Estimate(Events, Param, now, now, uptake, nowOffset, nowOffset).End;
     if (atNow.OK) {
         v.Now = cat.Tp("diary.now", {{"value", ValueText(atNow.V, Param, cat.Lang())}});
     } else {

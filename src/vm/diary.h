@@ -168,7 +168,9 @@ struct DiaryVM {
     void Load(const diary::Store& store);
 
     // The chart and texts for the period that ends at the end of now's day.
-    DiaryView Compute(const i18n::Catalog& cat, diary::Stamp now) const;
+    // now is the wall clock; nowOffset its offset from UTC, or, when not
+    // given, that of the last event before it.
+    DiaryView Compute(const i18n::Catalog& cat, diary::Stamp now, std::optional<int> nowOffset = std::nullopt) const;
 
     // The event list, newest first; rows are made when asked, so that a long
     // history costs only the rows on screen.

@@ -259,7 +259,7 @@ TEST(NewerDiary, IsReadButNeverWritten) {
         o.store->Add(dose("a", 10, 4));
     }
     // A later version added a column and raised the version.
-    sql(file, "PRAGMA wal_checkpoint(TRUNCATE); ALTER TABLE events ADD COLUMN photo TEXT; PRAGMA user_version = 2;");
+    sql(file, "ALTER TABLE events ADD COLUMN photo TEXT; PRAGMA user_version = 3;");
     sql(file, "PRAGMA journal_mode = DELETE");
     const std::string before = ReadFile(file);
 
@@ -294,21 +294,24 @@ TEST(DiaryStore, AFolderInItsPlaceIsUnavailableNotMoved) {
 }
 
 TEST(DiaryStore, AFileItMayNotWriteIsShownButNotChanged) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     TempDir dir;
     const fs::path file = dir / "diary.db";
     {
         Opened o = Store::Open(file.string());
         o.store->Add(dose("a", 1, 2));
     }
-    sql(file, "PRAGMA journal_mode = DELETE");
-    fs::permissions(file, fs::perms::owner_read);
-    Opened o = Store::Open(file.string());
-    ASSERT_TRUE(o.err);
-    EXPECT_EQ(o.err->Code, domain::codes::STORAGE_UNAVAILABLE);
-    EXPECT_TRUE(o.report.ReadOnly);
-    EXPECT_EQ(o.store->Events("a").events.size(), 1u);
-    EXPECT_TRUE(o.store->Add(dose("a", 2, 2)).err);
+    const std::string before = ReadFile(file);
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    settings::testutil::AsOrdinaryUser([&] {
+        Opened o = Store::Open(file.string());
+        ASSERT_TRUE(o.err);
+        EXPECT_EQ(o.err->Code, domain::codes::STORAGE_UNAVAILABLE);
+        EXPECT_TRUE(o.report.ReadOnly);
+        EXPECT_EQ(o.store->Events("a").events.size(), 1u);
+        EXPECT_TRUE(o.store->Add(dose("a", 2, 2)).err);
+    });
+    EXPECT_EQ(ReadFile(file), before);
 }
 
 TEST(DiaryStore, LivesBesideTheSettingsFileAndNeverTouchesIt) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -72,6 +75,19 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Runs check as a user whom file permissions bind: the superuser (as in CI)
+// is stepped down to "nobody" in a child process; anyone else runs it as
+// they are, in a child process too. The test fails when check fails.
+inline void AsOrdinaryUser(const std::function<void()>& check) {
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+            check();
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 // Sets the time zone for one test and restores the previous one.
 class ScopedTZ {

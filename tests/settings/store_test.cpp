@@ -289,7 +289,8 @@ TEST(JSONStoreLoad, SomethingOtherThanAFileAtThePathIsUnavailableAndNeverReplace
         const LoadResult r = pending.get();
         ASSERT_TRUE(r.err);
         EXPECT_EQ(r.err->Code, STORAGE_UNAVAILABLE);
-        EXPECT_EQ(r.err->Field, "");
+        EXPECT_EQ(r.err->Field, "not_regular");
+        EXPECT_EQ(r.err->Path, file.string());
         EXPECT_EQ(r.report, (LoadReport{"", true}));
         EXPECT_EQ(r.settings, Defaults("en-GB"));
         const domain::Err err = store.Save(r.settings);
@@ -518,23 +519,27 @@ TEST(JSONStoreSave, UnwritableLocationsAreUnavailableAndLeaveNoTemporaryFile) {
     struct Case {
         const char* name;
         std::function<fs::path(const fs::path&)> prepare;  // gives the settings path
+        const char* why;  // the cause the message names
     };
     const std::vector<Case> cases = {
         {"folder cannot be created (a file on the way)",
          [](const fs::path& root) {
              WriteFile(root / "blocker", "x");
              return root / "blocker/Tidewell/settings.json";
-         }},
+         },
+         "other"},
         {"file in place of the folder",
          [](const fs::path& root) {
              WriteFile(root / "Tidewell", "x");
              return root / "Tidewell/settings.json";
-         }},
+         },
+         "other"},
         {"folder in place of the file",
          [](const fs::path& root) {
              fs::create_directories(root / "Tidewell/settings.json/inner");
              return root / "Tidewell/settings.json";
-         }},
+         },
+         "not_regular"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -544,7 +549,8 @@ TEST(JSONStoreSave, UnwritableLocationsAreUnavailableAndLeaveNoTemporaryFile) {
         const domain::Err err = store.Save(sample());
         ASSERT_TRUE(err);
         EXPECT_EQ(err->Code, STORAGE_UNAVAILABLE);
-        EXPECT_EQ(err->Field, "");
+        EXPECT_EQ(err->Field, c.why);
+        EXPECT_EQ(err->Path, file.string());
         EXPECT_TRUE(tempFiles(dir.path()).empty());
         EXPECT_EQ(store.ReadOnlyCode(), "");  // a failed save does not lock the store
     }

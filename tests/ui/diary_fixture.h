@@ -33,6 +33,7 @@ protected:
         page = titleKey;
         Open(lang, "day", adjust);
         Diary().now = [this] { return now; };
+        Diary().offsetAt = [](diary::Stamp) { return 0; };  // the events here are all at UTC
         Diary().Reload();
     }
 

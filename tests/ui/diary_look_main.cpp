@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     const int page = app->PageIndex("nav.diary");
     auto& tab = ui::testing::PageOf<ui::DiaryTab>(*app);
     tab.now = [end] { return end; };
+    tab.offsetAt = [](diary::Stamp) { return 0; };
     tab.Reload();
     ui::testing::TabsOf(*app)->SelectIndex(page);
 

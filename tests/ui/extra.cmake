@@ -69,3 +69,10 @@ add_test(NAME ui_real_input_wm
   COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/ui/real_input/run.sh" wm "$<TARGET_FILE:ui_real_input>"
           --quick --shots "${CMAKE_BINARY_DIR}" -- "$<TARGET_FILE:ui_input_agent>")
 set_tests_properties(ui_real_input_bare ui_real_input_wm PROPERTIES TIMEOUT 600)
+
+# The program asked to end by SIGTERM, SIGINT and SIGHUP ends through its own
+# closing path with its files as they were.
+add_test(NAME ui_end_request
+  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
+          sh "${CMAKE_CURRENT_SOURCE_DIR}/ui/end_request/run.sh" "$<TARGET_FILE:tidewell>")
+set_tests_properties(ui_end_request PROPERTIES TIMEOUT 120)

@@ -63,7 +63,7 @@ bool stackedShot(const std::string& path) {
     window->fa->RenderFrame();
     if (auto d = app->Window()->CurrentDialog())
         if (auto e = Driver::Find<toolkit::Entry>(d->Content())) e->SetText("Tjedna");
-    app->Services().dialogs.ShowError(domain::Error{"STORAGE_UNAVAILABLE", "", {}});
+    app->Services().dialogs.ShowError(domain::NewError("STORAGE_UNAVAILABLE", ""));
     return save(*window->fa, path);
 }
 

@@ -4,6 +4,7 @@
 // changed, the daily uptake, a first aquarium saved from the page, and
 // Croatian dates and numbers.
 #include "ui/tab_diary.h"
+#include "ui/tab_settings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -134,6 +135,58 @@ TEST_F(DiaryTest, ADeletionIsUndoneRightAfter) {
     EXPECT_THAT(Shown(), Contains("Estimated now: 7.00 mg/L"));
     EXPECT_THAT(Shown(), Not(Contains("Deleted: Measurement, 15/09/2025 08:00")));
     EXPECT_EQ(Diary().list->Selected(), -1);
+}
+
+// Deleting an aquarium in the settings says what its diary holds, keeps the
+// diary reachable on this page under the aquarium's name, and restores it.
+TEST_F(DiaryTest, ADeletedAquariumsDiaryStaysReachableAndTheAquariumCanBeRestored) {
+    OpenOn("nav.diary");
+    Store(fourDays());
+    const auto before = Stored("t-1");
+    SelectTab("tab.settings");
+    auto& settingsPage = PageOf<SettingsTab>();
+    driver->SelectRow(*settingsPage.tankList, 0);
+    Tap("Delete");
+    auto question = driver->OpenDialog();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->Message(),
+              "Delete aquarium \"Living room\"?\n\nEntries in its diary: 4. They are kept: the diary page lists the "
+              "aquarium as deleted and can restore it.");
+    ASSERT_TRUE(driver->Confirm());
+    ASSERT_EQ(Settings().Tanks.size(), 1u);
+
+    // The same name and volume added again is a new aquarium with an empty
+    // diary; the deleted one is still listed with its entries.
+    Settings().Tanks.push_back({"t-3", "Living room", 100});
+    app->Services().settings.Changed();
+    SelectTab("nav.diary");
+    EXPECT_THAT(Diary().tankSel->Options(), ElementsAre("Shrimp cube", "Living room", "Living room (deleted)"));
+    ASSERT_TRUE(driver->Choose(*Diary().tankSel, "Living room (deleted)"));
+    EXPECT_EQ(Rows().size(), 4u);
+    EXPECT_THAT(Shown(), Contains("This aquarium was deleted in the settings; its diary is kept."));
+    EXPECT_EQ(Stored("t-1"), before);
+
+    Tap("Restore aquarium");
+    ASSERT_EQ(Settings().Tanks.size(), 3u);
+    EXPECT_EQ(Settings().Tanks.back(), (settings::Tank{"t-1", "Living room", 100}));
+    EXPECT_TRUE(DiaryStore().DeletedTanks().empty());
+    EXPECT_THAT(Diary().tankSel->Options(), ElementsAre("Shrimp cube", "Living room", "Living room"));
+    EXPECT_EQ(Diary().tankSel->SelectedIndex(), 2);
+    EXPECT_EQ(Rows().size(), 4u);
+    EXPECT_THAT(Shown(), Not(Contains("This aquarium was deleted in the settings; its diary is kept.")));
+}
+
+// An aquarium with no diary entries is asked about as before.
+TEST_F(DiaryTest, DeletingAnAquariumWithoutEntriesAsksAsBefore) {
+    OpenOn("tab.settings");
+    auto& settingsPage = PageOf<SettingsTab>();
+    driver->SelectRow(*settingsPage.tankList, 1);
+    Tap("Delete");
+    auto question = driver->OpenDialog();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->Message(), "Delete aquarium \"Shrimp cube\"?");
+    ASSERT_TRUE(driver->Confirm());
+    EXPECT_TRUE(DiaryStore().DeletedTanks().empty());
 }
 
 TEST_F(DiaryTest, AnEventsTimeIsChangedAndABadTimeExplained) {

@@ -1,0 +1,223 @@
+// Diary times as moments: events ordered and uptake counted by the time that
+// passed across the clocks' changes, the file holding UTC with the offset of
+// the wall clock, and a diary of the first layout (local wall-clock times)
+// brought to that in place, or left exactly as it was when that fails.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "diary/estimate.h"
+#include "diary/store.h"
+#include "settings/settings_test_util.h"
+
+namespace tidewell::diary {
+namespace {
+
+namespace fs = std::filesystem;
+using settings::testutil::ReadFile;
+using settings::testutil::ScopedTZ;
+using settings::testutil::TempDir;
+
+// Central European time with its rules written out, so that no time-zone
+// database is needed: summer time from the last Sunday of March 02:00 to
+// the last Sunday of October 03:00.
+constexpr const char* kZagreb = "CET-1CEST,M3.5.0,M10.5.0/3";
+constexpr int kSummer = 2 * 3600, kWinter = 3600;
+
+Stamp wall(int y, int mo, int d, int h, int mi) { return *StampOf({y, mo, d, h, mi}); }
+
+Event test(Stamp at, int offset, double no3) {
+    Event e{0, "a", Kind::Measurement, at, "", 0, {{"NO3", no3}}};
+    e.Offset = offset;
+    return e;
+}
+
+// Rows of a database read outside the store.
+std::vector<std::vector<std::string>> rows(const fs::path& file, const char* sql) {
+    std::vector<std::vector<std::string>> out;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+                row.emplace_back(t ? t : "NULL");
+            }
+            out.push_back(std::move(row));
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+void run(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+    sqlite3_free(msg);
+    sqlite3_close(db);
+}
+
+TEST(Moments, TheHourThatRepeatsIsOrderedByWhatHappenedFirst) {
+    TempDir dir;
+    Opened o = Store::Open((dir / "diary.db").string());
+    // A test at 02:40 summer time, then a dose at 02:10 winter time: the
+    // clocks went back from 03:00 to 02:00 between them.
+    Event dose{0, "a", Kind::Dose, wall(2026, 10, 25, 2, 10), "", 0, {{"NO3", 5}}};
+    dose.Offset = kWinter;
+    ASSERT_FALSE(o.store->Add(dose).err);
+    ASSERT_FALSE(o.store->Add(test(wall(2026, 10, 25, 2, 40), kSummer, 10)).err);
+    const auto events = o.store->Events("a").events;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].Kind, Kind::Measurement);
+    EXPECT_EQ(events[1].Kind, Kind::Dose);
+    EXPECT_EQ(events[1].At, wall(2026, 10, 25, 2, 10));
+    EXPECT_EQ(events[1].Offset, kWinter);
+    // The estimate after both: the test, then the dose on top of it.
+    EXPECT_DOUBLE_EQ(Estimate(events, "NO3", events[0].At, events[0].At + kHour).End.V, 15);
+}
+
+TEST(Moments, TheFileHoldsUTCThatAnyToolReadsRight) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    {
+        Opened o = Store::Open(file.string());
+        ASSERT_FALSE(o.store->Add(test(wall(2026, 7, 1, 14, 30), kSummer, 1)).err);
+    }
+    EXPECT_EQ(rows(file, "SELECT datetime(at, 'unixepoch'), utc_offset FROM events"),
+              (std::vector<std::vector<std::string>>{{"2026-07-01 12:30:00", "7200"}}));
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"2"}}));
+}
+
+TEST(Moments, UptakeCountsTheDaysTheClocksChangeAsTheirHours) {
+    // 12:00 on the Saturday and on the Sunday the clocks go back: 25 hours.
+    const std::vector<Event> autumn{test(wall(2026, 10, 24, 12, 0), kSummer, 50)};
+    const Stamp sunday = wall(2026, 10, 25, 12, 0);
+    EXPECT_DOUBLE_EQ(Estimate(autumn, "NO3", sunday, sunday, 24, kWinter, kWinter).End.V, 25);
+    // And in spring: 23 hours.
+    const std::vector<Event> spring{test(wall(2026, 3, 28, 12, 0), kWinter, 50)};
+    const Stamp after = wall(2026, 3, 29, 12, 0);
+    EXPECT_DOUBLE_EQ(Estimate(spring, "NO3", after, after, 24, kSummer, kSummer).End.V, 27);
+    // Between two events, their own offsets tell.
+    const std::vector<Event> both{test(wall(2026, 10, 24, 12, 0), kSummer, 50),
+                                  Event{0, "a", Kind::Dose, sunday, "", 0, {{"NO3", 0.5}}, kWinter}};
+    const Series s = Estimate(both, "NO3", wall(2026, 10, 24, 0, 0), sunday + kHour, 24);
+    ASSERT_EQ(s.Steps.size(), 2u);
+    EXPECT_DOUBLE_EQ(s.Steps[1].Before.V, 25);
+}
+
+TEST(ZoneOffset, FollowsTheRulesAndTakesSummerTimeInTheRepeatedHour) {
+    ScopedTZ tz(kZagreb);
+    EXPECT_EQ(ZoneOffsetAt(wall(2026, 7, 1, 12, 0)), kSummer);
+    EXPECT_EQ(ZoneOffsetAt(wall(2026, 12, 1, 12, 0)), kWinter);
+    EXPECT_EQ(ZoneOffsetAt(wall(2026, 10, 25, 2, 40)), kSummer);  // happens twice: the first
+    EXPECT_EQ(ZoneOffsetAt(wall(2026, 10, 25, 3, 0)), kWinter);
+    EXPECT_EQ(ZoneOffsetAt(wall(2026, 3, 29, 2, 30)), kWinter);   // skipped: from before the change
+    EXPECT_EQ(ZoneOffsetAt(wall(2026, 3, 29, 3, 0)), kSummer);
+}
+
+// ---- a diary of the first layout ------------------------------------------------
+
+// The first layout as it was written, with local wall-clock seconds in "at".
+constexpr const char* kVersion1 = R"sql(
+PRAGMA journal_mode = WAL;
+CREATE TABLE events (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  tank_id TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  at INTEGER NOT NULL,
+  note TEXT NOT NULL DEFAULT '',
+  percent REAL NOT NULL DEFAULT 0
+);
+CREATE INDEX events_by_tank ON events (tank_id, at, id);
+CREATE TABLE event_values (
+  event_id INTEGER NOT NULL REFERENCES events (id) ON DELETE CASCADE,
+  param TEXT NOT NULL,
+  value REAL NOT NULL,
+  PRIMARY KEY (event_id, param)
+) WITHOUT ROWID;
+CREATE TABLE uptake (
+  tank_id TEXT NOT NULL,
+  param TEXT NOT NULL,
+  per_day REAL NOT NULL,
+  PRIMARY KEY (tank_id, param)
+) WITHOUT ROWID;
+PRAGMA user_version = 1;
+)sql";
+
+// Three events of a summer, a winter and the repeated autumn hour, and an uptake.
+void writeVersion1(const fs::path& file, const std::string& extra = "") {
+    const auto at = [](Stamp s) { return std::to_string(s); };
+    run(file, std::string(kVersion1) +
+                  "INSERT INTO events (id, tank_id, kind, at, note, percent) VALUES"
+                  " (1, 'a', 'measurement', " + at(wall(2026, 7, 1, 9, 0)) + ", '', 0),"
+                  " (2, 'a', 'dose', " + at(wall(2026, 12, 1, 9, 0)) + ", 'KNO3 5 mL', 0),"
+                  " (3, 'a', 'water_change', " + at(wall(2026, 10, 25, 2, 40)) + ", '', 30);"
+                  "INSERT INTO event_values VALUES (1, 'NO3', 20), (2, 'NO3', 1.5), (2, 'K', 0.9);"
+                  "INSERT INTO uptake VALUES ('a', 'NO3', 2);" + extra +
+                  "PRAGMA wal_checkpoint(TRUNCATE);");
+}
+
+TEST(Version1Diary, IsBroughtToMomentsInPlaceWithEveryEventKept) {
+    ScopedTZ tz(kZagreb);
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    writeVersion1(file);
+
+    Opened o = Store::Open(file.string());
+    EXPECT_EQ(o.report, OpenReport{});
+    EXPECT_FALSE(o.err);
+    const auto events = o.store->Events("a").events;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].At, wall(2026, 7, 1, 9, 0));
+    EXPECT_EQ(events[0].Offset, kSummer);
+    EXPECT_EQ(events[0].Values, (Values{{"NO3", 20}}));
+    EXPECT_EQ(events[1].At, wall(2026, 10, 25, 2, 40));
+    EXPECT_EQ(events[1].Offset, kSummer);
+    EXPECT_EQ(events[1].Percent, 30);
+    EXPECT_EQ(events[2].At, wall(2026, 12, 1, 9, 0));
+    EXPECT_EQ(events[2].Offset, kWinter);
+    EXPECT_EQ(events[2].Note, "KNO3 5 mL");
+    EXPECT_EQ(events[2].Values, (Values{{"K", 0.9}, {"NO3", 1.5}}));
+    EXPECT_EQ(o.store->Uptake("a").at("NO3"), 2);
+    o.store.reset();
+
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"2"}}));
+    EXPECT_EQ(rows(file, "SELECT id, datetime(at, 'unixepoch') FROM events ORDER BY id"),
+              (std::vector<std::vector<std::string>>{
+                  {"1", "2026-07-01 07:00:00"}, {"2", "2026-12-01 08:00:00"}, {"3", "2026-10-25 00:40:00"}}));
+    EXPECT_EQ(rows(file, "PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"delete"}}));
+}
+
+TEST(Version1Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
+    ScopedTZ tz(kZagreb);
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    // Another tool's trigger refuses every change of an event's time, which
+    // the migration makes last, after its other steps.
+    writeVersion1(file, "CREATE TRIGGER keep_times BEFORE UPDATE ON events BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    run(file, "PRAGMA journal_mode = DELETE");
+    const std::string before = ReadFile(file);
+
+    Opened o = Store::Open(file.string());
+    EXPECT_TRUE(o.report.ReadOnly);
+    const auto events = o.store->Events("a").events;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].At, wall(2026, 10, 25, 2, 40));
+    EXPECT_EQ(events[2].Offset, kWinter);
+    EXPECT_TRUE(o.store->Add(test(wall(2026, 12, 2, 9, 0), kWinter, 3)).err);
+    o.store.reset();
+
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
+}  // namespace
+}  // namespace tidewell::diary

@@ -1,5 +1,8 @@
 // The real back-end: a GLFW 3.3 window with an OpenGL 3.3 core context,
 // drawn through Dear ImGui's GLFW and OpenGL3 back-ends.
+//
+// Sections: Keys and errors · The window · ImGui, frames and textures ·
+// Pointer, clipboard and read-back · Making the back-end
 #include "toolkit/imgui_setup.h"
 
 #include <backends/imgui_impl_glfw.h>
@@ -24,6 +27,8 @@
 namespace tidewell::toolkit {
 
 namespace {
+
+// --- Keys and errors ---
 
 std::string lastGlfwError;
 
@@ -99,6 +104,8 @@ PhysicalKey translateKey(int code) {
 void onGlfwError(int code, const char* description) {
     lastGlfwError = std::to_string(code) + ": " + (description ? description : "");
 }
+
+// --- The window ---
 
 class GLFWBackend final : public Backend {
 public:
@@ -264,6 +271,8 @@ public:
         if (open_) glfwPostEmptyEvent();
     }
 
+    // --- ImGui, frames and textures ---
+
     void InitImGui() override {
         ImGui_ImplGlfw_InitForOpenGL(window_, false);
         ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -331,6 +340,8 @@ public:
     }
 
     void SetCursor(Cursor) override {}  // ImGui's GLFW back-end sets the cursor
+
+    // --- Pointer, clipboard and read-back ---
 
     void MovePointer(Position pixels) override {
         if (window_) glfwSetCursorPos(window_, pixels.X, pixels.Y);
@@ -417,6 +428,8 @@ private:
 };
 
 }  // namespace
+
+// --- Making the back-end ---
 
 std::unique_ptr<Backend> NewGLFWBackend() { return std::make_unique<GLFWBackend>(); }
 

@@ -1,6 +1,8 @@
 // The modal dialogs stacked over the window, drawn as ImGui's popups: each
 // with its content, scrolled when too tall, and its confirm and dismiss
 // buttons; ImGui's popups follow the window's stack of dialogs.
+//
+// Sections: Popups for the dialogs · Drawing a dialog
 #include "toolkit/dialog_stack.h"
 
 #include <algorithm>
@@ -10,8 +12,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Popups for the dialogs; Drawing a dialog
 
 // --- Popups for the dialogs ---
 

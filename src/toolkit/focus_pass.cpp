@@ -1,6 +1,9 @@
 // The keyboard focus on screen: which control one frame takes as focused,
 // the focus a click gives, the mark on the focused control (the theme's
 // focus colour) and scrolling it into view.
+//
+// Sections: The focus of a frame · The focused control's area ·
+// The mark and scrolling
 #include "toolkit/focus_pass.h"
 
 #include <algorithm>
@@ -11,8 +14,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: The focus of a frame; The focused control's area; The mark and scrolling
 
 // --- The focus of a frame ---
 

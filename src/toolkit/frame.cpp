@@ -1,6 +1,8 @@
 // One frame of a window: its style, the keys of the frame routed to their
 // handlers, the window's tree and dialogs drawn, and the picture presented
 // when it differs from the one on the screen and has settled.
+//
+// Sections: The frame · Starting · Keys · Drawing · Ending and presenting
 #include "toolkit/painter.h"
 
 #include <cstdint>
@@ -13,8 +15,6 @@
 #include "toolkit/kinds.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: The frame; Starting; Keys; Drawing; Ending and presenting
 
 // --- The frame ---
 

@@ -1,13 +1,13 @@
 // The style of a frame: sizes and colours from the theme at the screen's
 // scale, and ImGui's style set from them.
+//
+// Sections: Sizes and colours · ImGui's style
 #include <algorithm>
 #include <cmath>
 
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Sizes and colours; ImGui's style
 
 // --- Sizes and colours ---
 

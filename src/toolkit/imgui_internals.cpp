@@ -1,8 +1,16 @@
 // Dear ImGui 1.86's internals as the toolkit uses them (see the header): the
 // only file of the toolkit that includes imgui_internal.h.
+//
+// Sections: Text · Items and focus · Popups and windows · Draw lists ·
+// Font atlases
 #include "toolkit/imgui_internals.h"
 
+#include <imgui_freetype.h>
 #include <imgui_internal.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace tidewell::toolkit::detail {
 
@@ -82,5 +90,26 @@ ImVec2 WhitePixelUV(const ImDrawList* dl) { return dl->_Data->TexUvWhitePixel; }
 unsigned NextVertexIndex(const ImDrawList* dl) { return dl->_VtxCurrentIdx; }
 
 ImTextureID CurrentTexture(const ImDrawList* dl) { return dl->_CmdHeader.TextureId; }
+
+// --- Font atlases ---
+
+const ImFontBuilderIO* FontBuilderOf(bool (*build)(ImFontAtlas* atlas)) {
+    static std::mutex mu;
+    static std::map<bool (*)(ImFontAtlas*), std::unique_ptr<ImFontBuilderIO>> builders;
+    std::lock_guard lock(mu);
+    auto& io = builders[build];
+    if (!io) io = std::make_unique<ImFontBuilderIO>(ImFontBuilderIO{build});
+    return io.get();
+}
+
+bool BuildWithFreeType(ImFontAtlas* atlas) { return ImGuiFreeType::GetBuilderForFreeType()->FontBuilder_Build(atlas); }
+
+void BeginAtlasBuild(ImFontAtlas* atlas) { ImFontAtlasBuildInit(atlas); }
+
+void SetUpAtlasFont(ImFontAtlas* atlas, ImFont* font, ImFontConfig* config, float ascent, float descent) {
+    ImFontAtlasBuildSetupFont(atlas, font, config, ascent, descent);
+}
+
+void FinishAtlasBuild(ImFontAtlas* atlas) { ImFontAtlasBuildFinish(atlas); }
 
 }  // namespace tidewell::toolkit::detail

@@ -2,6 +2,9 @@
 // imgui_internal.h declares, and the private fields of the draw list), each
 // as a small named function: upgrading ImGui means going through this file
 // and its .cpp, nothing else. Internal to the toolkit.
+//
+// Sections: Text · Items and focus · Popups and windows · Draw lists ·
+// Font atlases
 #pragma once
 
 #include "toolkit/imgui_setup.h"
@@ -10,8 +13,6 @@
 #include <vector>
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Text; Items and focus; Popups and windows; Draw lists
 
 // --- Text ---
 
@@ -70,5 +71,20 @@ ImVec2 WhitePixelUV(const ImDrawList* dl);
 unsigned NextVertexIndex(const ImDrawList* dl);
 // The texture the draw list is drawing with now.
 ImTextureID CurrentTexture(const ImDrawList* dl);
+
+// --- Font atlases ---
+
+// A font builder for ImGui (what ImFontAtlas::FontBuilderIO points at) that
+// builds with `build`; the one pointer lives as long as the program.
+const ImFontBuilderIO* FontBuilderOf(bool (*build)(ImFontAtlas* atlas));
+// Builds the atlas with FreeType's builder.
+bool BuildWithFreeType(ImFontAtlas* atlas);
+// The steps of building an atlas by hand, as ImGui's own builders take
+// them: registering the atlas's own rectangles (white pixel, cursors, baked
+// lines), setting a font's metrics before its glyphs are added, and
+// rendering the own rectangles into the pixels and ending the fonts' build.
+void BeginAtlasBuild(ImFontAtlas* atlas);
+void SetUpAtlasFont(ImFontAtlas* atlas, ImFont* font, ImFontConfig* config, float ascent, float descent);
+void FinishAtlasBuild(ImFontAtlas* atlas);
 
 }  // namespace tidewell::toolkit::detail

@@ -1,5 +1,7 @@
 // The input queue between the window system and Dear ImGui: events wait
 // until a frame can take them without losing a change or moving it.
+//
+// Sections: Key slots · The queue
 #include "toolkit/input_queue.h"
 
 #include <cfloat>

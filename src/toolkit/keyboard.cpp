@@ -2,6 +2,8 @@
 // focus with Tab, and the keys that act on the focused control, the dialog
 // on top and the window. What each kind does with the focus and a key is in
 // its kind file (kinds.h).
+//
+// Sections: The focus order · Keys that move · Handling a key
 #include "toolkit/keyboard.h"
 
 #include <algorithm>
@@ -14,8 +16,6 @@
 #include "toolkit/window.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: The focus order; Keys that move; Handling a key
 
 // --- The focus order ---
 

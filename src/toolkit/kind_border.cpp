@@ -1,6 +1,8 @@
 // Border: top and bottom take their height across the whole width, left and
 // right their width between them, the centre the rest; the focus meets them
 // in reading order: top, left, centre, right, bottom.
+//
+// Sections: Measuring · Placing · Focus order
 #include <algorithm>
 #include <cfloat>
 
@@ -9,8 +11,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Measuring; Placing; Focus order
 
 namespace {
 
@@ -84,6 +84,6 @@ void focusOrder(const WidgetPtr& w, std::vector<WidgetPtr>& out) {
 
 }  // namespace
 
-const KindOps kBorderOps{.natural = natural, .draw = draw, .focusOrder = focusOrder};
+const KindOps kBorderOps{.name = "Border", .natural = natural, .draw = draw, .focusOrder = focusOrder};
 
 }  // namespace tidewell::toolkit::detail

@@ -3,6 +3,9 @@
 // what is left, spacers take the rest), with the theme's padding between
 // them when padded. A line of widgets holding a hanging box keeps its
 // one-line widgets level with the box's first line.
+//
+// Sections: Lines with a hanging box · Widths side by side · Measuring ·
+// Placing
 #include <algorithm>
 #include <cfloat>
 
@@ -11,8 +14,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Lines with a hanging box; Widths side by side; Measuring; Placing
 
 // --- Lines with a hanging box ---
 
@@ -137,6 +138,6 @@ void draw(Painter& p, Widget& w, Rect r) {
 
 }  // namespace
 
-const KindOps kBoxOps{.natural = natural, .draw = draw};
+const KindOps kBoxOps{.name = "Box", .natural = natural, .draw = draw};
 
 }  // namespace tidewell::toolkit::detail

@@ -1,6 +1,8 @@
 // Button: text and/or icon centred on a frame-high button in the colours of
 // its importance; a tap, Space or Enter runs its handler. The vector icons a
 // theme leaves to the toolkit are drawn here.
+//
+// Sections: Measuring · Icons · Drawing · Keys
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -11,8 +13,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Measuring; Icons; Drawing; Keys
 
 namespace {
 
@@ -147,6 +147,7 @@ bool actOnKey(Window&, Widget& w, Key key) {
 }  // namespace
 
 const KindOps kButtonOps{
+    .name = "Button",
     .natural = natural,
     .draw = draw,
     .focusArea = LineArea,

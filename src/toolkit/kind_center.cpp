@@ -24,6 +24,6 @@ void draw(Painter& p, Widget& w, Rect r) {
 
 }  // namespace
 
-const KindOps kCenterOps{.natural = natural, .draw = draw};
+const KindOps kCenterOps{.name = "Center", .natural = natural, .draw = draw};
 
 }  // namespace tidewell::toolkit::detail

@@ -2,6 +2,9 @@
 // axes with their labels, the unit and the legend, lines, steps, dots and
 // marks in theme colours, and the readout of what the mouse is over. The
 // geometry comes from chart.cpp and is kept for tests as drawn.
+//
+// Sections: Shapes and colours · Axes, legend and series ·
+// What the mouse is over · Drawing
 #include "toolkit/chart.h"
 #include "toolkit/kinds.h"
 #include "toolkit/painter.h"
@@ -14,6 +17,8 @@
 namespace tidewell::toolkit::detail {
 
 namespace {
+
+// --- Shapes and colours ---
 
 RGBA faded(RGBA c, float alpha) {
     c.A = static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * c.A);
@@ -50,74 +55,101 @@ bool hasValues(const std::vector<ChartSeries>& series) {
     return false;
 }
 
-void draw(Painter& p, Widget& widget, Rect r) {
-    auto& ch = static_cast<Chart&>(widget);
-    auto* dl = ImGui::GetWindowDrawList();
-    float smallPx;
-    ImFont* small = p.font({}, p.textPx * 0.85f, &smallPx);
-    auto width = [&](const std::string& s) {
-        return s.empty() ? 0.0f : std::ceil(small->CalcTextSizeA(smallPx, FLT_MAX, 0, s.data(), s.data() + s.size()).x);
-    };
-    const ChartLayout& l = Access::Drawn(ch) = LayoutChart(ch, {r.x, r.y, r.w, r.h}, smallPx, width);
-    const ChartRect& plot = l.Plot;
-    const float gap = std::round(smallPx * 0.5f);
-    const ImU32 grid = u32(p.color(colors::ChartGrid));
-    const ImU32 axisText = u32(p.c.placeholder);
-    const ImU32 ring = u32(p.c.background);
-    ClipTo clip(true, r);
+// --- Axes, legend and series ---
 
-    // Value axis: a grid line per tick, its label right-aligned before the plot.
+// What the steps of drawing a chart share: its area, the small face of its
+// labels, the layout computed for this frame and the colours of its frame.
+struct ChartFrame {
+    Painter& p;
+    Chart& ch;
+    Rect r;
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    float smallPx = 0;
+    ImFont* small = p.font({}, p.textPx * 0.85f, &smallPx);
+    const ChartLayout* layout = nullptr;
+    float gap = std::round(smallPx * 0.5f);
+    ImU32 grid = u32(p.color(colors::ChartGrid));
+    ImU32 axisText = u32(p.c.placeholder);
+    ImU32 ring = u32(p.c.background);
+
+    ChartFrame(Painter& painter, Chart& chart, Rect area) : p(painter), ch(chart), r(area) {}
+
+    float width(const std::string& s) const {
+        return s.empty() ? 0.0f : std::ceil(small->CalcTextSizeA(smallPx, FLT_MAX, 0, s.data(), s.data() + s.size()).x);
+    }
+    const ChartLayout& l() const { return *layout; }
+    // The line under the plot, where the band of marks begins.
+    float base() const { return std::round(layout->Plot.Y + layout->Plot.H) + 0.5f; }
+    void text(ImFont* f, float px, ImVec2 at, ImU32 col, const std::string& s) const {
+        Painter::addText(dl, f, px, at, col, s.c_str(), nullptr);
+    }
+};
+
+// Value axis: a grid line per tick, its label right-aligned before the plot.
+// Time axis: a grid line per tick and its label centred under the band of
+// marks, kept inside the chart's area. Then the base line and its day marks.
+void drawAxes(const ChartFrame& f) {
+    const Painter& p = f.p;
+    const ChartLayout& l = f.l();
+    const ChartRect& plot = l.Plot;
     for (const double v : l.Values.At) {
         const float y = std::round(l.PY(v)) + 0.5f;
-        dl->AddLine(ImVec2(plot.X, y), ImVec2(plot.X + plot.W, y), grid, 1.0f);
-        const std::string text = ch.ValueLabel ? ch.ValueLabel(v, l.Values.Decimals) : std::to_string(v);
-        Painter::addText(dl, small, smallPx, ImVec2(plot.X - gap - width(text), std::round(y - smallPx / 2)), axisText,
-                    text.c_str(), nullptr);
+        f.dl->AddLine(ImVec2(plot.X, y), ImVec2(plot.X + plot.W, y), f.grid, 1.0f);
+        const std::string text = f.ch.ValueLabel ? f.ch.ValueLabel(v, l.Values.Decimals) : std::to_string(v);
+        f.text(f.small, f.smallPx, ImVec2(plot.X - f.gap - f.width(text), std::round(y - f.smallPx / 2)), f.axisText,
+               text);
     }
-    // Time axis: a grid line per tick and its label centred under the band
-    // of marks, kept inside the chart's area.
     for (const double t : l.Times.At) {
         const float x = std::round(l.PX(t)) + 0.5f;
-        dl->AddLine(ImVec2(x, plot.Y), ImVec2(x, plot.Y + plot.H + l.MarkBand), grid, 1.0f);
-        const std::string text = ch.TimeLabel ? ch.TimeLabel(t, l.Times.Unit) : std::string();
-        const float w = width(text);
-        const float tx = std::clamp(x - w / 2, r.x, r.x + r.w - w);
-        Painter::addText(dl, small, smallPx, ImVec2(std::round(tx), std::round(l.TimeLabelY)), axisText, text.c_str(), nullptr);
+        f.dl->AddLine(ImVec2(x, plot.Y), ImVec2(x, plot.Y + plot.H + l.MarkBand), f.grid, 1.0f);
+        const std::string text = f.ch.TimeLabel ? f.ch.TimeLabel(t, l.Times.Unit) : std::string();
+        const float w = f.width(text);
+        const float tx = std::clamp(x - w / 2, f.r.x, f.r.x + f.r.w - w);
+        f.text(f.small, f.smallPx, ImVec2(std::round(tx), std::round(l.TimeLabelY)), f.axisText, text);
     }
-    const float base = std::round(plot.Y + plot.H) + 0.5f;
-    dl->AddLine(ImVec2(plot.X, base), ImVec2(plot.X + plot.W, base), u32(faded(p.c.placeholder, 0.7f)), std::max(1.0f, p.scale));
+    const float base = f.base();
+    f.dl->AddLine(ImVec2(plot.X, base), ImVec2(plot.X + plot.W, base), u32(faded(p.c.placeholder, 0.7f)),
+                  std::max(1.0f, p.scale));
     if (l.DayMarks) {
         for (double t = std::ceil(l.From / 86400) * 86400; t <= l.To; t += 86400) {
             const float x = std::round(l.PX(t)) + 0.5f;
-            dl->AddLine(ImVec2(x, base), ImVec2(x, base + p.u(3)), u32(faded(p.c.placeholder, 0.6f)), 1.0f);
+            f.dl->AddLine(ImVec2(x, base), ImVec2(x, base + p.u(3)), u32(faded(p.c.placeholder, 0.6f)), 1.0f);
         }
     }
+}
 
-    // The unit above the value labels; the legend at the right of that line.
-    Painter::addText(dl, small, smallPx, ImVec2(r.x, std::round(l.LegendY)), axisText, ch.Unit().c_str(), nullptr);
-    {
-        const float sym = smallPx * 0.9f;
-        float x = r.x + r.w;
-        for (auto it = ch.Series().rbegin(); it != ch.Series().rend(); ++it) {
-            if (it->Legend.empty()) continue;
-            x -= width(it->Legend);
-            Painter::addText(dl, small, smallPx, ImVec2(std::round(x), std::round(l.LegendY)), u32(p.c.foreground),
-                        it->Legend.c_str(), nullptr);
-            x -= sym * 0.6f + sym;
-            symbol(dl, it->Shape, ImVec2(x + sym * 0.5f, l.LegendY + smallPx * 0.55f), sym, u32(p.color(it->Color)),
-                   ring);
-            x -= gap * 2.5f;
-        }
+// The unit above the value labels; the legend at the right of that line.
+void drawLegend(const ChartFrame& f) {
+    const Painter& p = f.p;
+    const ChartLayout& l = f.l();
+    f.text(f.small, f.smallPx, ImVec2(f.r.x, std::round(l.LegendY)), f.axisText, f.ch.Unit());
+    const float sym = f.smallPx * 0.9f;
+    float x = f.r.x + f.r.w;
+    for (auto it = f.ch.Series().rbegin(); it != f.ch.Series().rend(); ++it) {
+        if (it->Legend.empty()) continue;
+        x -= f.width(it->Legend);
+        f.text(f.small, f.smallPx, ImVec2(std::round(x), std::round(l.LegendY)), u32(p.c.foreground), it->Legend);
+        x -= sym * 0.6f + sym;
+        symbol(f.dl, it->Shape, ImVec2(x + sym * 0.5f, l.LegendY + f.smallPx * 0.55f), sym, u32(p.color(it->Color)),
+               f.ring);
+        x -= f.gap * 2.5f;
     }
+}
 
-    // The series: washes under lines first, then lines and steps, then dots
-    // and marks on top.
+// The series: washes under lines first, then lines and steps, then dots
+// and marks on top.
+void drawSeries(const ChartFrame& f) {
+    Painter& p = f.p;
+    const ChartLayout& l = f.l();
+    const ChartRect& plot = l.Plot;
+    ImDrawList* dl = f.dl;
+    const float base = f.base();
     const float lineW = std::max(1.5f, p.u(2.0f));
     {
         ClipTo plotClip(true, {plot.X, plot.Y - p.u(6), plot.W, plot.H + p.u(6)});
         const ImDrawListFlags flags = dl->Flags;
         dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;  // no seams between the wash's pieces
-        for (const auto& s : ch.Series()) {
+        for (const auto& s : f.ch.Series()) {
             if (!s.Fill) continue;
             const ImU32 wash = u32(faded(p.color(s.Color), 0.12f));
             for (const auto& path : ChartPaths(l, s)) {
@@ -130,7 +162,7 @@ void draw(Painter& p, Widget& widget, Rect r) {
         }
         dl->Flags = flags;
         std::vector<ImVec2> pts;
-        for (const auto& s : ch.Series()) {
+        for (const auto& s : f.ch.Series()) {
             const ImU32 col = u32(p.color(s.Color));
             for (const auto& path : ChartPaths(l, s)) {
                 pts.clear();
@@ -141,59 +173,30 @@ void draw(Painter& p, Widget& widget, Rect r) {
         }
     }
     const float dotR = p.u(4.5f), markS = std::min(l.MarkBand * 0.8f, p.u(11.0f));
-    for (const auto& s : ch.Series()) {
+    for (const auto& s : f.ch.Series()) {
         const ImU32 col = u32(p.color(s.Color));
         for (const auto& q : s.Points) {
             const float x = l.PX(q.X);
             if (x < plot.X - 1 || x > plot.X + plot.W + 1) continue;
             if (s.Shape == ChartShape::Dots && std::isfinite(q.Y)) {
-                symbol(dl, s.Shape, ImVec2(x, l.PY(q.Y)), dotR * 2, col, ring);
+                symbol(dl, s.Shape, ImVec2(x, l.PY(q.Y)), dotR * 2, col, f.ring);
             } else if (s.Shape == ChartShape::MarksUp || s.Shape == ChartShape::MarksDown) {
-                symbol(dl, s.Shape, ImVec2(x, base + l.MarkBand * 0.5f + 0.5f), markS, col, ring);
+                symbol(dl, s.Shape, ImVec2(x, base + l.MarkBand * 0.5f + 0.5f), markS, col, f.ring);
             }
         }
     }
+}
 
-    if (!hasValues(ch.Series()) && !ch.EmptyText().empty()) {
-        Rect area{plot.X + gap, plot.Y, std::max(plot.W - 2 * gap, 1.0f), plot.H};
-        float px;
-        ImFont* f = p.font({false, true}, p.textPx, &px);
-        p.drawLines(f, px, ch.EmptyText(), area, Align::Center, Wrapping::Word, u32(p.c.placeholder));
-    }
+// --- What the mouse is over ---
 
-    // What the mouse is over: a guide, a ring and the readout.
-    ImGui::PushID(&ch);
-    ImGui::SetCursorScreenPos(r.min());
-    ImGui::InvisibleButton("##chart", ImVec2(std::max(r.w, 1.0f), std::max(r.h, 1.0f)));
-    const bool hovering = ImGui::IsItemHovered();
-    ImGui::PopID();
-    const ImVec2 mouse = ImGui::GetIO().MousePos;
-    ch.SetHovered(hovering ? ChartHit(l, ch.Series(), mouse.x, mouse.y, p.u(9)) : -1);
-    if (ch.Hovered() < 0 || !ch.HoverText) return;
-    const ChartSeries* found = nullptr;
-    const ChartPoint* at = nullptr;
-    for (const auto& s : ch.Series()) {
-        for (const auto& q : s.Points) {
-            if (q.ID != ch.Hovered()) continue;
-            // A dot or hover place shows where the value is; a mark only when
-            // nothing else carries the ID.
-            const bool mark = s.Shape == ChartShape::MarksUp || s.Shape == ChartShape::MarksDown;
-            if (!at || (!mark && (found->Shape == ChartShape::MarksUp || found->Shape == ChartShape::MarksDown))) {
-                found = &s;
-                at = &q;
-            }
-        }
-    }
-    if (!at) return;
-    const bool onMark = found->Shape == ChartShape::MarksUp || found->Shape == ChartShape::MarksDown;
-    const ImVec2 spot(l.PX(at->X), onMark || !std::isfinite(at->Y) ? base + l.MarkBand * 0.5f : l.PY(at->Y));
-    dl->AddLine(ImVec2(std::round(spot.x) + 0.5f, plot.Y), ImVec2(std::round(spot.x) + 0.5f, base + l.MarkBand),
-                u32(faded(p.c.placeholder, 0.55f)), 1.0f);
-    dl->AddCircle(spot, p.u(7.5f), u32(p.color(found->Color)), 0, std::max(1.5f, p.u(2.0f)));
+bool isMark(const ChartSeries& s) { return s.Shape == ChartShape::MarksUp || s.Shape == ChartShape::MarksDown; }
 
-    // The readout: its first line (the date) in bold, beside the spot and
-    // turned to stay inside the chart.
-    const std::string text = ch.HoverText(ch.Hovered());
+// The readout of the point at spot: its first line (the date) in bold,
+// beside the spot and turned to stay inside the chart.
+void drawReadout(const ChartFrame& f, const ChartSeries& series, ImVec2 spot) {
+    Painter& p = f.p;
+    const Rect& r = f.r;
+    const std::string text = f.ch.HoverText(f.ch.Hovered());
     if (text.empty()) return;
     const auto nl = text.find('\n');
     const std::string head = text.substr(0, nl);
@@ -210,19 +213,75 @@ void draw(Painter& p, Widget& widget, Rect r) {
     bx = std::max(bx, r.x);
     float by = std::clamp(spot.y - boxH - p.u(10), r.y, r.y + r.h - boxH);
     const ImVec2 b0(std::round(bx), std::round(by)), b1(std::round(bx + boxW), std::round(by + boxH));
-    dl->AddRectFilled(ImVec2(b0.x + p.u(2), b0.y + p.u(3)), ImVec2(b1.x + p.u(2), b1.y + p.u(3)), u32(faded(p.c.shadow, 0.35f)),
-                      p.u(4));
-    dl->AddRectFilled(b0, b1, u32(p.c.overlay), p.u(4));
-    dl->AddRect(b0, b1, u32(p.color(found->Color)), p.u(4), 0, 1.0f);
+    f.dl->AddRectFilled(ImVec2(b0.x + p.u(2), b0.y + p.u(3)), ImVec2(b1.x + p.u(2), b1.y + p.u(3)),
+                        u32(faded(p.c.shadow, 0.35f)), p.u(4));
+    f.dl->AddRectFilled(b0, b1, u32(p.c.overlay), p.u(4));
+    f.dl->AddRect(b0, b1, u32(p.color(series.Color)), p.u(4), 0, 1.0f);
     const float tx = b0.x + p.ipad, ty = b0.y + p.ipad * 0.8f;
-    Painter::addText(dl, bold, px, ImVec2(tx, ty), u32(p.c.foreground), head.c_str(), nullptr);
-    if (!rest.empty())
-        Painter::addText(dl, regular, px, ImVec2(tx, ty + hs.y + p.lineSpacing), u32(p.c.foreground), rest.c_str(), nullptr);
+    f.text(bold, px, ImVec2(tx, ty), u32(p.c.foreground), head);
+    if (!rest.empty()) f.text(regular, px, ImVec2(tx, ty + hs.y + p.lineSpacing), u32(p.c.foreground), rest);
+}
+
+// What the mouse is over: a guide, a ring and the readout.
+void drawHover(const ChartFrame& f) {
+    Painter& p = f.p;
+    Chart& ch = f.ch;
+    const ChartLayout& l = f.l();
+    ImGui::PushID(&ch);
+    ImGui::SetCursorScreenPos(f.r.min());
+    ImGui::InvisibleButton("##chart", ImVec2(std::max(f.r.w, 1.0f), std::max(f.r.h, 1.0f)));
+    const bool hovering = ImGui::IsItemHovered();
+    ImGui::PopID();
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    ch.SetHovered(hovering ? ChartHit(l, ch.Series(), mouse.x, mouse.y, p.u(9)) : -1);
+    if (ch.Hovered() < 0 || !ch.HoverText) return;
+    const ChartSeries* found = nullptr;
+    const ChartPoint* at = nullptr;
+    for (const auto& s : ch.Series()) {
+        for (const auto& q : s.Points) {
+            if (q.ID != ch.Hovered()) continue;
+            // A dot or hover place shows where the value is; a mark only when
+            // nothing else carries the ID.
+            if (!at || (!isMark(s) && isMark(*found))) {
+                found = &s;
+                at = &q;
+            }
+        }
+    }
+    if (!at) return;
+    const float base = f.base();
+    const ImVec2 spot(l.PX(at->X), isMark(*found) || !std::isfinite(at->Y) ? base + l.MarkBand * 0.5f : l.PY(at->Y));
+    f.dl->AddLine(ImVec2(std::round(spot.x) + 0.5f, l.Plot.Y), ImVec2(std::round(spot.x) + 0.5f, base + l.MarkBand),
+                  u32(faded(p.c.placeholder, 0.55f)), 1.0f);
+    f.dl->AddCircle(spot, p.u(7.5f), u32(p.color(found->Color)), 0, std::max(1.5f, p.u(2.0f)));
+    drawReadout(f, *found, spot);
+}
+
+// --- Drawing ---
+
+void draw(Painter& p, Widget& widget, Rect r) {
+    auto& ch = static_cast<Chart&>(widget);
+    ChartFrame f(p, ch, r);
+    f.layout = &(Access::Drawn(ch) =
+                     LayoutChart(ch, {r.x, r.y, r.w, r.h}, f.smallPx, [&f](const std::string& s) { return f.width(s); }));
+    ClipTo clip(true, r);
+    drawAxes(f);
+    drawLegend(f);
+    drawSeries(f);
+    if (!hasValues(ch.Series()) && !ch.EmptyText().empty()) {
+        const ChartRect& plot = f.l().Plot;
+        Rect area{plot.X + f.gap, plot.Y, std::max(plot.W - 2 * f.gap, 1.0f), plot.H};
+        float px;
+        ImFont* font = p.font({false, true}, p.textPx, &px);
+        p.drawLines(font, px, ch.EmptyText(), area, Align::Center, Wrapping::Word, u32(p.c.placeholder));
+    }
+    drawHover(f);
 }
 
 }  // namespace
 
 const KindOps kChartOps{
+    .name = "Chart",
     .natural = [](Painter&, Widget&, float) { return Size{}; },
     .draw = draw,
 };

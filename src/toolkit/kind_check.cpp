@@ -1,13 +1,13 @@
 // Check: a box and its text; a tap or Space toggles it (Enter is left to
 // the dialog's default answer).
+//
+// Sections: Measuring and drawing · Keys
 #include <algorithm>
 
 #include "toolkit/kinds.h"
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Measuring and drawing; Keys
 
 namespace {
 
@@ -47,6 +47,7 @@ bool actOnKey(Window&, Widget& w, Key key) {
 }  // namespace
 
 const KindOps kCheckOps{
+    .name = "Check",
     .natural = natural,
     .draw = draw,
     .focusArea = [](Painter& p, Widget& w, Rect r) { return ShownArea(p, w, r, true); },

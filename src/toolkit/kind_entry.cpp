@@ -2,6 +2,8 @@
 // becomes the entry's text after the frame (its handlers run then); the
 // focus given to an entry starts its editing in the same frame, and the
 // typing that follows at once is held back until it has started.
+//
+// Sections: Measuring · The edit buffer · Drawing · Across frames
 #include <algorithm>
 #include <string>
 
@@ -10,8 +12,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Measuring; The edit buffer; Drawing; Across frames
 
 namespace {
 
@@ -56,34 +56,11 @@ int entryCallback(ImGuiInputTextCallbackData* d) {
 
 // --- Drawing ---
 
-void draw(Painter& p, Widget& w, Rect r) {
-    auto& e = static_cast<Entry&>(w);
-    FocusPass& focus = p.focus;
-    float h = std::min(r.h, p.frameH);
-    Rect er{r.x, r.y + (r.h - h) / 2, r.w, h};
-    ImGui::PushID(&e);
-    ImGui::SetCursorScreenPos(er.min());
-    ImGui::SetNextItemWidth(std::max(er.w, 1.0f));
-    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways | ImGuiInputTextFlags_EnterReturnsTrue;
-    const ImGuiID id = ImGui::GetID("##e");
-    EntryCallback cb{&e};
-    // The focus given to the entry starts its editing in this very frame (as
-    // ImGui's keyboard navigation would, a frame or two later): characters
-    // typed right after a Tab or after a dialog opened are not lost. Focused
-    // by a key, the text is selected, to be typed over; focused otherwise
-    // (a dialog opened or closed), the caret goes after it.
-    if (focus.target != &e || focus.layer != focus.topLayer) Access::WantFocus(e) = false;  // the focus moved on
-    const bool start = Access::WantFocus(e) && !e.Disabled() && ActiveItem() != id;
-    PendingActivation saved;
-    if (start) {
-        saved = ActivateForTextInput(id);
-        cb.caretToEnd = !Access::SelectAllOnFocus(e);
-    }
-    if (ActiveItem() == id) Access::WantFocus(e) = false;
-    ImGui::BeginDisabled(e.Disabled());
+// ImGui's text input over the entry's edit buffer; true when Enter was
+// pressed in it.
+bool editBuffer(Painter& p, Entry& e, ImGuiID id, EntryCallback& cb) {
+    const ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways | ImGuiInputTextFlags_EnterReturnsTrue;
     std::string& buf = Access::Buffer(e);
-    std::string before = buf;
-    bool enter;
     if (e.MaxLength() > 0 && Access::ReloadBuffer(e) && buf.size() > e.MaxLength() && ActiveItem() == id) {
         // Code set a text longer than the edit buffer ImGui took at the
         // start of editing: editing starts again, on the new text.
@@ -91,26 +68,26 @@ void draw(Painter& p, Widget& w, Rect r) {
         Access::ReloadBuffer(e) = false;
         Access::WantFocus(e) = true;
     }
-    if (e.MaxLength() > 0) {
-        // A limited entry edits a buffer of the limit's size (or of the text
-        // set from code, when longer): ImGui refuses what does not fit, a
-        // paste included, so a long paste costs nothing.
-        std::vector<char>& limited = p.editing.limitedBuffer;
-        std::size_t capacity = std::max(e.MaxLength(), buf.size()) + 1;
-        limited.assign(capacity, '\0');
-        std::copy(buf.begin(), buf.end(), limited.begin());
-        enter = ImGui::InputTextWithHint("##e", e.Placeholder().c_str(), limited.data(), capacity, flags,
-                                         entryCallback, &cb);
-        buf.assign(limited.data());
-    } else {
-        enter = ImGui::InputTextWithHint("##e", e.Placeholder().c_str(), buf.data(), buf.capacity() + 1,
-                                         flags | ImGuiInputTextFlags_CallbackResize, entryCallback, &cb);
-    }
-    if (start) {
-        RestoreActivation(saved);
-        // Not drawn in this frame (a dialog's first): tried again.
-        if (ImGui::IsItemActive()) Access::WantFocus(e) = false;
-    }
+    if (e.MaxLength() == 0)
+        return ImGui::InputTextWithHint("##e", e.Placeholder().c_str(), buf.data(), buf.capacity() + 1,
+                                        flags | ImGuiInputTextFlags_CallbackResize, entryCallback, &cb);
+    // A limited entry edits a buffer of the limit's size (or of the text set
+    // from code, when longer): ImGui refuses what does not fit, a paste
+    // included, so a long paste costs nothing.
+    std::vector<char>& limited = p.editing.limitedBuffer;
+    std::size_t capacity = std::max(e.MaxLength(), buf.size()) + 1;
+    limited.assign(capacity, '\0');
+    std::copy(buf.begin(), buf.end(), limited.begin());
+    bool enter = ImGui::InputTextWithHint("##e", e.Placeholder().c_str(), limited.data(), capacity, flags,
+                                          entryCallback, &cb);
+    buf.assign(limited.data());
+    return enter;
+}
+
+// After the text input: whether the entry is being edited, with the focus
+// and ImGui's active item kept in step.
+bool followFocus(Painter& p, Entry& e) {
+    FocusPass& focus = p.focus;
     bool active = ImGui::IsItemActive();
     if (!active && Access::Focused(e) && focus.layer == focus.topLayer && focus.target == &e &&
         ImGui::GetIO().MouseClicked[0]) {
@@ -135,6 +112,42 @@ void draw(Painter& p, Widget& w, Rect r) {
         ReleaseActiveItem();
         active = false;
     }
+    return active;
+}
+
+void draw(Painter& p, Widget& w, Rect r) {
+    auto& e = static_cast<Entry&>(w);
+    FocusPass& focus = p.focus;
+    float h = std::min(r.h, p.frameH);
+    Rect er{r.x, r.y + (r.h - h) / 2, r.w, h};
+    ImGui::PushID(&e);
+    ImGui::SetCursorScreenPos(er.min());
+    ImGui::SetNextItemWidth(std::max(er.w, 1.0f));
+    const ImGuiID id = ImGui::GetID("##e");
+    EntryCallback cb{&e};
+    // The focus given to the entry starts its editing in this very frame (as
+    // ImGui's keyboard navigation would, a frame or two later): characters
+    // typed right after a Tab or after a dialog opened are not lost. Focused
+    // by a key, the text is selected, to be typed over; focused otherwise
+    // (a dialog opened or closed), the caret goes after it.
+    if (focus.target != &e || focus.layer != focus.topLayer) Access::WantFocus(e) = false;  // the focus moved on
+    const bool start = Access::WantFocus(e) && !e.Disabled() && ActiveItem() != id;
+    PendingActivation saved;
+    if (start) {
+        saved = ActivateForTextInput(id);
+        cb.caretToEnd = !Access::SelectAllOnFocus(e);
+    }
+    if (ActiveItem() == id) Access::WantFocus(e) = false;
+    ImGui::BeginDisabled(e.Disabled());
+    std::string& buf = Access::Buffer(e);
+    std::string before = buf;
+    const bool enter = editBuffer(p, e, id, cb);
+    if (start) {
+        RestoreActivation(saved);
+        // Not drawn in this frame (a dialog's first): tried again.
+        if (ImGui::IsItemActive()) Access::WantFocus(e) = false;
+    }
+    const bool active = followFocus(p, e);
     ImGui::EndDisabled();
     if (active) {
         ImGui::GetWindowDrawList()->AddRect(er.min(), er.max(), u32(p.c.primary),
@@ -179,6 +192,7 @@ void KeepLetGoEntryFocused(Painter& p, Window& win) {
 }
 
 const KindOps kEntryOps{
+    .name = "Entry",
     .natural = natural,
     .draw = draw,
     .focusArea = LineArea,

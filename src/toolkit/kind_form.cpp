@@ -1,5 +1,7 @@
 // Form: label and widget pairs in two columns; the labels' column as wide as
 // the widest label, the widgets' column takes the rest of the width.
+//
+// Sections: Measuring · Placing
 #include <algorithm>
 #include <cfloat>
 
@@ -8,8 +10,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Measuring; Placing
 
 namespace {
 
@@ -80,6 +80,6 @@ void draw(Painter& p, Widget& w, Rect r) {
 
 }  // namespace
 
-const KindOps kFormOps{.natural = natural, .draw = draw};
+const KindOps kFormOps{.name = "Form", .natural = natural, .draw = draw};
 
 }  // namespace tidewell::toolkit::detail

@@ -1,6 +1,8 @@
 // Grid: children fill rows of Columns cells; every column as wide as its
 // widest cell (spare width stays to the right), or an equal share of the
 // width when uniform; every row as high as its highest cell.
+//
+// Sections: Columns · Measuring · Placing
 #include <algorithm>
 #include <cfloat>
 
@@ -9,8 +11,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Columns; Measuring; Placing
 
 namespace {
 
@@ -109,6 +109,6 @@ void draw(Painter& p, Widget& w, Rect r) {
 
 }  // namespace
 
-const KindOps kGridOps{.natural = natural, .draw = draw};
+const KindOps kGridOps{.name = "Grid", .natural = natural, .draw = draw};
 
 }  // namespace tidewell::toolkit::detail

@@ -56,6 +56,7 @@ bool actOnKey(Window&, Widget& w, Key key) {
 }  // namespace
 
 const KindOps kImageOps{
+    .name = "Image",
     .natural = natural,
     .draw = draw,
     .takesFocus = [](const Widget& w) { return static_cast<bool>(static_cast<const Image&>(w).OnTapped); },

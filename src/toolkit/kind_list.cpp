@@ -1,6 +1,8 @@
 // List: a virtual list of rows in a scrolled area; only the rows in view are
 // made and filled, rows leaving the view are reused. A click selects a row;
 // with the focus, the arrows move the selection.
+//
+// Sections: Row height · Drawing · Keys
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -11,8 +13,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Row height; Drawing; Keys
 
 namespace {
 
@@ -104,6 +104,7 @@ bool actOnKey(Window&, Widget& w, Key key) {
 }  // namespace
 
 const KindOps kListOps{
+    .name = "List",
     .natural = [](Painter&, Widget&, float) { return Size{}; },
     .draw = draw,
     .takesFocus = [](const Widget&) { return true; },

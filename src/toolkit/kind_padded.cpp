@@ -39,6 +39,6 @@ void draw(Painter& p, Widget& w, Rect r) {
 
 }  // namespace
 
-const KindOps kPaddedOps{.natural = natural, .draw = draw};
+const KindOps kPaddedOps{.name = "Padded", .natural = natural, .draw = draw};
 
 }  // namespace tidewell::toolkit::detail

@@ -1,14 +1,14 @@
 // RadioGroup: options side by side or one under the other; a tap chooses an
 // option (or clears it, unless a choice is required), the arrows choose the
 // next option and Space taps the chosen one.
+//
+// Sections: Measuring · Drawing · Keys
 #include <algorithm>
 
 #include "toolkit/kinds.h"
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Measuring; Drawing; Keys
 
 namespace {
 
@@ -89,6 +89,7 @@ bool actOnKey(Window&, Widget& w, Key key) {
 }  // namespace
 
 const KindOps kRadioGroupOps{
+    .name = "RadioGroup",
     .natural = natural,
     .draw = draw,
     // Its options from the top of its cell.

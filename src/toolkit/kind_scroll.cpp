@@ -61,6 +61,6 @@ void draw(Painter& p, Widget& w, Rect r) {
 
 }  // namespace
 
-const KindOps kScrollOps{.natural = natural, .draw = draw};
+const KindOps kScrollOps{.name = "Scroll", .natural = natural, .draw = draw};
 
 }  // namespace tidewell::toolkit::detail

@@ -2,6 +2,8 @@
 // of options opens at a click, or at Space or Enter; in the open list the
 // arrows move, Enter or Space chooses and Escape closes; while closed the
 // arrows choose the next option.
+//
+// Sections: Measuring · The open list · Drawing · Keys
 #include <algorithm>
 
 #include "toolkit/imgui_internals.h"
@@ -9,8 +11,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Measuring; The open list; Drawing; Keys
 
 namespace {
 
@@ -161,6 +161,7 @@ bool actOnKey(Window& window, Widget& w, Key key) {
 }  // namespace
 
 const KindOps kSelectOps{
+    .name = "Select",
     .natural = natural,
     .draw = draw,
     .focusArea = LineArea,

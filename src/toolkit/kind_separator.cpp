@@ -17,11 +17,13 @@ void drawSeparator(Painter& p, Widget&, Rect r) {
 }  // namespace
 
 const KindOps kSeparatorOps{
+    .name = "Separator",
     .natural = [](Painter& p, Widget&, float) { return Size{p.sepPx, p.sepPx}; },
     .draw = drawSeparator,
 };
 
 const KindOps kSpacerOps{
+    .name = "Spacer",
     .natural = [](Painter&, Widget&, float) { return Size{}; },
     .draw = [](Painter&, Widget&, Rect) {},
     .flexible = [](const Widget&) { return true; },

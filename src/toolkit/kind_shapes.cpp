@@ -1,6 +1,8 @@
 // Canvas shapes: Rectangle (fill, stroke, rounded corners), LinearGradient
 // and RadialGradient; they fill the area they are given and have no size of
 // their own.
+//
+// Sections: Rectangle · Linear gradient · Radial gradient
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -11,8 +13,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Rectangle; Linear gradient; Radial gradient
 
 namespace {
 
@@ -78,8 +78,8 @@ void drawRadial(Painter&, Widget& w, Rect r) {
 
 }  // namespace
 
-const KindOps kRectangleOps{.natural = noSize, .draw = drawRect};
-const KindOps kLinearGradientOps{.natural = noSize, .draw = drawLinear};
-const KindOps kRadialGradientOps{.natural = noSize, .draw = drawRadial};
+const KindOps kRectangleOps{.name = "Rectangle", .natural = noSize, .draw = drawRect};
+const KindOps kLinearGradientOps{.name = "LinearGradient", .natural = noSize, .draw = drawLinear};
+const KindOps kRadialGradientOps{.name = "RadialGradient", .natural = noSize, .draw = drawRadial};
 
 }  // namespace tidewell::toolkit::detail

@@ -26,6 +26,6 @@ void draw(Painter& p, Widget& w, Rect r) {
 
 }  // namespace
 
-const KindOps kStackOps{.natural = natural, .draw = draw};
+const KindOps kStackOps{.name = "Stack", .natural = natural, .draw = draw};
 
 }  // namespace tidewell::toolkit::detail

@@ -2,6 +2,8 @@
 // the template (or its column's set width); only the cells in view are made
 // and filled, cells leaving the view are reused. A click selects a cell;
 // with the focus, the arrows move the selection.
+//
+// Sections: Cell size · Drawing · Keys
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -12,8 +14,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Cell size; Drawing; Keys
 
 namespace {
 
@@ -129,6 +129,7 @@ bool actOnKey(Window&, Widget& w, Key key) {
 }  // namespace
 
 const KindOps kTableOps{
+    .name = "Table",
     .natural = [](Painter&, Widget&, float) { return Size{}; },
     .draw = draw,
     .takesFocus = [](const Widget&) { return true; },

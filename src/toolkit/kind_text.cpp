@@ -1,6 +1,8 @@
 // Text kinds: Label, canvas Text and Hyperlink, aligned in their area and
 // wrapped at word boundaries where asked; a link also takes the focus and
 // opens its address or runs its handler.
+//
+// Sections: Label · Text · Hyperlink
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -10,8 +12,6 @@
 #include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Label; Text; Hyperlink
 
 namespace {
 
@@ -110,18 +110,21 @@ bool linkKey(Window& window, Widget& w, Key key) {
 }  // namespace
 
 const KindOps kLabelOps{
+    .name = "Label",
     .natural = labelNatural,
     .draw = drawLabel,
     .flexible = [](const Widget& w) { return static_cast<const Label&>(w).GetWrapping() == Wrapping::Word; },
 };
 
 const KindOps kTextOps{
+    .name = "Text",
     .natural = textNatural,
     .draw = drawText,
     .flexible = [](const Widget& w) { return static_cast<const CanvasText&>(w).GetWrapping() == Wrapping::Word; },
 };
 
 const KindOps kHyperlinkOps{
+    .name = "Hyperlink",
     .natural = linkNatural,
     .draw = drawLink,
     .focusArea = [](Painter& p, Widget& w, Rect r) { return ShownArea(p, w, r, true); },

@@ -1,9 +1,11 @@
 // What each widget and layout kind does, found by its kind in one table: its
-// natural size, how it places its children and draws itself, what part of
-// its area the focus mark covers, whether it takes the keyboard focus, what
-// a key does to it when focused, and the order in which the focus meets what
-// it holds. Each kind keeps all of that in its own kind_*.cpp file; adding a
+// name, its natural size, how it places its children and draws itself, what
+// part of its area the focus mark covers, whether it takes the keyboard
+// focus, what a key does to it when focused, and the order in which the
+// focus meets what it holds. Each kind keeps all of that in its own kind_*.cpp file; adding a
 // kind is that file and its line in kinds.cpp. Internal to the toolkit.
+//
+// Sections: The table · Shared by several kinds
 #pragma once
 
 #include <vector>
@@ -21,11 +23,11 @@ namespace tidewell::toolkit::detail {
 struct Painter;
 struct Rect;
 
-// Sections: The table; Shared by several kinds
-
 // --- The table ---
 
 struct KindOps {
+    // The kind's name in dumps and test messages (KindName).
+    const char* name = "";
     // The natural size in pixels for the width it may take (see
     // Painter::measure, which caches it and adds the minimum size).
     Size (*natural)(Painter& p, Widget& w, float availW) = nullptr;

@@ -2,6 +2,8 @@
 // cached per layout epoch with the minimum size added, and the drawing of a
 // widget in its area with its focus; and the scrolled areas that scrolls,
 // lists and tables draw in.
+//
+// Sections: Measuring · Drawing · Scrolled areas
 #include "toolkit/painter.h"
 
 #include <algorithm>
@@ -10,8 +12,6 @@
 #include "toolkit/kinds.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Measuring; Drawing; Scrolled areas
 
 // --- Measuring ---
 

@@ -5,6 +5,8 @@
 // that last from frame to frame (textures, dialogs, caret, focus, the entry
 // being edited, an open list of options, what was presented).
 // Internal to the toolkit; only the drawing files include it.
+//
+// Sections: Geometry and colour · State kept between frames · The painter
 #pragma once
 
 #include "toolkit/imgui_setup.h"
@@ -30,8 +32,6 @@
 #include "toolkit/window.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Geometry and colour; State kept between frames; The painter
 
 // --- Geometry and colour ---
 

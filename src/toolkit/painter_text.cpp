@@ -1,5 +1,7 @@
 // Text for every kind that shows some: the face for a style and size, text
 // metrics, word wrapping, and lines of text drawn aligned in an area.
+//
+// Sections: Faces and metrics · Wrapping · Drawing text
 #include "toolkit/painter.h"
 
 #include <algorithm>
@@ -10,8 +12,6 @@
 #include "toolkit/imgui_internals.h"
 
 namespace tidewell::toolkit::detail {
-
-// Sections: Faces and metrics; Wrapping; Drawing text
 
 // --- Faces and metrics ---
 

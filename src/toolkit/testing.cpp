@@ -1,5 +1,8 @@
 // The headless driver: an application over the null back-end, user actions
 // from code, dialogs answered from code, tree dumps and the render check.
+//
+// Sections: Helpers · Frames · Controls · Pointer and keys · Queued input ·
+// Dialogs, scale and trees · Where things were drawn · Render check
 #include "toolkit/testing.h"
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 #include "toolkit/null_backend.h"
 
 namespace tidewell::toolkit {
+
+// --- Helpers ---
 
 namespace {
 
@@ -73,6 +78,8 @@ void collect(const WidgetPtr& w, bool visibleOnly, std::vector<WidgetPtr>& out) 
 
 }  // namespace
 
+// --- Frames ---
+
 Driver::Driver(Size windowSize) {
     app_ = Application::NewWithBackend("test.tidewell.toolkit", NewNullBackend(windowSize));
     window_ = app_->NewWindow("Tidewell");
@@ -95,6 +102,8 @@ Driver::~Driver() {
 void Driver::Frame(int count) {
     for (int i = 0; i < count; ++i) app_->RenderFrame();
 }
+
+// --- Controls ---
 
 void Driver::Type(Entry& entry, std::string_view text) {
     std::size_t i = 0;
@@ -172,6 +181,8 @@ void Driver::SelectCell(Table& table, TableCellID cell) { table.SelectCell(cell)
 
 void Driver::runSteps() { app_->RunPendingFrames(); }
 
+// --- Pointer and keys ---
+
 bool Driver::Click(const WidgetPtr& widget) {
     if (!widget) return false;
     const auto& lc = widget->layoutCache;
@@ -239,6 +250,8 @@ void Driver::SendShortcut(char letter) {
     runSteps();
 }
 
+// --- Queued input ---
+
 void Driver::QueueKey(Key key) {
     auto& in = nullBackend(*app_).Input();
     in.Key(detail::PhysicalKey::Of(key), true);
@@ -279,6 +292,8 @@ double Driver::LastWaitTimeout() const { return nullBackend(*app_).LastWaitTimeo
 
 std::shared_ptr<Dialog> Driver::OpenDialog() const { return window_->CurrentDialog(); }
 
+// --- Dialogs, scale and trees ---
+
 bool Driver::Confirm() {
     auto d = window_->CurrentDialog();
     if (!d || !d->HasConfirm()) return false;
@@ -318,6 +333,8 @@ std::vector<WidgetPtr> Driver::visibleWidgets(const WidgetPtr& root) {
     collect(root, true, out);
     return out;
 }
+
+// --- Where things were drawn ---
 
 std::optional<Bounds> DrawnBounds(const Widget& widget) {
     const auto& lc = widget.layoutCache;
@@ -402,6 +419,8 @@ int DrawnLayers() {
 }
 
 float DrawnTextPixels() { return ImGui::GetCurrentContext() ? ImGui::GetIO().Fonts->Fonts[0]->FontSize : 0; }
+
+// --- Render check ---
 
 RenderStats RenderCheck(const WidgetPtr& root, Size windowSize, int frames) {
     Driver d(windowSize);

@@ -282,7 +282,7 @@ void draw(Painter& p, Widget& widget, Rect r) {
 
 const KindOps kChartOps{
     .name = "Chart",
-    .natural = [](Painter&, Widget&, float) { return Size{}; },
+    .natural = NoNaturalSize,
     .draw = draw,
 };
 

@@ -105,12 +105,12 @@ bool actOnKey(Window&, Widget& w, Key key) {
 
 const KindOps kListOps{
     .name = "List",
-    .natural = [](Painter&, Widget&, float) { return Size{}; },
+    .natural = NoNaturalSize,
     .draw = draw,
-    .takesFocus = [](const Widget&) { return true; },
+    .takesFocus = AlwaysTakesFocus,
     .actOnKey = actOnKey,
     // The rows are the list's own business: the list is one stop.
-    .focusOrder = [](const WidgetPtr& w, std::vector<WidgetPtr>& out) { out.push_back(w); },
+    .focusOrder = OneFocusStop,
 };
 
 }  // namespace tidewell::toolkit::detail

@@ -24,7 +24,7 @@ const KindOps kSeparatorOps{
 
 const KindOps kSpacerOps{
     .name = "Spacer",
-    .natural = [](Painter&, Widget&, float) { return Size{}; },
+    .natural = NoNaturalSize,
     .draw = [](Painter&, Widget&, Rect) {},
     .flexible = [](const Widget&) { return true; },
 };

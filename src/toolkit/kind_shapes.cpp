@@ -16,8 +16,6 @@ namespace tidewell::toolkit::detail {
 
 namespace {
 
-Size noSize(Painter&, Widget&, float) { return {}; }
-
 // --- Rectangle ---
 
 void drawRect(Painter& p, Widget& w, Rect r) {
@@ -78,8 +76,8 @@ void drawRadial(Painter&, Widget& w, Rect r) {
 
 }  // namespace
 
-const KindOps kRectangleOps{.name = "Rectangle", .natural = noSize, .draw = drawRect};
-const KindOps kLinearGradientOps{.name = "LinearGradient", .natural = noSize, .draw = drawLinear};
-const KindOps kRadialGradientOps{.name = "RadialGradient", .natural = noSize, .draw = drawRadial};
+const KindOps kRectangleOps{.name = "Rectangle", .natural = NoNaturalSize, .draw = drawRect};
+const KindOps kLinearGradientOps{.name = "LinearGradient", .natural = NoNaturalSize, .draw = drawLinear};
+const KindOps kRadialGradientOps{.name = "RadialGradient", .natural = NoNaturalSize, .draw = drawRadial};
 
 }  // namespace tidewell::toolkit::detail

@@ -130,12 +130,12 @@ bool actOnKey(Window&, Widget& w, Key key) {
 
 const KindOps kTableOps{
     .name = "Table",
-    .natural = [](Painter&, Widget&, float) { return Size{}; },
+    .natural = NoNaturalSize,
     .draw = draw,
-    .takesFocus = [](const Widget&) { return true; },
+    .takesFocus = AlwaysTakesFocus,
     .actOnKey = actOnKey,
     // The cells are the table's own business: the table is one stop.
-    .focusOrder = [](const WidgetPtr& w, std::vector<WidgetPtr>& out) { out.push_back(w); },
+    .focusOrder = OneFocusStop,
 };
 
 }  // namespace tidewell::toolkit::detail

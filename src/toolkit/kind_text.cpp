@@ -128,7 +128,7 @@ const KindOps kHyperlinkOps{
     .natural = linkNatural,
     .draw = drawLink,
     .focusArea = [](Painter& p, Widget& w, Rect r) { return ShownArea(p, w, r, true); },
-    .takesFocus = [](const Widget&) { return true; },
+    .takesFocus = AlwaysTakesFocus,
     .actOnKey = linkKey,
 };
 

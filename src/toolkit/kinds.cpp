@@ -23,4 +23,10 @@ static_assert(std::size(kTable) == static_cast<std::size_t>(WidgetKind::Tabs) + 
 
 const KindOps& OpsOf(WidgetKind kind) { return *kTable[static_cast<std::size_t>(kind)]; }
 
+Size NoNaturalSize(Painter&, Widget&, float) { return {}; }
+
+bool AlwaysTakesFocus(const Widget&) { return true; }
+
+void OneFocusStop(const WidgetPtr& w, std::vector<WidgetPtr>& out) { out.push_back(w); }
+
 }  // namespace tidewell::toolkit::detail

@@ -2,21 +2,16 @@
 // name, its natural size, how it places its children and draws itself, what
 // part of its area the focus mark covers, whether it takes the keyboard
 // focus, what a key does to it when focused, and the order in which the
-// focus meets what it holds. Each kind keeps all of that in its own kind_*.cpp file; adding a
-// kind is that file and its line in kinds.cpp. Internal to the toolkit.
+// focus meets what it holds. Each kind keeps all of that in its own
+// kind_*.cpp file; adding a kind is that file and its line in kinds.cpp.
+// Internal to the toolkit.
 //
 // Sections: The table · Shared by several kinds
 #pragma once
 
 #include <vector>
 
-#include "toolkit/types.h"
-#include "toolkit/widget.h"
-
-namespace tidewell::toolkit {
-class Entry;
-class Window;
-}  // namespace tidewell::toolkit
+#include "toolkit/keyboard.h"
 
 namespace tidewell::toolkit::detail {
 
@@ -67,14 +62,12 @@ extern const KindOps kLabelOps, kButtonOps, kSelectOps, kRadioGroupOps, kCheckOp
 bool HoldsHanging(const std::vector<Widget*>& line);
 Rect LineCell(Painter& p, Widget& w, Rect cell, bool hanging);
 
-// The focus order's walk: w when it takes the focus, and what it holds
-// (keyboard.cpp).
-void CollectFocus(const WidgetPtr& w, std::vector<WidgetPtr>& out);
-// A position moved by a key within 0 .. n-1, from `current` (-1: none yet),
-// and the keys that move or activate (keyboard.cpp).
-int Stepped(int current, int n, Key key);
-bool IsMoveKey(Key k);
-bool Activates(Key k);
+// Entries of several kinds: no natural size of its own (the kind takes the
+// area it is given), always taking the focus, and one stop of the focus
+// order whatever it holds (a list's rows, a table's cells) (kinds.cpp).
+Size NoNaturalSize(Painter& p, Widget& w, float availW);
+bool AlwaysTakesFocus(const Widget& w);
+void OneFocusStop(const WidgetPtr& w, std::vector<WidgetPtr>& out);
 
 // The areas of controls one frame-height high (buttons, selects, entries),
 // and of controls as large as what they show in their cell (checks, radio

@@ -5,8 +5,8 @@
 // implementation per OS (files_linux.cpp, files_windows.cpp); what both
 // share is in files.cpp. Paths are UTF-8 text everywhere.
 //
-// Sections: paths · reading · writing · moving and removing · folder lock ·
-// leftovers · local time
+// Sections: Paths · Reading · Writing · Moving and removing · Folder lock ·
+// Leftovers · Local time
 #pragma once
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // POSIX file and clock calls of the file access (files.h).
 //
-// Sections: reading · writing · moving and removing · folder lock ·
-// leftovers · local time
+// Sections: Reading · Writing · Moving and removing · Folder lock · Leftovers ·
+// Local time
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

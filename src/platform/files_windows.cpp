@@ -1,8 +1,8 @@
 // Win32 file and clock calls of the file access (files.h). Paths arrive as
 // UTF-8 and are widened for the wide-character API.
 //
-// Sections: reading · writing · moving and removing · folder lock ·
-// leftovers · local time
+// Sections: Reading · Writing · Moving and removing · Folder lock · Leftovers ·
+// Local time
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif

@@ -2,6 +2,10 @@
 // locale variables, xdg-open for addresses, uname for the version and the
 // freedesktop settings portal (over D-Bus, with GIO loaded when first
 // needed) for light or dark.
+//
+// Sections: Folders, locale and system · Desktop appearance ·
+// The settings portal · Caret blinking and the watcher · Ending from outside
+// the window
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -27,6 +31,8 @@
 extern char** environ;
 
 namespace tidewell::platform {
+
+// --- Folders, locale and system ---
 
 namespace {
 
@@ -100,7 +106,7 @@ std::string OSVersion() {
     return u.release;
 }
 
-// --- Desktop appearance -----------------------------------------------------
+// --- Desktop appearance ---
 
 namespace detail {
 
@@ -138,6 +144,8 @@ using detail::GioAPI;
 // GVariantType strings spelled out: the G_VARIANT_TYPE macro would call a
 // checking function of GLib, which is not linked.
 const GVariantType* variantType(const char* text) { return reinterpret_cast<const GVariantType*>(text); }
+
+// --- The settings portal ---
 
 constexpr const char* portalName = "org.freedesktop.portal.Desktop";
 constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
@@ -245,6 +253,8 @@ Appearance detail::DesktopAppearanceWith(const GioAPI& gio) {
 }
 
 Appearance DesktopAppearance() { return detail::DesktopAppearanceWith(detail::Gio()); }
+
+// --- Caret blinking and the watcher ---
 
 CaretBlinking CaretBlink() {
     static const CaretBlinking blinking = [] {

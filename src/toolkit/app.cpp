@@ -1,6 +1,10 @@
 // The application object: metadata, the event loop (sleeping in the
 // back-end's wait while idle), functions posted from other threads, the
 // theme and its light/dark variant with their listeners.
+//
+// Sections: Metadata and state · The application and its window ·
+// The event loop and frames · Other threads and the clipboard ·
+// Links, theme and settings
 #include "toolkit/app.h"
 
 #include <algorithm>
@@ -22,6 +26,8 @@
 #include "toolkit/window.h"
 
 namespace tidewell::toolkit {
+
+// --- Metadata and state ---
 
 namespace {
 
@@ -75,6 +81,8 @@ struct Application::Impl {
     FrameCounts frames;
     URLOpener urlOpener;
 };
+
+// --- The application and its window ---
 
 Application::Application(std::string id, std::unique_ptr<Backend> backend) : impl_(std::make_unique<Impl>()) {
     impl_->id = std::move(id);
@@ -167,6 +175,8 @@ void Application::windowResized() {
     detail::BumpLayoutEpoch();
     RequestFrame();
 }
+
+// --- The event loop and frames ---
 
 void Application::Run() {
     impl_->eventThread = std::this_thread::get_id();
@@ -263,6 +273,8 @@ RenderStatsOut RenderFrameWithStats(Application& app) {
 
 }  // namespace detail
 
+// --- Other threads and the clipboard ---
+
 void Application::Do(std::function<void()> fn) {
     if (!fn) return;
     {
@@ -288,6 +300,8 @@ bool Application::OnEventThread() const { return std::this_thread::get_id() == i
 
 std::string Application::Clipboard() const { return impl_->backend->Clipboard(); }
 void Application::SetClipboard(const std::string& text) { impl_->backend->SetClipboard(text); }
+
+// --- Links, theme and settings ---
 
 std::optional<std::string> Application::OpenURL(const std::string& url, LateFailure onLateFailure) {
     return impl_->urlOpener(url, std::move(onLateFailure));

@@ -75,6 +75,10 @@ public:
     virtual std::string Clipboard() const = 0;
     virtual void SetClipboard(const std::string& text) = 0;
 
+    // Puts the pointer at a place of the window (pixels), as the user moving
+    // the mouse there does: for programs that show the real window with the
+    // pointer over something.
+    virtual void MovePointer(Position) {}
     // The last presented frame as RGBA (real back-end only).
     virtual std::optional<ImageData> ReadFramebuffer() { return std::nullopt; }
     // True when user input arrived since the last call (the loop then draws

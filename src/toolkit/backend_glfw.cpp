@@ -1,5 +1,8 @@
 // The real back-end: a GLFW 3.3 window with an OpenGL 3.3 core context,
 // drawn through Dear ImGui's GLFW and OpenGL3 back-ends.
+//
+// Sections: Keys and errors · The window · ImGui, frames and textures ·
+// Pointer, clipboard and read-back · Making the back-end
 #include "toolkit/imgui_setup.h"
 
 #include <backends/imgui_impl_glfw.h>
@@ -18,17 +21,91 @@
 #include <vector>
 
 #include "toolkit/backend.h"
+#include "toolkit/backend_glfw_keys.h"
 #include "toolkit/input_queue.h"
 
 namespace tidewell::toolkit {
 
 namespace {
 
+// --- Keys and errors ---
+
 std::string lastGlfwError;
+
+using detail::Modifier;
+using detail::PhysicalKey;
+
+// GLFW's key numbers, the only place they appear: the keys the toolkit
+// names, the modifiers, and the keypad's keys that type characters.
+constexpr detail::GlfwKey kGlfwKeys[] = {
+    {GLFW_KEY_F1, PhysicalKey::Of(Key::F1)},
+    {GLFW_KEY_F2, PhysicalKey::Of(Key::F2)},
+    {GLFW_KEY_F3, PhysicalKey::Of(Key::F3)},
+    {GLFW_KEY_F4, PhysicalKey::Of(Key::F4)},
+    {GLFW_KEY_F5, PhysicalKey::Of(Key::F5)},
+    {GLFW_KEY_F6, PhysicalKey::Of(Key::F6)},
+    {GLFW_KEY_F7, PhysicalKey::Of(Key::F7)},
+    {GLFW_KEY_F8, PhysicalKey::Of(Key::F8)},
+    {GLFW_KEY_F9, PhysicalKey::Of(Key::F9)},
+    {GLFW_KEY_F10, PhysicalKey::Of(Key::F10)},
+    {GLFW_KEY_F11, PhysicalKey::Of(Key::F11)},
+    {GLFW_KEY_F12, PhysicalKey::Of(Key::F12)},
+    {GLFW_KEY_ESCAPE, PhysicalKey::Of(Key::Escape)},
+    {GLFW_KEY_ENTER, PhysicalKey::Of(Key::Enter)},
+    {GLFW_KEY_KP_ENTER, PhysicalKey::Of(Key::Enter)},
+    {GLFW_KEY_TAB, PhysicalKey::Of(Key::Tab)},
+    {GLFW_KEY_BACKSPACE, PhysicalKey::Of(Key::Backspace)},
+    {GLFW_KEY_DELETE, PhysicalKey::Of(Key::Delete)},
+    {GLFW_KEY_INSERT, PhysicalKey::Of(Key::Insert)},
+    {GLFW_KEY_UP, PhysicalKey::Of(Key::Up)},
+    {GLFW_KEY_DOWN, PhysicalKey::Of(Key::Down)},
+    {GLFW_KEY_LEFT, PhysicalKey::Of(Key::Left)},
+    {GLFW_KEY_RIGHT, PhysicalKey::Of(Key::Right)},
+    {GLFW_KEY_HOME, PhysicalKey::Of(Key::Home)},
+    {GLFW_KEY_END, PhysicalKey::Of(Key::End)},
+    {GLFW_KEY_PAGE_UP, PhysicalKey::Of(Key::PageUp)},
+    {GLFW_KEY_PAGE_DOWN, PhysicalKey::Of(Key::PageDown)},
+    {GLFW_KEY_SPACE, PhysicalKey::Of(Key::Space)},
+    {GLFW_KEY_LEFT_SHIFT, PhysicalKey::Of(Modifier::LeftShift)},
+    {GLFW_KEY_RIGHT_SHIFT, PhysicalKey::Of(Modifier::RightShift)},
+    {GLFW_KEY_LEFT_CONTROL, PhysicalKey::Of(Modifier::LeftControl)},
+    {GLFW_KEY_RIGHT_CONTROL, PhysicalKey::Of(Modifier::RightControl)},
+    {GLFW_KEY_LEFT_ALT, PhysicalKey::Of(Modifier::LeftAlt)},
+    {GLFW_KEY_RIGHT_ALT, PhysicalKey::Of(Modifier::RightAlt)},
+    {GLFW_KEY_LEFT_SUPER, PhysicalKey::Of(Modifier::LeftSuper)},
+    {GLFW_KEY_RIGHT_SUPER, PhysicalKey::Of(Modifier::RightSuper)},
+    {GLFW_KEY_KP_0, PhysicalKey::Of('0')},
+    {GLFW_KEY_KP_1, PhysicalKey::Of('1')},
+    {GLFW_KEY_KP_2, PhysicalKey::Of('2')},
+    {GLFW_KEY_KP_3, PhysicalKey::Of('3')},
+    {GLFW_KEY_KP_4, PhysicalKey::Of('4')},
+    {GLFW_KEY_KP_5, PhysicalKey::Of('5')},
+    {GLFW_KEY_KP_6, PhysicalKey::Of('6')},
+    {GLFW_KEY_KP_7, PhysicalKey::Of('7')},
+    {GLFW_KEY_KP_8, PhysicalKey::Of('8')},
+    {GLFW_KEY_KP_9, PhysicalKey::Of('9')},
+    {GLFW_KEY_KP_DECIMAL, PhysicalKey::Of('.')},
+    {GLFW_KEY_KP_DIVIDE, PhysicalKey::Of('/')},
+    {GLFW_KEY_KP_MULTIPLY, PhysicalKey::Of('*')},
+    {GLFW_KEY_KP_SUBTRACT, PhysicalKey::Of('-')},
+    {GLFW_KEY_KP_ADD, PhysicalKey::Of('+')},
+    {GLFW_KEY_KP_EQUAL, PhysicalKey::Of('=')},
+};
+
+// The keys that type a character are numbered by GLFW with that character
+// on a US layout (upper-case letters); none of the table's is among them.
+PhysicalKey translateKey(int code) {
+    if (code > GLFW_KEY_SPACE && code <= GLFW_KEY_GRAVE_ACCENT) return PhysicalKey::Of(static_cast<char>(code));
+    for (const auto& k : kGlfwKeys)
+        if (k.code == code) return k.key;
+    return {};
+}
 
 void onGlfwError(int code, const char* description) {
     lastGlfwError = std::to_string(code) + ": " + (description ? description : "");
 }
+
+// --- The window ---
 
 class GLFWBackend final : public Backend {
 public:
@@ -66,7 +143,7 @@ public:
         glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
             auto* b = self(w);
             b->input_ = true;
-            if (action == GLFW_PRESS || action == GLFW_RELEASE) b->queue_.Key(key, action == GLFW_PRESS);
+            if (action == GLFW_PRESS || action == GLFW_RELEASE) b->queue_.Key(translateKey(key), action == GLFW_PRESS);
         });
         glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned c) {
             self(w)->input_ = true;
@@ -194,6 +271,8 @@ public:
         if (open_) glfwPostEmptyEvent();
     }
 
+    // --- ImGui, frames and textures ---
+
     void InitImGui() override {
         ImGui_ImplGlfw_InitForOpenGL(window_, false);
         ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -261,6 +340,12 @@ public:
     }
 
     void SetCursor(Cursor) override {}  // ImGui's GLFW back-end sets the cursor
+
+    // --- Pointer, clipboard and read-back ---
+
+    void MovePointer(Position pixels) override {
+        if (window_) glfwSetCursorPos(window_, pixels.X, pixels.Y);
+    }
 
     std::string Clipboard() const override {
         const char* s = window_ ? glfwGetClipboardString(window_) : nullptr;
@@ -344,6 +429,15 @@ private:
 
 }  // namespace
 
+// --- Making the back-end ---
+
 std::unique_ptr<Backend> NewGLFWBackend() { return std::make_unique<GLFWBackend>(); }
+
+namespace detail {
+
+std::span<const GlfwKey> GlfwKeyTable() { return kGlfwKeys; }
+PhysicalKey TranslateGlfwKey(int code) { return translateKey(code); }
+
+}  // namespace detail
 
 }  // namespace tidewell::toolkit

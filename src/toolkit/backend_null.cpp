@@ -46,29 +46,6 @@ void NullBackend::Wake() {
 void NullBackend::InitImGui() {
     ImGuiIO& io = ImGui::GetIO();
     io.BackendPlatformName = "tidewell_null";
-    // The same key numbers as GLFW, so that key handling is one code path.
-    io.KeyMap[ImGuiKey_Tab] = 258;
-    io.KeyMap[ImGuiKey_LeftArrow] = 263;
-    io.KeyMap[ImGuiKey_RightArrow] = 262;
-    io.KeyMap[ImGuiKey_UpArrow] = 265;
-    io.KeyMap[ImGuiKey_DownArrow] = 264;
-    io.KeyMap[ImGuiKey_PageUp] = 266;
-    io.KeyMap[ImGuiKey_PageDown] = 267;
-    io.KeyMap[ImGuiKey_Home] = 268;
-    io.KeyMap[ImGuiKey_End] = 269;
-    io.KeyMap[ImGuiKey_Insert] = 260;
-    io.KeyMap[ImGuiKey_Delete] = 261;
-    io.KeyMap[ImGuiKey_Backspace] = 259;
-    io.KeyMap[ImGuiKey_Space] = 32;
-    io.KeyMap[ImGuiKey_Enter] = 257;
-    io.KeyMap[ImGuiKey_Escape] = 256;
-    io.KeyMap[ImGuiKey_KeyPadEnter] = 335;
-    io.KeyMap[ImGuiKey_A] = 'A';
-    io.KeyMap[ImGuiKey_C] = 'C';
-    io.KeyMap[ImGuiKey_V] = 'V';
-    io.KeyMap[ImGuiKey_X] = 'X';
-    io.KeyMap[ImGuiKey_Y] = 'Y';
-    io.KeyMap[ImGuiKey_Z] = 'Z';
     io.ClipboardUserData = this;
     io.GetClipboardTextFn = getClipboard;
     io.SetClipboardTextFn = setClipboard;

@@ -1,6 +1,9 @@
 // The chart's state and its geometry: round ticks, the layout of axes,
 // legend and plot, the paths of lines and steps, and what the mouse is
-// over. Drawing is in draw_chart.cpp.
+// over. Drawing is in kind_chart.cpp.
+//
+// Sections: The widget · Geometry · Value ticks · Time ticks · Layout ·
+// Paths and hits
 #include "toolkit/chart.h"
 
 #include <algorithm>
@@ -13,6 +16,8 @@ namespace tidewell::toolkit {
 Chart::Chart() : Widget(WidgetKind::Chart) {}
 
 std::shared_ptr<Chart> NewChart() { return std::make_shared<Chart>(); }
+
+// --- The widget ---
 
 void Chart::SetTimeRange(double from, double to) {
     if (from_ == from && to_ == to) return;
@@ -39,7 +44,7 @@ void Chart::SetEmptyText(std::string text) {
     changed();
 }
 
-// --- geometry -----------------------------------------------------------------------
+// --- Geometry ---
 
 namespace {
 
@@ -56,6 +61,8 @@ int decimalsOf(double step) {
 }
 
 }  // namespace
+
+// --- Value ticks ---
 
 ValueTicks RoundValueTicks(double max, int maxIntervals) {
     maxIntervals = std::max(maxIntervals, 1);
@@ -77,6 +84,8 @@ ValueTicks RoundValueTicks(double max, int maxIntervals) {
 }
 
 namespace {
+
+// --- Time ticks ---
 
 namespace chr = std::chrono;
 constexpr double kDay = 86400;
@@ -142,6 +151,8 @@ TimeTicks RoundTimeTicks(double from, double to, int maxTicks) {
     }
     return out;
 }
+
+// --- Layout ---
 
 float ChartLayout::PX(double x) const {
     const double span = To > From ? To - From : 1;
@@ -210,6 +221,8 @@ ChartLayout LayoutChart(const Chart& chart, ChartRect area, float textHeight,
     l.DayMarks = l.Times.Unit == TimeUnit::Day && l.Times.Every > 1 && (l.To - l.From) / kDay <= l.Plot.W / 5;
     return l;
 }
+
+// --- Paths and hits ---
 
 std::vector<std::vector<ChartPixel>> ChartPaths(const ChartLayout& layout, const ChartSeries& series) {
     std::vector<std::vector<ChartPixel>> paths;

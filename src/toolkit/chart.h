@@ -3,6 +3,8 @@
 // legend and a readout of what the mouse is over. The geometry (ticks,
 // positions, paths, what the mouse is over) is computed by the pure
 // functions at the end, so tests check it without drawing.
+//
+// Sections: Geometry · The widget · Geometry of a layout
 #pragma once
 
 #include <functional>
@@ -48,7 +50,7 @@ struct ChartSeries {
 // 1, 2, 3, 6 or 12 months).
 enum class TimeUnit { Day, Month };
 
-// --- geometry -----------------------------------------------------------------------
+// --- Geometry ---
 
 // Value ticks from 0 in steps of 1, 2, 2.5 or 5 times a power of ten: the
 // smallest step that covers max (with a little room above it) in at most
@@ -94,7 +96,7 @@ struct ChartLayout {
     float PY(double y) const;
 };
 
-// --- the widget ---------------------------------------------------------------------
+// --- The widget ---
 
 class Chart : public Widget {
 public:
@@ -142,7 +144,7 @@ private:
 
 std::shared_ptr<Chart> NewChart();
 
-// --- geometry of a layout -----------------------------------------------------------
+// --- Geometry of a layout ---
 
 // The layout of a chart in area; text is textHeight pixels high and measure
 // gives a text's width in pixels.

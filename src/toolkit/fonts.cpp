@@ -1,6 +1,9 @@
 // Font sets: the built-in faces rasterised at the theme's text size and three
 // more sizes, one atlas per face and size, each built when first needed and
 // kept for the life of the process.
+//
+// Sections: Glyph ranges and keys · Building faces · Font sets ·
+// Sets by theme and size · Contexts, sizes and counts
 #include "toolkit/fonts.h"
 
 #include <imgui_freetype.h>
@@ -16,6 +19,8 @@
 #include <vector>
 
 namespace tidewell::toolkit::detail {
+
+// --- Glyph ranges and keys ---
 
 namespace {
 
@@ -50,6 +55,8 @@ FontKey fontKey(const Theme& theme, float textPx) {
     key.px100 = static_cast<int>(std::lround(textPx * 100));
     return key;
 }
+
+// --- Building faces ---
 
 std::atomic<int> facesBuilt{0}, facesBuiltOnWorkers{0};
 
@@ -97,6 +104,8 @@ void finishFace(FaceAtlas& face) {
 }
 
 }  // namespace
+
+// --- Font sets ---
 
 FontSet::FontSet(const std::string_view (&faces)[4], float textPx) {
     for (int i = 0; i < 4; ++i) {
@@ -172,6 +181,8 @@ std::map<FontKey, std::unique_ptr<FontSet>>& fontSets() {
 
 }  // namespace
 
+// --- Sets by theme and size ---
+
 FontSet& FontSetFor(const Theme& theme, float textPx) {
     FontKey key = fontKey(theme, textPx);
     std::lock_guard lock(setsMu);
@@ -179,6 +190,8 @@ FontSet& FontSetFor(const Theme& theme, float textPx) {
     if (!set) set = std::make_unique<FontSet>(key.faces, textPx);
     return *set;
 }
+
+// --- Contexts, sizes and counts ---
 
 void ContextMade() {
     // No build may run on a worker once a context exists.

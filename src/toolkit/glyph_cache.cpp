@@ -5,12 +5,13 @@
 // the ascent and descent, the position of each of the atlas's own rectangles
 // (white pixel, cursors, baked lines), every glyph as the font holds it after
 // building, the one-channel pixels and a checksum of all that came before.
+//
+// Sections: Bytes in and out · The key and the file · Writing an atlas ·
+// Reading an atlas back · The caching builder
 #include "toolkit/glyph_cache.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <imgui_freetype.h>
-#include <imgui_internal.h>
 
 #include <atomic>
 #include <cmath>
@@ -23,8 +24,11 @@
 
 #include "platform/files.h"
 #include "toolkit/hash.h"
+#include "toolkit/imgui_internals.h"
 
 namespace tidewell::toolkit::detail {
+
+// --- Bytes in and out ---
 
 namespace {
 
@@ -70,6 +74,8 @@ private:
     const char* end_;
     bool ok_ = true;
 };
+
+// --- The key and the file ---
 
 // A face's identity without reading all of it: its size and its table
 // directory, which holds a checksum of every table.
@@ -126,6 +132,8 @@ std::filesystem::path fileFor(const std::string& key) {
     return dir / name;
 }
 
+// --- Writing an atlas ---
+
 struct StoredGlyph {
     std::uint32_t codepoint = 0;
     std::uint32_t colored = 0;
@@ -161,6 +169,8 @@ std::string serialise(const ImFontAtlas& atlas, const std::string& key) {
     put(out, HashBytes(out.data(), out.size()));
     return out;
 }
+
+// --- Reading an atlas back ---
 
 // The file's bytes; empty when it is missing, unreadable or too large to be
 // one of ours.
@@ -211,7 +221,7 @@ bool restore(ImFontAtlas* atlas, const std::string& bytes, const std::string& ke
 
     // The atlas's own rectangles are registered as the builder registers
     // them; the file must hold the same ones, inside the texture.
-    ImFontAtlasBuildInit(atlas);
+    BeginAtlasBuild(atlas);
     if (rectCount != static_cast<std::uint32_t>(atlas->CustomRects.Size)) return false;
     std::vector<std::pair<unsigned short, unsigned short>> at(rectCount);
     for (std::uint32_t i = 0; i < rectCount; ++i) {
@@ -245,7 +255,7 @@ bool restore(ImFontAtlas* atlas, const std::string& bytes, const std::string& ke
     }
     ImFontConfig& cfg = atlas->ConfigData[0];
     ImFont* font = cfg.DstFont;
-    ImFontAtlasBuildSetupFont(atlas, font, &cfg, ascent, descent);
+    SetUpAtlasFont(atlas, font, &cfg, ascent, descent);
     // The glyphs as the font held them once built: no spacing or snapping
     // is applied again.
     for (const StoredGlyph& g : glyphs) {
@@ -253,9 +263,11 @@ bool restore(ImFontAtlas* atlas, const std::string& bytes, const std::string& ke
                        g.advance);
         font->Glyphs.back().Colored = g.colored != 0;
     }
-    ImFontAtlasBuildFinish(atlas);
+    FinishAtlasBuild(atlas);
     return true;
 }
+
+// --- The caching builder ---
 
 bool buildCached(ImFontAtlas* atlas) {
     const std::string key = cacheKey(*atlas);
@@ -264,15 +276,13 @@ bool buildCached(ImFontAtlas* atlas) {
         ++fromCache;
         return true;
     }
-    if (!ImGuiFreeType::GetBuilderForFreeType()->FontBuilder_Build(atlas)) return false;
+    if (!BuildWithFreeType(atlas)) return false;
     if (!file.empty()) {
         std::string bytes = serialise(*atlas, key);
         if (!bytes.empty()) writeFile(file, bytes);
     }
     return true;
 }
-
-const ImFontBuilderIO cachingBuilder{buildCached};
 
 }  // namespace
 
@@ -286,7 +296,7 @@ std::filesystem::path GlyphCacheDir() {
     return cacheDir;
 }
 
-const ImFontBuilderIO* CachingFontBuilder() { return &cachingBuilder; }
+const ImFontBuilderIO* CachingFontBuilder() { return FontBuilderOf(buildCached); }
 
 std::filesystem::path GlyphCacheFile(const ImFontAtlas& atlas) { return fileFor(cacheKey(atlas)); }
 

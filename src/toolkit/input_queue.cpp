@@ -1,37 +1,90 @@
 // The input queue between the window system and Dear ImGui: events wait
 // until a frame can take them without losing a change or moving it.
+//
+// Sections: Key slots · The queue
 #include "toolkit/input_queue.h"
 
 #include <cfloat>
+#include <utility>
 
 #include "toolkit/imgui_setup.h"
 
 namespace tidewell::toolkit::detail {
 
+// --- Key slots ---
+
 namespace {
 
-bool isModifier(int code) { return code >= kKeyLeftShift && code <= kKeyRightSuper; }
+// Characters keep their own code (printable ASCII); the named keys and the
+// modifiers follow, past the characters.
+constexpr int kNamedBase = 128, kModifierBase = kNamedBase + 64;
+
+int modifierSlot(Modifier m) { return kModifierBase + static_cast<int>(m); }
+
+bool isModifier(int slot) { return slot >= modifierSlot(Modifier::LeftShift) && slot <= modifierSlot(Modifier::RightSuper); }
 
 // Ctrl, Alt and Super: ImGui ignores the characters of a frame that ends
 // with one of them held.
-bool blocksTyping(int code) { return isModifier(code) && code != kKeyLeftShift && code != kKeyRightShift; }
+bool blocksTyping(int slot) {
+    return isModifier(slot) && slot != modifierSlot(Modifier::LeftShift) && slot != modifierSlot(Modifier::RightShift);
+}
 
 // Keys that edit or move in a text, or act on the window or the focused
 // control: a character typed after one of them must reach ImGui in a later
 // frame, or ImGui (which reads the characters of a frame before its keys)
-// would reorder them, or they would miss the entry the key focuses.
-bool isEditingKey(int code, const ImGuiIO& io) {
+// would reorder them, or they would miss the entry the key focuses. Space
+// is one of them: it may press a button that opens a dialog the next
+// characters are meant for.
+bool isEditingKey(int slot, const ImGuiIO& io) {
     if (io.KeyCtrl || io.KeySuper || io.KeyAlt) return true;  // shortcuts
-    // Space may press a button that opens a dialog the next characters are
-    // meant for.
-    return code == 32 || (code >= 256 && code <= 348);  // Escape .. F25, keypad
+    return slot >= kNamedBase && slot < kModifierBase;
+}
+
+bool held(const ImGuiIO& io, Modifier left, Modifier right) {
+    return io.KeysDown[modifierSlot(left)] || io.KeysDown[modifierSlot(right)];
 }
 
 }  // namespace
 
-void InputQueue::Key(int code, bool down) {
-    if (code < 0 || code >= 512) return;
-    events_.push_back(Event{Kind::Key, down, code});
+int KeySlot(PhysicalKey key) {
+    switch (key.type) {
+        case PhysicalKey::Type::Named: return kNamedBase + static_cast<int>(key.named);
+        case PhysicalKey::Type::Modifier: return modifierSlot(key.modifier);
+        case PhysicalKey::Type::Character: return static_cast<unsigned char>(key.character);
+        case PhysicalKey::Type::None: break;
+    }
+    return -1;
+}
+
+void MapKeys(ImGuiIO& io) {
+    io.KeyMap[ImGuiKey_Tab] = -1;
+    io.KeyMap[ImGuiKey_LeftArrow] = KeySlot(Key::Left);
+    io.KeyMap[ImGuiKey_RightArrow] = KeySlot(Key::Right);
+    io.KeyMap[ImGuiKey_UpArrow] = KeySlot(Key::Up);
+    io.KeyMap[ImGuiKey_DownArrow] = KeySlot(Key::Down);
+    io.KeyMap[ImGuiKey_PageUp] = KeySlot(Key::PageUp);
+    io.KeyMap[ImGuiKey_PageDown] = KeySlot(Key::PageDown);
+    io.KeyMap[ImGuiKey_Home] = KeySlot(Key::Home);
+    io.KeyMap[ImGuiKey_End] = KeySlot(Key::End);
+    io.KeyMap[ImGuiKey_Insert] = KeySlot(Key::Insert);
+    io.KeyMap[ImGuiKey_Delete] = KeySlot(Key::Delete);
+    io.KeyMap[ImGuiKey_Backspace] = KeySlot(Key::Backspace);
+    io.KeyMap[ImGuiKey_Space] = KeySlot(Key::Space);
+    io.KeyMap[ImGuiKey_Enter] = KeySlot(Key::Enter);
+    io.KeyMap[ImGuiKey_Escape] = KeySlot(Key::Escape);
+    // The back-ends give the keypad's Enter as Enter.
+    io.KeyMap[ImGuiKey_KeyPadEnter] = -1;
+    for (auto [imguiKey, letter] : {std::pair{ImGuiKey_A, 'A'}, {ImGuiKey_C, 'C'}, {ImGuiKey_V, 'V'},
+                                    {ImGuiKey_X, 'X'}, {ImGuiKey_Y, 'Y'}, {ImGuiKey_Z, 'Z'}})
+        io.KeyMap[imguiKey] = KeySlot(PhysicalKey::Of(letter));
+}
+
+// --- The queue ---
+
+void InputQueue::Key(PhysicalKey key, bool down) {
+    int slot = KeySlot(key);
+    if (slot < 0) return;
+    events_.push_back(Event{Kind::Key, down, slot});
 }
 
 void InputQueue::Char(unsigned int codepoint) {
@@ -103,10 +156,10 @@ bool InputQueue::ApplyFrame(ImGuiIO& io, bool hold) {
             keyed = true;
             io.KeysDown[e.code] = e.down;
             if (e.down && !isModifier(e.code) && isEditingKey(e.code, io)) editingKeyPressed = true;
-            io.KeyCtrl = io.KeysDown[kKeyLeftControl] || io.KeysDown[kKeyRightControl];
-            io.KeyShift = io.KeysDown[kKeyLeftShift] || io.KeysDown[kKeyRightShift];
-            io.KeyAlt = io.KeysDown[kKeyLeftAlt] || io.KeysDown[kKeyRightAlt];
-            io.KeySuper = io.KeysDown[kKeyLeftSuper] || io.KeysDown[kKeyRightSuper];
+            io.KeyCtrl = held(io, Modifier::LeftControl, Modifier::RightControl);
+            io.KeyShift = held(io, Modifier::LeftShift, Modifier::RightShift);
+            io.KeyAlt = held(io, Modifier::LeftAlt, Modifier::RightAlt);
+            io.KeySuper = held(io, Modifier::LeftSuper, Modifier::RightSuper);
         } else if (e.kind == Kind::Char) {
             if (editingKeyPressed || anyButtonChanged) break;
             io.AddInputCharacter(e.ch);

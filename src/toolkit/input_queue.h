@@ -10,17 +10,46 @@
 #include <cstdint>
 #include <deque>
 
+#include "toolkit/types.h"
+
 struct ImGuiIO;
 
 namespace tidewell::toolkit::detail {
 
-// Key numbers are GLFW's, which the null back-end uses too.
-inline constexpr int kKeyLeftShift = 340, kKeyLeftControl = 341, kKeyLeftAlt = 342, kKeyLeftSuper = 343,
-                     kKeyRightShift = 344, kKeyRightControl = 345, kKeyRightAlt = 346, kKeyRightSuper = 347;
+enum class Modifier : std::uint8_t { LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, LeftSuper, RightSuper };
+
+// A key of the keyboard as the toolkit knows it, whatever the window system
+// numbers it: one of the keys handlers see, a modifier, or a key that types
+// a character (named by the character it types on a US layout: 'A', '7',
+// ';'). Each back-end translates its own key numbers into these.
+struct PhysicalKey {
+    enum class Type : std::uint8_t { None, Named, Modifier, Character };
+    Type type = Type::None;
+    Key named = Key::Unknown;
+    Modifier modifier = Modifier::LeftShift;
+    char character = 0;
+
+    static constexpr PhysicalKey Of(Key k) { return k == Key::Unknown ? PhysicalKey{} : PhysicalKey{Type::Named, k}; }
+    static constexpr PhysicalKey Of(Modifier m) { return {Type::Modifier, Key::Unknown, m}; }
+    // Letters in upper case; other characters as they are.
+    static constexpr PhysicalKey Of(char c) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return c > ' ' && c <= '~' ? PhysicalKey{Type::Character, Key::Unknown, Modifier::LeftShift, c} : PhysicalKey{};
+    }
+    friend bool operator==(const PhysicalKey&, const PhysicalKey&) = default;
+};
+
+// The place of a key in ImGui's key array: the toolkit's own numbering,
+// the same under every back-end; -1 for no key.
+int KeySlot(PhysicalKey key);
+inline int KeySlot(Key key) { return KeySlot(PhysicalKey::Of(key)); }
+// Tells ImGui where the keys it edits text with are in its key array. Tab
+// is left out: the toolkit moves the focus itself.
+void MapKeys(ImGuiIO& io);
 
 class InputQueue {
 public:
-    void Key(int code, bool down);
+    void Key(PhysicalKey key, bool down);
     void Char(unsigned int codepoint);
     void MouseButton(int button, bool down);
     // The pointer moved (pixels of the window); later events happen there.

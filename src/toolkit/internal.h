@@ -23,10 +23,6 @@ void BumpLayoutEpoch();
 unsigned LastFrameDrawn();
 void SetLastFrameDrawn(unsigned frame);
 
-// The key's number in ImGui's key array: GLFW's key code, which the null
-// back-end uses too; -1 for Key::Unknown.
-int KeyCode(Key key);
-
 struct Access {
     // Entry
     static void UserEdit(Entry& e, std::string text) { e.userChanged(std::move(text)); }

@@ -34,6 +34,16 @@ std::vector<WidgetPtr> FocusChain(const Window& window);
 // is not in the tree.
 std::vector<const Widget*> PathTo(const WidgetPtr& root, const Widget* target);
 
+// The focus order's walk, for kinds with an order of their own: w when it
+// takes the focus, and what it holds.
+void CollectFocus(const WidgetPtr& w, std::vector<WidgetPtr>& out);
+
+// A position moved by a key within 0 .. n-1, from `current` (-1: none yet),
+// and the keys that move or activate a control.
+int Stepped(int current, int n, Key key);
+bool IsMoveKey(Key k);
+bool Activates(Key k);
+
 // A key pressed in the window, in this order: the hook of the entry being
 // edited; Tab and Shift+Tab move the focus; the focused control (Space or
 // Enter activates it, arrows move within it); the dialog on top (Enter

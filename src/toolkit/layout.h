@@ -1,6 +1,8 @@
 // Containers: boxes, grid, form, border, stack, scroll, padding, centring
 // and the tab container. Containers own their children; hidden children
 // take no space.
+//
+// Sections: Containers · Single-child layouts · Tabs · Factories
 #pragma once
 
 #include <functional>
@@ -17,6 +19,8 @@ namespace tidewell::toolkit {
 namespace detail {
 struct Access;
 }
+
+// --- Containers ---
 
 // A container with an ordered list of children.
 class Container : public Widget {
@@ -104,6 +108,8 @@ public:
     Stack() : Container(WidgetKind::Stack) {}
 };
 
+// --- Single-child layouts ---
+
 enum class ScrollDirection { Both, Vertical, Horizontal };
 
 // Shows its content in a smaller area with scroll bars. The scrolled
@@ -161,6 +167,8 @@ private:
     WidgetPtr content_;
 };
 
+// --- Tabs ---
+
 struct TabItem {
     std::string Text;
     WidgetPtr Content;
@@ -205,6 +213,8 @@ private:
     std::pair<float, float> strip_;
     std::pair<float, float> bar_;  // y and height of the row
 };
+
+// --- Factories ---
 
 std::shared_ptr<Box> NewVBox(std::vector<WidgetPtr> objects = {});
 std::shared_ptr<Box> NewHBox(std::vector<WidgetPtr> objects = {});

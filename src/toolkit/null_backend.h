@@ -40,6 +40,7 @@ public:
     bool UploadsTextures() const override { return false; }
     void DestroyTexture(std::uintptr_t) override {}
     void SetCursor(Cursor cursor) override { cursor_ = cursor; }
+    void MovePointer(Position pixels) override { input_.MouseMove(pixels.X, pixels.Y); }
     std::string Clipboard() const override { return clipboard_; }
     void SetClipboard(const std::string& text) override { clipboard_ = text; }
     const std::string& ClipboardText() const { return clipboard_; }

@@ -12,6 +12,8 @@
 #include "toolkit/theme.h"
 #include "toolkit/widget.h"
 
+struct ImGuiContext;
+
 namespace tidewell::toolkit {
 class Application;
 class Backend;
@@ -55,6 +57,7 @@ public:
 
 private:
     std::unique_ptr<Painter> impl_;
+    ImGuiContext* ctx_ = nullptr;
 };
 
 }  // namespace tidewell::toolkit::detail

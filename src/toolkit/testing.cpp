@@ -1,18 +1,22 @@
 // The headless driver: an application over the null back-end, user actions
 // from code, dialogs answered from code, tree dumps and the render check.
+//
+// Sections: Helpers · Frames · Controls · Pointer and keys · Queued input ·
+// Dialogs, scale and trees · Where things were drawn · Render check
 #include "toolkit/testing.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <thread>
 
-#include "toolkit/imgui_setup.h"
-
-#include <imgui_internal.h>
-
+#include "toolkit/imgui_internals.h"
 #include "toolkit/internal.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/null_backend.h"
 
 namespace tidewell::toolkit {
+
+// --- Helpers ---
 
 namespace {
 
@@ -74,6 +78,8 @@ void collect(const WidgetPtr& w, bool visibleOnly, std::vector<WidgetPtr>& out) 
 
 }  // namespace
 
+// --- Frames ---
+
 Driver::Driver(Size windowSize) {
     app_ = Application::NewWithBackend("test.tidewell.toolkit", NewNullBackend(windowSize));
     window_ = app_->NewWindow("Tidewell");
@@ -96,6 +102,8 @@ Driver::~Driver() {
 void Driver::Frame(int count) {
     for (int i = 0; i < count; ++i) app_->RenderFrame();
 }
+
+// --- Controls ---
 
 void Driver::Type(Entry& entry, std::string_view text) {
     std::size_t i = 0;
@@ -173,6 +181,8 @@ void Driver::SelectCell(Table& table, TableCellID cell) { table.SelectCell(cell)
 
 void Driver::runSteps() { app_->RunPendingFrames(); }
 
+// --- Pointer and keys ---
+
 bool Driver::Click(const WidgetPtr& widget) {
     if (!widget) return false;
     const auto& lc = widget->layoutCache;
@@ -209,47 +219,80 @@ void Driver::ScrollWheel(Position point, float lines) {
 }
 
 void Driver::SendText(std::string_view text) {
-    auto& in = nullBackend(*app_).Input();
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned int c = 0;
-        int n = ImTextCharFromUtf8(&c, text.data() + i, text.data() + text.size());
-        if (n <= 0) break;
-        in.Char(c);
-        i += static_cast<std::size_t>(n);
-    }
+    QueueText(text);
     runSteps();
 }
 
 void Driver::SendKey(Key key, bool ctrl, bool shift) {
-    int code = detail::KeyCode(key);
-    if (code < 0) return;
+    if (key == Key::Unknown) return;
+    using detail::Modifier;
+    using detail::PhysicalKey;
     auto& in = nullBackend(*app_).Input();
     // Press and release arrive together, as from a fast hand or an input
     // tool; the queue hands them to ImGui in two frames.
-    if (ctrl) in.Key(detail::kKeyLeftControl, true);
-    if (shift) in.Key(detail::kKeyLeftShift, true);
-    in.Key(code, true);
-    in.Key(code, false);
-    if (shift) in.Key(detail::kKeyLeftShift, false);
-    if (ctrl) in.Key(detail::kKeyLeftControl, false);
+    if (ctrl) in.Key(PhysicalKey::Of(Modifier::LeftControl), true);
+    if (shift) in.Key(PhysicalKey::Of(Modifier::LeftShift), true);
+    in.Key(PhysicalKey::Of(key), true);
+    in.Key(PhysicalKey::Of(key), false);
+    if (shift) in.Key(PhysicalKey::Of(Modifier::LeftShift), false);
+    if (ctrl) in.Key(PhysicalKey::Of(Modifier::LeftControl), false);
     runSteps();
 }
 
 void Driver::SendShortcut(char letter) {
+    using detail::Modifier;
+    using detail::PhysicalKey;
     auto& in = nullBackend(*app_).Input();
-    in.Key(detail::kKeyLeftControl, true);
-    in.Key(letter, true);
-    in.Key(letter, false);
-    in.Key(detail::kKeyLeftControl, false);
+    in.Key(PhysicalKey::Of(Modifier::LeftControl), true);
+    in.Key(PhysicalKey::Of(letter), true);
+    in.Key(PhysicalKey::Of(letter), false);
+    in.Key(PhysicalKey::Of(Modifier::LeftControl), false);
     runSteps();
 }
+
+// --- Queued input ---
+
+void Driver::QueueKey(Key key) {
+    auto& in = nullBackend(*app_).Input();
+    in.Key(detail::PhysicalKey::Of(key), true);
+    in.Key(detail::PhysicalKey::Of(key), false);
+}
+
+void Driver::QueueCtrl(bool down) {
+    nullBackend(*app_).Input().Key(detail::PhysicalKey::Of(detail::Modifier::LeftControl), down);
+}
+
+void Driver::QueueLetterKey(char letter) {
+    auto& in = nullBackend(*app_).Input();
+    in.Key(detail::PhysicalKey::Of(letter), true);
+    in.Key(detail::PhysicalKey::Of(letter), false);
+}
+
+void Driver::QueueText(std::string_view text) {
+    auto& in = nullBackend(*app_).Input();
+    for (char32_t c : detail::CodePoints(text)) in.Char(static_cast<unsigned>(c));
+}
+
+void Driver::QueueMouseMove(Position point) {
+    float scale = app_->GetBackend().ContentScale();
+    nullBackend(*app_).Input().MouseMove(point.X * scale, point.Y * scale);
+}
+
+void Driver::QueueClick() {
+    auto& in = nullBackend(*app_).Input();
+    in.MouseButton(0, true);
+    in.MouseButton(0, false);
+}
+
+bool Driver::InputQueued() const { return nullBackend(*app_).InputPending(); }
 
 Cursor Driver::MouseCursor() const { return nullBackend(*app_).CurrentCursor(); }
 int Driver::FramesDrawn() const { return nullBackend(*app_).FramesDrawn(); }
 double Driver::LastWaitTimeout() const { return nullBackend(*app_).LastWaitTimeout(); }
 
 std::shared_ptr<Dialog> Driver::OpenDialog() const { return window_->CurrentDialog(); }
+
+// --- Dialogs, scale and trees ---
 
 bool Driver::Confirm() {
     auto d = window_->CurrentDialog();
@@ -291,6 +334,8 @@ std::vector<WidgetPtr> Driver::visibleWidgets(const WidgetPtr& root) {
     return out;
 }
 
+// --- Where things were drawn ---
+
 std::optional<Bounds> DrawnBounds(const Widget& widget) {
     const auto& lc = widget.layoutCache;
     if (lc.drawnFrame == 0 || lc.drawnFrame != detail::LastFrameDrawn()) return std::nullopt;
@@ -310,6 +355,12 @@ std::optional<OpenList> OpenListOf(Select& select) {
     return OpenList{drawn.area, drawn.rows};
 }
 
+Bounds TabStripBounds(Tabs& tabs) {
+    auto [x, w] = detail::Access::TabStrip(tabs);
+    auto [y, h] = detail::Access::TabBar(tabs);
+    return {x, y, w, h};
+}
+
 Bounds DialogBounds(Dialog& dialog) { return detail::Access::Drawn(dialog); }
 
 std::vector<std::shared_ptr<Button>> DialogButtons(const Dialog& dialog) {
@@ -319,6 +370,57 @@ std::vector<std::shared_ptr<Button>> DialogButtons(const Dialog& dialog) {
     if (dialog.HasDismiss() && dismiss) out.push_back(dismiss);
     return out;
 }
+
+namespace {
+
+const ImDrawData* lastDrawData() { return ImGui::GetCurrentContext() ? ImGui::GetDrawData() : nullptr; }
+
+ImU32 packed(RGBA c) { return IM_COL32(c.R, c.G, c.B, c.A); }
+
+}  // namespace
+
+bool DrewColour(RGBA colour) {
+    const ImDrawData* dd = lastDrawData();
+    const ImU32 want = packed(colour);
+    for (int l = 0; dd && l < dd->CmdListsCount; ++l)
+        for (const ImDrawVert& v : dd->CmdLists[l]->VtxBuffer)
+            if (v.col == want) return true;
+    return false;
+}
+
+std::vector<Bounds> DrawnAreasOf(RGBA colour) {
+    const ImDrawData* dd = lastDrawData();
+    const ImU32 want = packed(colour);
+    std::vector<Bounds> out;
+    for (int l = 0; dd && l < dd->CmdListsCount; ++l) {
+        const ImDrawList* list = dd->CmdLists[l];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
+                ImVec4 b(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+                bool match = false;
+                for (unsigned k = 0; k < 3; ++k) {
+                    const ImDrawVert& v = list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + i + k] + cmd.VtxOffset];
+                    match = match || v.col == want;
+                    b = ImVec4(std::min(b.x, v.pos.x), std::min(b.y, v.pos.y), std::max(b.z, v.pos.x),
+                               std::max(b.w, v.pos.y));
+                }
+                ImVec4 c(std::max(b.x, cmd.ClipRect.x), std::max(b.y, cmd.ClipRect.y), std::min(b.z, cmd.ClipRect.z),
+                         std::min(b.w, cmd.ClipRect.w));
+                if (match && c.x < c.z && c.y < c.w) out.push_back({c.x, c.y, c.z - c.x, c.w - c.y});
+            }
+        }
+    }
+    return out;
+}
+
+int DrawnLayers() {
+    const ImDrawData* dd = lastDrawData();
+    return dd ? dd->CmdListsCount : 0;
+}
+
+float DrawnTextPixels() { return ImGui::GetCurrentContext() ? ImGui::GetIO().Fonts->Fonts[0]->FontSize : 0; }
+
+// --- Render check ---
 
 RenderStats RenderCheck(const WidgetPtr& root, Size windowSize, int frames) {
     Driver d(windowSize);

@@ -73,6 +73,19 @@ public:
     void SendKey(Key key, bool ctrl = false, bool shift = false);
     // Ctrl + a letter ('A', 'C', 'V', 'X', 'Z').
     void SendShortcut(char letter);
+    // Input that arrives all at once between two frames, as from an input
+    // tool or a fast hand: queued now, handed to ImGui by the frames that
+    // Frame draws next (nothing is drawn here). Points are in units.
+    void QueueKey(Key key);  // pressed and released
+    void QueueCtrl(bool down);
+    // The key of a letter ('A', 'C', ...) pressed and released: a shortcut
+    // while Ctrl is held.
+    void QueueLetterKey(char letter);
+    void QueueText(std::string_view text);
+    void QueueMouseMove(Position point);
+    void QueueClick();  // the button down and up where the pointer is
+    // True while queued input waits for the frames that take it.
+    bool InputQueued() const;
     // The mouse cursor the last frame asked for.
     Cursor MouseCursor() const;
     // Frames drawn so far, and the timeout of the event loop's last wait
@@ -143,6 +156,9 @@ private:
 std::optional<Bounds> DrawnBounds(const Widget& widget);
 // Each tab's header in the row, also those scrolled out of its view.
 std::vector<Bounds> TabHeaderBounds(Tabs& tabs);
+// The part of the tab row where the tabs show: the whole row, or the part
+// left of the arrow buttons when the tabs do not fit.
+Bounds TabStripBounds(Tabs& tabs);
 // A select's open list of options: its area and the option rows in view
 // (option index, area). None when the list was not open in the last frame.
 struct OpenList {
@@ -154,6 +170,16 @@ std::optional<OpenList> OpenListOf(Select& select);
 Bounds DialogBounds(Dialog& dialog);
 // A dialog's buttons along its bottom, confirm first (those it has).
 std::vector<std::shared_ptr<Button>> DialogButtons(const Dialog& dialog);
+
+// What the last frame drew, in pixels of the window (during a back-end's
+// Present: what it is about to show): whether any of it is in a colour,
+// where the triangles of a colour show (each cut by its clip rectangle;
+// those cut away entirely left out), how many layers it has (the window's
+// content, each open list and dialog), and the pixel height of its body text.
+bool DrewColour(RGBA colour);
+std::vector<Bounds> DrawnAreasOf(RGBA colour);
+int DrawnLayers();
+float DrawnTextPixels();
 
 // What one render check drew in its last frame.
 struct RenderStats {

@@ -1,7 +1,5 @@
-// Names of keys and their numbers in ImGui's key array.
+// Names of keys as people write them.
 #include "toolkit/types.h"
-
-#include "toolkit/internal.h"
 
 namespace tidewell::toolkit {
 
@@ -38,32 +36,5 @@ std::string_view KeyName(Key key) {
     }
     return "";
 }
-
-namespace detail {
-
-int KeyCode(Key key) {
-    switch (key) {
-        case Key::Escape: return 256;
-        case Key::Enter: return 257;
-        case Key::Tab: return 258;
-        case Key::Backspace: return 259;
-        case Key::Insert: return 260;
-        case Key::Delete: return 261;
-        case Key::Right: return 262;
-        case Key::Left: return 263;
-        case Key::Down: return 264;
-        case Key::Up: return 265;
-        case Key::PageUp: return 266;
-        case Key::PageDown: return 267;
-        case Key::Home: return 268;
-        case Key::End: return 269;
-        case Key::Space: return 32;
-        case Key::Unknown: return -1;
-        default: break;
-    }
-    return 290 + (static_cast<int>(key) - static_cast<int>(Key::F1));  // F1 to F12
-}
-
-}  // namespace detail
 
 }  // namespace tidewell::toolkit

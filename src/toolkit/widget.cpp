@@ -3,6 +3,7 @@
 
 #include "toolkit/app.h"
 #include "toolkit/internal.h"
+#include "toolkit/kinds.h"
 
 namespace tidewell::toolkit {
 
@@ -20,37 +21,7 @@ void SetLastFrameDrawn(unsigned frame) { lastFrame = frame; }
 
 }  // namespace detail
 
-std::string_view KindName(WidgetKind kind) {
-    switch (kind) {
-        case WidgetKind::Label: return "Label";
-        case WidgetKind::Button: return "Button";
-        case WidgetKind::Select: return "Select";
-        case WidgetKind::RadioGroup: return "RadioGroup";
-        case WidgetKind::Check: return "Check";
-        case WidgetKind::Hyperlink: return "Hyperlink";
-        case WidgetKind::Entry: return "Entry";
-        case WidgetKind::Separator: return "Separator";
-        case WidgetKind::Spacer: return "Spacer";
-        case WidgetKind::List: return "List";
-        case WidgetKind::Table: return "Table";
-        case WidgetKind::Text: return "Text";
-        case WidgetKind::Rectangle: return "Rectangle";
-        case WidgetKind::LinearGradient: return "LinearGradient";
-        case WidgetKind::RadialGradient: return "RadialGradient";
-        case WidgetKind::Image: return "Image";
-        case WidgetKind::Chart: return "Chart";
-        case WidgetKind::Box: return "Box";
-        case WidgetKind::Grid: return "Grid";
-        case WidgetKind::Form: return "Form";
-        case WidgetKind::Border: return "Border";
-        case WidgetKind::Stack: return "Stack";
-        case WidgetKind::Scroll: return "Scroll";
-        case WidgetKind::Padded: return "Padded";
-        case WidgetKind::Center: return "Center";
-        case WidgetKind::Tabs: return "Tabs";
-    }
-    return "Widget";
-}
+std::string_view KindName(WidgetKind kind) { return detail::OpsOf(kind).name; }
 
 void Widget::changed() {
     detail::BumpLayoutEpoch();

@@ -1,5 +1,8 @@
 // State and handlers of the input and display widgets. Setters record a
 // change (new layout, a frame soon); handlers run only when a value changes.
+//
+// Sections: Label · Button · Select · RadioGroup · Check · Hyperlink · Entry ·
+// Factories
 #include "toolkit/widgets.h"
 
 #include <algorithm>
@@ -8,7 +11,7 @@
 
 namespace tidewell::toolkit {
 
-// --- Label ---------------------------------------------------------------
+// --- Label ---
 
 void Label::SetText(std::string text) {
     if (text_ == text) return;
@@ -36,7 +39,7 @@ void Label::SetImportance(Importance importance) {
     changed();
 }
 
-// --- Button --------------------------------------------------------------
+// --- Button ---
 
 void Button::SetText(std::string text) {
     if (text_ == text) return;
@@ -61,7 +64,7 @@ void Button::Disable() {
     changed();
 }
 
-// --- Select --------------------------------------------------------------
+// --- Select ---
 
 void Select::SetOptions(std::vector<std::string> options) {
     std::string current = Selected();
@@ -120,7 +123,7 @@ void Select::Disable() {
     changed();
 }
 
-// --- RadioGroup ----------------------------------------------------------
+// --- RadioGroup ---
 
 void RadioGroup::SetOptions(std::vector<std::string> options) {
     options_ = std::move(options);
@@ -149,7 +152,7 @@ void RadioGroup::Disable() {
     changed();
 }
 
-// --- Check ---------------------------------------------------------------
+// --- Check ---
 
 void Check::SetText(std::string text) {
     text_ = std::move(text);
@@ -172,7 +175,7 @@ void Check::Disable() {
     changed();
 }
 
-// --- Hyperlink -----------------------------------------------------------
+// --- Hyperlink ---
 
 void Hyperlink::SetText(std::string text) {
     text_ = std::move(text);
@@ -187,7 +190,7 @@ void Hyperlink::SetAlignment(Align align) {
     changed();
 }
 
-// --- Entry ---------------------------------------------------------------
+// --- Entry ---
 
 void Entry::SetText(std::string text) {
     if (text == text_) return;
@@ -231,7 +234,7 @@ void Entry::Disable() {
     changed();
 }
 
-// --- Factories -----------------------------------------------------------
+// --- Factories ---
 
 std::shared_ptr<Label> NewLabel(std::string text) { return std::make_shared<Label>(std::move(text)); }
 std::shared_ptr<Label> NewLabelWithStyle(std::string text, Align align, TextStyle style) {

@@ -5,6 +5,9 @@
 // changed the value, and only when the value really changed. Setting a value
 // from code runs the same handler when the value changes; the *Silently
 // setters change the value without running it (for initial choices).
+//
+// Sections: Kept between frames · Text and buttons · Choices · Entry ·
+// Separator and spacer · Factories
 #pragma once
 
 #include <functional>
@@ -20,6 +23,9 @@ namespace tidewell::toolkit {
 
 namespace detail {
 struct Access;
+
+// --- Kept between frames ---
+
 // A text width measured once for a font: measured again when the font or the
 // texts change.
 struct MeasuredWidth {
@@ -35,6 +41,8 @@ struct DrawnList {
     std::vector<std::pair<int, Bounds>> rows;
 };
 }
+
+// --- Text and buttons ---
 
 class Label : public Widget {
 public:
@@ -93,6 +101,8 @@ private:
 public:
     std::function<void()> OnTapped;
 };
+
+// --- Choices ---
 
 // A drop-down choice of texts.
 class Select : public Widget {
@@ -239,6 +249,8 @@ public:
     std::function<void()> OnTapped;
 };
 
+// --- Entry ---
+
 // A single-line text entry with Dear ImGui's editing: caret, selection,
 // clipboard (Ctrl+C/X/V), undo (Ctrl+Z), select all (Ctrl+A).
 //
@@ -301,6 +313,8 @@ public:
     std::function<bool(Key)> OnKey;
 };
 
+// --- Separator and spacer ---
+
 class Separator : public Widget {
 public:
     Separator() : Widget(WidgetKind::Separator) {}
@@ -311,6 +325,8 @@ class Spacer : public Widget {
 public:
     Spacer() : Widget(WidgetKind::Spacer) {}
 };
+
+// --- Factories ---
 
 std::shared_ptr<Label> NewLabel(std::string text);
 std::shared_ptr<Label> NewLabelWithStyle(std::string text, Align align, TextStyle style);

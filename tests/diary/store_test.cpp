@@ -9,13 +9,13 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <random>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "diary/loop_events.h"
+#include "killed_writer_loop.h"
 #include "platform/files.h"
 #include "settings/kill_writer.h"
 #include "settings/settings_test_util.h"
@@ -335,20 +335,15 @@ TEST(DiaryStore, LivesBesideTheSettingsFileAndNeverTouchesIt) {
 TEST(DiaryStore, WriterKilledDuringChangesLosesNothingThatReturned) {
     TempDir dir;
     const fs::path file = dir / "data/diary.db";
-    std::random_device seedSource;
-    const unsigned seed = seedSource();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayUS(0, 60000);
-
     constexpr int kills = 60;
     long stored = 0;  // events in the file so far, numbered 1..stored
-    for (int i = 0; i < kills; ++i) {
-        std::string printed;
-        const auto failed = settings::testutil::KillProgramAfter(
-            TIDEWELL_DIARY_ADD_LOOP, {file.string(), std::to_string(stored + 1)},
-            std::chrono::microseconds(delayUS(rng)), &printed);
-        ASSERT_FALSE(failed) << *failed;
+    std::string printed;
+    const auto killAfter = [&](std::chrono::microseconds delay) {
+        printed.clear();
+        return settings::testutil::KillProgramAfter(TIDEWELL_DIARY_ADD_LOOP,
+                                                    {file.string(), std::to_string(stored + 1)}, delay, &printed);
+    };
+    tidewell::testutil::KillWriterRepeatedly(kills, std::chrono::microseconds(60000), killAfter, [&](int i) {
         // The last number printed had returned from its Add.
         long returned = stored;
         for (size_t pos = 0, end; (end = printed.find('\n', pos)) != std::string::npos; pos = end + 1) {
@@ -372,7 +367,8 @@ TEST(DiaryStore, WriterKilledDuringChangesLosesNothingThatReturned) {
         ASSERT_GE(now, returned) << "kill " << i << " lost an event that had been stored";
         ASSERT_LE(now, returned + 1) << "kill " << i;
         stored = now;
-    }
+    });
+    if (HasFatalFailure()) return;
     EXPECT_GT(stored, 10);  // the writer got somewhere across the kills
 }
 

@@ -15,10 +15,10 @@
 #include <cstddef>
 #include <functional>
 #include <future>
-#include <random>
 #include <regex>
 #include <thread>
 
+#include "killed_writer_loop.h"
 #include "platform/failing_calls.h"
 #include "platform/files.h"
 #include "settings/codec.h"
@@ -597,20 +597,13 @@ TEST(JSONStoreSave, ReadOnlyFolderIsUnavailableAndKeepsTheOldFile) {
 TEST(JSONStoreSave, WriterKilledMidSaveLeavesOneCompleteVersion) {
     TempDir dir;
     const fs::path file = dir / "cfg/settings.json";
-    std::random_device seedSource;
-    const unsigned seed = seedSource();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayUS(0, 40000);
-
     constexpr int kills = 300;
     testutil::KilledWriterLog log;
-    for (int i = 0; i < kills; ++i) {
-        const auto failed = testutil::KillWriterAfter(file, log.last + 1, std::chrono::microseconds(delayUS(rng)));
-        ASSERT_FALSE(failed) << *failed;
-
-        ASSERT_TRUE(log.After(i, fs::exists(file) ? std::optional(ReadFile(file)) : std::nullopt));
-    }
+    tidewell::testutil::KillWriterRepeatedly(
+        kills, std::chrono::microseconds(40000),
+        [&](std::chrono::microseconds delay) { return testutil::KillWriterAfter(file, log.last + 1, delay); },
+        [&](int i) { ASSERT_TRUE(log.After(i, fs::exists(file) ? std::optional(ReadFile(file)) : std::nullopt)); });
+    if (HasFatalFailure()) return;
     // Most kills found a file, and the writer got further across the kills.
     EXPECT_GT(log.seen, kills / 2);
     EXPECT_GT(log.last, 1);

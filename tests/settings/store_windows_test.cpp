@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "killed_writer_loop.h"
 #include "platform/platform.h"
 #include "settings/codec.h"
 #include "settings/killed_writer.h"
@@ -254,34 +255,32 @@ TEST(JSONStoreWindows, WriterKilledMidSaveLeavesOneCompleteVersion) {
     ASSERT_TRUE(fs::exists(writer));
     ScratchDir dir;
     const fs::path file = dir / "cfg\\settings.json";
-    std::random_device seedSource;
-    const unsigned seed = seedSource();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    std::mt19937 rng(seed);
     // Starting a process costs far more under Wine than on Linux, so the
     // kills are fewer and spread over a longer time.
-    std::uniform_int_distribution<int> delayMS(0, 250);
-
     constexpr int kills = 40;
     testutil::KilledWriterLog log;
-    for (int i = 0; i < kills; ++i) {
+    const auto killAfter = [&](std::chrono::microseconds delay) -> std::optional<std::string> {
         std::wstring cmd = L"\"" + writer + L"\" \"" + file.wstring() + L"\" " + std::to_wstring(log.last + 1);
         STARTUPINFOW si{};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
-        ASSERT_TRUE(CreateProcessW(writer.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMS(rng)));
+        if (!CreateProcessW(writer.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+            return "cannot start the writer";
+        std::this_thread::sleep_for(delay);
         const bool killed = TerminateProcess(pi.hProcess, 9) != 0;
         WaitForSingleObject(pi.hProcess, INFINITE);
         DWORD code = 0;
         GetExitCodeProcess(pi.hProcess, &code);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
-        ASSERT_TRUE(killed);
-        ASSERT_EQ(code, 9u) << "the writer stopped by itself";
-
+        if (!killed) return "the writer could not be killed";
+        if (code != 9u) return "the writer stopped by itself, code " + std::to_string(code);
+        return std::nullopt;
+    };
+    tidewell::testutil::KillWriterRepeatedly(kills, std::chrono::milliseconds(250), killAfter, [&](int i) {
         ASSERT_TRUE(log.After(i, fs::exists(file) ? std::optional(readFile(file)) : std::nullopt));
-    }
+    });
+    if (HasFatalFailure()) return;
     EXPECT_GT(log.seen, kills / 2);
     EXPECT_GT(log.last, 1);
 

@@ -113,11 +113,13 @@ TEST(Settings, InstalledThemeIsUsedAndNullRestoresTheDefault) {
     auto label = NewLabel("Net volume:");
     d.Win()->SetContent(NewVBox({NewHBox({label})}));
     d.Frame(2);
-    float defaultHeight = label->layoutCache.drawnSize.Height;
+    ASSERT_TRUE(DrawnBounds(*label));
+    float defaultHeight = DrawnBounds(*label)->Height;
     d.App().SetTheme(std::make_shared<RedTheme>());
     EXPECT_EQ(d.App().CurrentTheme()->Color(colors::Primary, Variant::Light), (RGBA{200, 0, 0, 255}));
     d.Frame(2);
-    EXPECT_GT(label->layoutCache.drawnSize.Height, defaultHeight);  // larger text size
+    ASSERT_TRUE(DrawnBounds(*label));
+    EXPECT_GT(DrawnBounds(*label)->Height, defaultHeight);  // larger text size
     d.App().SetTheme(nullptr);
     EXPECT_EQ(d.App().CurrentTheme(), DefaultTheme());
 }
@@ -133,7 +135,8 @@ TEST(MinSizeOf, MeasuresWithoutDrawingAndMatchesTheDrawnSize) {
     EXPECT_FLOAT_EQ(d.App().MinSizeOf(*sized).Width, 90);
     d.Win()->SetContent(NewVBox({NewHBox({label})}));
     d.Frame(2);
-    EXPECT_EQ(label->layoutCache.drawnSize, before);
+    ASSERT_TRUE(DrawnBounds(*label));
+    EXPECT_EQ((Size{DrawnBounds(*label)->Width, DrawnBounds(*label)->Height}), before);
     d.App().SetTheme(std::make_shared<RedTheme>());  // text size 20
     EXPECT_GT(d.App().MinSizeOf(*label).Height, before.Height);
 }

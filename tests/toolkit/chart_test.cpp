@@ -195,11 +195,12 @@ TEST(ChartWidget, DrawsAndReadsOutWhatTheMouseIsOver) {
 
     // The layout drawn is the geometry's, in the chart's own area.
     const ChartLayout& l = chart->DrawnLayout();
-    const auto& at = chart->layoutCache;
-    EXPECT_GE(l.Plot.X, at.drawnAt.X);
-    EXPECT_LE(l.Plot.X + l.Plot.W, at.drawnAt.X + at.drawnSize.Width);
-    EXPECT_GE(l.Plot.Y, at.drawnAt.Y);
-    EXPECT_LE(l.TimeLabelY, at.drawnAt.Y + at.drawnSize.Height);
+    const auto at = DrawnBounds(*chart);
+    ASSERT_TRUE(at);
+    EXPECT_GE(l.Plot.X, at->X);
+    EXPECT_LE(l.Plot.X + l.Plot.W, at->X + at->Width);
+    EXPECT_GE(l.Plot.Y, at->Y);
+    EXPECT_LE(l.TimeLabelY, at->Y + at->Height);
     EXPECT_GE(l.Values.Top, 14);
     EXPECT_LE(l.Values.At.size(), 9u);
     EXPECT_EQ(chart->Hovered(), -1);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/internal.h"
 #include "toolkit/testing.h"
 
 namespace tidewell::toolkit {
@@ -192,8 +191,7 @@ TEST(Dialog, StandardDialogsShowOnlyTheTextsTheyAreGiven) {
     // and a select shows no words of its own while nothing is chosen.
     d.Frame(2);
     for (const auto& dlg : d.Win()->Dialogs()) {
-        auto [ok, cancel] = detail::Access::Buttons(*dlg);
-        for (const auto& b : {ok, cancel}) {
+        for (const auto& b : DialogButtons(*dlg)) {
             for (const char* english : {"OK", "Yes", "No", "Error", "Cancel"}) EXPECT_NE(b->Text(), english);
         }
     }

@@ -42,6 +42,7 @@ public:
     void SetCursor(Cursor cursor) override { inner_->SetCursor(cursor); }
     std::string Clipboard() const override { return inner_->Clipboard(); }
     void SetClipboard(const std::string& text) override { inner_->SetClipboard(text); }
+    void MovePointer(Position pixels) override { inner_->MovePointer(pixels); }
     std::optional<ImageData> ReadFramebuffer() override { return inner_->ReadFramebuffer(); }
     bool InputArrived() override { return inner_->InputArrived(); }
     bool InputQueued() const override { return inner_->InputQueued(); }

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "toolkit/backend.h"
-#include "toolkit/imgui_setup.h"
 #include "toolkit/null_backend.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
@@ -31,24 +30,20 @@ public:
     void Present() override {
         ++presented;
         // What the presented picture holds: ImGui's windows drawn, and
-        // whether the dimming colour of a dialog is in it at full strength.
-        const ImDrawData* data = ImGui::GetDrawData();
-        presentedLists = data ? data->CmdListsCount : 0;
-        presentedDimmed = false;
-        ImU32 dim = ImGui::GetColorU32(ImGuiCol_ModalWindowDimBg);
-        for (int i = 0; data && i < data->CmdListsCount; ++i)
-            for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer)
-                if (v.col == dim) presentedDimmed = true;
+        // whether the dimming colour of a dialog (the theme's shadow) is in
+        // it at full strength.
+        presentedLists = DrawnLayers();
+        presentedDimmed = DrewColour(DefaultTheme()->Color(colors::Shadow, Variant::Light));
     }
     bool InputArrived() override { return input_.exchange(false) || inner().InputPending(); }
     bool TakeExposed() override { return exposed.exchange(false); }
 
     // A key pressed, its character and the key released, as one keystroke
     // arrives (event thread).
-    void Type(char c, int key) {
-        inner().Input().Key(key, true);
+    void Type(char c) {
+        inner().Input().Key(detail::PhysicalKey::Of(c), true);
         inner().Input().Char(static_cast<unsigned>(c));
-        inner().Input().Key(key, false);
+        inner().Input().Key(detail::PhysicalKey::Of(c), false);
         input_ = true;
         inner().Wake();
     }
@@ -135,7 +130,7 @@ TEST(Frames, AKeystrokeThatChangesAResultPresentsOneFrameWithItsResultAndTheLoop
     p.app->RequestFrame();
     p.RunFor(0.3);  // editing has started
     int frames = p.backend->frames, presented = p.backend->presented;
-    p.app->Do([&p] { p.backend->Type('7', '7'); });
+    p.app->Do([&p] { p.backend->Type('7'); });
     p.RunFor(0.4);  // shorter than the caret's first blink (0.8 s)
     EXPECT_EQ(p.entry->Text(), "7");
     EXPECT_EQ(p.result->Text(), "Dose: 7 mL");

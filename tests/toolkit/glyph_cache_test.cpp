@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <imgui_freetype.h>
-#include <imgui_internal.h>
 
 #include <cstring>
 #include <filesystem>

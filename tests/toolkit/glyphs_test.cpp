@@ -1,12 +1,12 @@
 // Every character of the texts the program carries (catalogues, chemistry,
 // licences) has a glyph in the rasterised faces: none shows as a box.
 #include <gtest/gtest.h>
-#include <imgui_internal.h>
 
 #include <string_view>
 
 #include "resources.h"
 #include "toolkit/fonts.h"
+#include "toolkit/imgui_internals.h"
 
 namespace tidewell::toolkit {
 namespace {
@@ -22,7 +22,7 @@ TEST(Glyphs, EveryCharacterOfTheEmbeddedTextsIsRasterised) {
         const char* end = text.data() + text.size();
         for (const char* p = text.data(); p < end;) {
             unsigned c = 0;
-            p += ImTextCharFromUtf8(&c, p, end);
+            p += detail::DecodeUtf8(p, end, &c);
             if (c == '\n' || c == '\r' || c == '\t') continue;
             EXPECT_TRUE(detail::InGlyphRanges(c)) << path << ": U+" << std::hex << c;
         }

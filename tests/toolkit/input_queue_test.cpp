@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,28 @@ TEST(InputQueue, AMoveToWhereThePointerAlreadyIsAddsNothing) {
     q.MouseLeft();
     EXPECT_FALSE(q.PointerAt(nullptr, nullptr));
     ImGui::DestroyContext(ctx);
+}
+
+// Each key has a place of its own in ImGui's key array, whatever back-end
+// delivered it: the keys handlers see, the modifiers and the characters.
+TEST(InputQueue, EveryKeyHasItsOwnSlotInImGuisKeys) {
+    std::vector<PhysicalKey> keys;
+    for (int k = static_cast<int>(Key::F1); k <= static_cast<int>(Key::Space); ++k)
+        keys.push_back(PhysicalKey::Of(static_cast<Key>(k)));
+    for (int m = static_cast<int>(Modifier::LeftShift); m <= static_cast<int>(Modifier::RightSuper); ++m)
+        keys.push_back(PhysicalKey::Of(static_cast<Modifier>(m)));
+    for (char c = '!'; c <= '~'; ++c)
+        if (c < 'a' || c > 'z') keys.push_back(PhysicalKey::Of(c));
+    const int size = static_cast<int>(sizeof(ImGuiIO::KeysDown) / sizeof(ImGuiIO::KeysDown[0]));
+    std::set<int> slots;
+    for (const PhysicalKey& k : keys) {
+        const int slot = KeySlot(k);
+        EXPECT_GE(slot, 0);
+        EXPECT_LT(slot, size);
+        EXPECT_TRUE(slots.insert(slot).second) << "slot " << slot << " taken twice";
+    }
+    EXPECT_EQ(KeySlot(Key::Unknown), -1);
+    EXPECT_EQ(KeySlot(PhysicalKey::Of('a')), KeySlot(PhysicalKey::Of('A')));  // a key, not a character
 }
 
 }  // namespace

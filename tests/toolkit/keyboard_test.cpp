@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/internal.h"
 #include "toolkit/keyboard.h"
-#include "toolkit/null_backend.h"
 #include "toolkit/testing.h"
 
 namespace tidewell::toolkit {
@@ -116,11 +114,7 @@ TEST(Keyboard, TabsAndArrowsArrivingTogetherAreAllHandled) {
     p.d.Win()->Focus(p.mass);
     for (int i = 0; i < 6 && !p.mass->Focused(); ++i) p.d.Frame();
     ASSERT_TRUE(p.mass->Focused());
-    auto& in = static_cast<detail::NullBackend&>(p.d.App().GetBackend()).Input();
-    for (int k : {detail::KeyCode(Key::Tab), detail::KeyCode(Key::Tab), detail::KeyCode(Key::Right)}) {
-        in.Key(k, true);
-        in.Key(k, false);
-    }
+    for (Key k : {Key::Tab, Key::Tab, Key::Right}) p.d.QueueKey(k);
     for (int i = 0; i < 20; ++i) p.d.Frame();
     EXPECT_EQ(p.focused(), "RadioGroup Dry");
     EXPECT_FALSE(p.mass->Focused());
@@ -140,13 +134,9 @@ TEST(Keyboard, TypingRightAfterTheKeyThatFocusesAnEntryLandsInIt) {
     d.Win()->SetContent(NewVBox({first, second, open}));
     d.Frame(2);
     d.Click(first);
-    auto& in = static_cast<detail::NullBackend&>(d.App().GetBackend()).Input();
     auto burst = [&](std::initializer_list<Key> keys, const char* text) {
-        for (Key k : keys) {
-            in.Key(detail::KeyCode(k), true);
-            in.Key(detail::KeyCode(k), false);
-        }
-        for (const char* c = text; *c; ++c) in.Char(static_cast<unsigned char>(*c));
+        for (Key k : keys) d.QueueKey(k);
+        d.QueueText(text);
     };
     burst({}, "12");
     burst({Key::Tab}, "45");

@@ -14,7 +14,8 @@
 
 #include "resources.h"
 #include "toolkit/backend.h"
-#include "toolkit/imgui_setup.h"
+#include "toolkit/fonts.h"
+#include "toolkit/null_backend.h"
 #include "toolkit/render.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
@@ -25,10 +26,13 @@ namespace {
 
 // The null back-end, with the content scale it reports before and after the
 // window opens set apart, and a log of what the application asked of it.
-class RecordingBackend final : public ForwardingBackend<> {
+class RecordingBackend final : public ForwardingBackend<detail::NullBackend> {
 public:
     RecordingBackend(float expectedScale, float scale, std::vector<std::string>& log)
-        : ForwardingBackend(NewNullBackend({800, 600})), expected_(expectedScale), scale_(scale), log_(log) {}
+        : ForwardingBackend(std::make_unique<detail::NullBackend>(Size{800, 600})), expected_(expectedScale),
+          scale_(scale), log_(log) {
+        inner().SetContentScale(scale);  // the display's size in pixels
+    }
 
     bool Open(const std::string& title, Size size, std::string* error) override {
         log_.push_back("open");
@@ -39,10 +43,6 @@ public:
     }
     float ContentScale() const override { return scale_; }
     float ExpectedContentScale() override { return expected_; }
-    void NewFrame() override {
-        ForwardingBackend::NewFrame();
-        ImGui::GetIO().DisplaySize = ImVec2(800 * scale_, 600 * scale_);
-    }
     void Present() override { log_.push_back("present"); }
     // Uploads as a real back-end does: one byte per pixel of a font atlas.
     bool UploadsTextures() const override { return true; }
@@ -65,7 +65,7 @@ TEST(Opening, FontsForTheScreensScaleAreBuiltOnAWorkerAndTheFirstFrameUsesThem) 
     auto before = detail::FontBuilds();
     d.Frame(1);
     auto after = detail::FontBuilds();
-    EXPECT_FLOAT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 22);
+    EXPECT_FLOAT_EQ(DrawnTextPixels(), 22);
     EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 1);  // one face to an atlas
     // The first frame waited for the worker's set instead of building one.
     EXPECT_EQ(builtOnEventThread(after), builtOnEventThread(before));
@@ -80,7 +80,7 @@ TEST(Opening, AWindowOnAnotherScaleThanExpectedDrawsWithFontsOfItsOwnScale) {
     win->SetContent(NewVBox({label}));
     app->RenderFrame();
     // 14 units at 1.8 pixels each, rasterised at that size rather than scaled.
-    EXPECT_FLOAT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 25);
+    EXPECT_FLOAT_EQ(DrawnTextPixels(), 25);
     auto& set = detail::FontSetFor(*DefaultTheme(), 25);
     std::set<float> sizes(std::begin(set.px), std::end(set.px));
     EXPECT_EQ(sizes, (std::set<float>{21, 25, 38, 50}));
@@ -136,7 +136,7 @@ TEST(Opening, NoFontsAreBuiltOnAWorkerWhileAnImGuiContextExists) {
     d.SetContentScale(2.2f);
     d.Frame(1);
     EXPECT_EQ(detail::FontBuilds().onWorkers, before.onWorkers);
-    EXPECT_FLOAT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 31);
+    EXPECT_FLOAT_EQ(DrawnTextPixels(), 31);
 }
 
 TEST(Opening, TheIconReachesTheWindowAfterTheFirstFrame) {

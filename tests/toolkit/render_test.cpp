@@ -14,15 +14,19 @@
 
 #include "demo_tree.h"
 #include "toolkit/fonts.h"
-#include "toolkit/imgui_setup.h"
-#include "toolkit/internal.h"
-#include "toolkit/null_backend.h"
 #include "toolkit/testing.h"
 
 namespace tidewell::toolkit {
 namespace {
 
-const detail::LayoutCache& at(const WidgetPtr& w) { return w->layoutCache; }
+// Where a widget was drawn in the last frame (pixels of the window); a
+// failure, and empty bounds, when that frame did not draw it.
+Bounds at(const WidgetPtr& w) {
+    auto b = DrawnBounds(*w);
+    if (!b) ADD_FAILURE() << KindName(w->Kind()) << " " << w->DumpText() << " was not drawn in the last frame";
+    return b.value_or(Bounds{});
+}
+bool drawn(const WidgetPtr& w) { return DrawnBounds(*w).has_value(); }
 
 // The default theme with text a third larger.
 class LargeText : public Theme {
@@ -73,7 +77,7 @@ TEST(RenderCheck, EveryDialogKindDraws) {
     // All seven stacked, each drawn over the one below.
     for (auto& dlg : dialogs) dlg->Show();
     d.Frame(3);
-    for (auto& dlg : dialogs) EXPECT_GT(at(dlg->Content()).drawnFrame, 0u) << dlg->Title();
+    for (auto& dlg : dialogs) EXPECT_TRUE(drawn(dlg->Content())) << dlg->Title();
     for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
         ASSERT_EQ(d.OpenDialog(), *it);
         (*it)->Hide();
@@ -90,11 +94,11 @@ TEST(Layout, HiddenWidgetsTakeNoSpace) {
     Driver d;
     d.Win()->SetContent(NewHBox({NewVBox({a, hidden, c}), NewVBox({a2, c2})}));
     d.Frame(2);
-    EXPECT_EQ(at(c).drawnAt.Y, at(c2).drawnAt.Y);
-    EXPECT_EQ(at(hidden).drawnFrame, 0u);
+    EXPECT_EQ(at(c).Y, at(c2).Y);
+    EXPECT_FALSE(drawn(hidden));
     hidden->Show();
     d.Frame(2);
-    EXPECT_GT(at(c).drawnAt.Y, at(c2).drawnAt.Y);
+    EXPECT_GT(at(c).Y, at(c2).Y);
 }
 
 // A line holding an entry with a note hanging under it keeps its labels level
@@ -113,10 +117,10 @@ TEST(Layout, LabelsStayLevelWithAnEntryThatHasANoteUnderIt) {
     d.Win()->SetContent(NewVBox({level, centred}));
     d.Frame(2);
     for (const auto& w : {WidgetPtr(label), WidgetPtr(unit)}) {
-        EXPECT_EQ(at(w).drawnAt.Y, at(entry).drawnAt.Y);
-        EXPECT_EQ(at(w).drawnSize.Height, at(entry).drawnSize.Height);
+        EXPECT_EQ(at(w).Y, at(entry).Y);
+        EXPECT_EQ(at(w).Height, at(entry).Height);
     }
-    EXPECT_GT(at(label2).drawnSize.Height, at(entry2).drawnSize.Height);
+    EXPECT_GT(at(label2).Height, at(entry2).Height);
 }
 
 TEST(Layout, MinimumWidthWidensAndNeverNarrows) {
@@ -128,9 +132,9 @@ TEST(Layout, MinimumWidthWidensAndNeverNarrows) {
     Driver d;
     d.Win()->SetContent(NewHBox({label, narrow, wide}));
     d.Frame(2);
-    EXPECT_FLOAT_EQ(at(narrow).drawnSize.Width, 90);
-    EXPECT_GT(at(wide).drawnSize.Width, 150);
-    EXPECT_GT(at(narrow).drawnAt.X, at(label).drawnAt.X + at(label).drawnSize.Width);
+    EXPECT_FLOAT_EQ(at(narrow).Width, 90);
+    EXPECT_GT(at(wide).Width, 150);
+    EXPECT_GT(at(narrow).X, at(label).X + at(label).Width);
 }
 
 TEST(Layout, WrappedLabelRewrapsWhenTheWindowIsResized) {
@@ -141,11 +145,11 @@ TEST(Layout, WrappedLabelRewrapsWhenTheWindowIsResized) {
     Driver d({1200, 700});
     d.Win()->SetContent(NewVBox({l}));
     d.Frame(2);
-    float wideHeight = at(l).drawnSize.Height;
+    float wideHeight = at(l).Height;
     d.Win()->Resize({300, 700});
     d.Frame(2);
-    EXPECT_GE(at(l).drawnSize.Height, 3 * wideHeight);
-    EXPECT_LE(at(l).drawnSize.Width, 300);
+    EXPECT_GE(at(l).Height, 3 * wideHeight);
+    EXPECT_LE(at(l).Width, 300);
 }
 
 TEST(Layout, HiDPIScreensGetFontsRasterisedAtTheirScale) {
@@ -155,15 +159,15 @@ TEST(Layout, HiDPIScreensGetFontsRasterisedAtTheirScale) {
     Driver d({600, 400});
     d.Win()->SetContent(NewVBox({NewHBox({label, entry})}));
     d.Frame(2);
-    Size at1 = at(label).drawnSize;
-    EXPECT_FLOAT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 14);
+    Bounds at1 = at(label);
+    EXPECT_FLOAT_EQ(DrawnTextPixels(), 14);
     d.SetContentScale(2);
     d.Frame(2);
     // Twice the pixels, from glyphs rasterised at 28 px rather than scaled.
-    EXPECT_NEAR(at(label).drawnSize.Height, 2 * at1.Height, 1);
-    EXPECT_NEAR(at(label).drawnSize.Width, 2 * at1.Width, 4);
-    EXPECT_FLOAT_EQ(at(entry).drawnSize.Width, 180);
-    EXPECT_FLOAT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, 28);
+    EXPECT_NEAR(at(label).Height, 2 * at1.Height, 1);
+    EXPECT_NEAR(at(label).Width, 2 * at1.Width, 4);
+    EXPECT_FLOAT_EQ(at(entry).Width, 180);
+    EXPECT_FLOAT_EQ(DrawnTextPixels(), 28);
 }
 
 TEST(Fonts, EveryFaceAndSizeHasTheLettersAndSymbolsOfTheCatalogues) {
@@ -197,15 +201,15 @@ TEST(Layout, TabsAlongTheBottomShowOnlyTheSelectedPage) {
     Driver d({800, 600});
     d.Win()->SetContent(tabs);
     d.Frame(2);
-    EXPECT_EQ(at(first).drawnAt.Y, 0);
-    EXPECT_EQ(at(second).drawnFrame, 0u);
-    EXPECT_LT(at(tabs->Items()[0].Content).drawnSize.Height, 600);
+    EXPECT_EQ(at(first).Y, 0);
+    EXPECT_FALSE(drawn(second));
+    EXPECT_LT(at(tabs->Items()[0].Content).Height, 600);
     // A click on the second tab, near the bottom edge, right of the first.
     d.ClickAt({140, 590});
     EXPECT_EQ(tabs->SelectedIndex(), 1);
     EXPECT_EQ(seen, (std::vector<int>{1}));
     d.Frame(2);
-    EXPECT_GT(at(second).drawnFrame, 0u);
+    EXPECT_TRUE(drawn(second));
 }
 
 // A virtual table of 100 × 100 cells makes and fills only what is visible,
@@ -272,12 +276,12 @@ TEST(Table, ColumnsKeepTheTemplatesWidthAfterFilling) {
     d.Win()->SetContent(table);
     d.Frame();
     ASSERT_TRUE(cells.count({1, 1}));
-    const float first = at(cells[{1, 1}]).drawnSize.Width;
-    const float firstX = at(cells[{1, 2}]).drawnAt.X;
+    const float first = at(cells[{1, 1}]).Width;
+    const float firstX = at(cells[{1, 2}]).X;
     table->Refresh();
     d.Frame(3);
-    EXPECT_FLOAT_EQ(at(cells[{1, 1}]).drawnSize.Width, first);
-    EXPECT_FLOAT_EQ(at(cells[{1, 2}]).drawnAt.X, firstX);
+    EXPECT_FLOAT_EQ(at(cells[{1, 1}]).Width, first);
+    EXPECT_FLOAT_EQ(at(cells[{1, 2}]).X, firstX);
 }
 
 TEST(Table, ClickSelectsTheCellUnderTheMouse) {
@@ -294,7 +298,7 @@ TEST(Table, ClickSelectsTheCellUnderTheMouse) {
     d.Win()->SetContent(table);
     d.Frame(3);
     ASSERT_TRUE(cells.count({2, 3}));
-    EXPECT_FLOAT_EQ(at(cells[{0, 0}]).drawnSize.Width + 1, 90);
+    EXPECT_FLOAT_EQ(at(cells[{0, 0}]).Width + 1, 90);
     ASSERT_TRUE(d.Click(cells[{2, 3}]));
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected[0], (std::pair<int, int>{2, 3}));
@@ -348,15 +352,15 @@ TEST(List, RowsOfTheHeightSetShowWholeInAnAreaOfThatManyRows) {
     d.Win()->SetContent(NewVBox({list, NewLabel("below the list")}));
     d.Frame(3);
     EXPECT_FLOAT_EQ(list->RowHeight(), row);
-    const auto& area = at(list);
-    EXPECT_FLOAT_EQ(area.drawnSize.Height, 4 * row);
+    const Bounds area = at(list);
+    EXPECT_FLOAT_EQ(area.Height, 4 * row);
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(cells.count(i)) << i;
-        const auto& c = at(cells[i]);
-        EXPECT_GE(c.drawnAt.Y, area.drawnAt.Y + static_cast<float>(i) * row - 0.01f) << i;
-        EXPECT_LE(c.drawnAt.Y + c.drawnSize.Height, area.drawnAt.Y + static_cast<float>(i + 1) * row + 0.01f) << i;
+        const Bounds c = at(cells[i]);
+        EXPECT_GE(c.Y, area.Y + static_cast<float>(i) * row - 0.01f) << i;
+        EXPECT_LE(c.Y + c.Height, area.Y + static_cast<float>(i + 1) * row + 0.01f) << i;
     }
-    EXPECT_FALSE(cells.count(4) && at(cells[4]).drawnFrame == at(cells[0]).drawnFrame);
+    EXPECT_FALSE(cells.count(4) && drawn(cells[4]));  // not drawn with the first four
 }
 
 TEST(List, WithoutASetHeightTheRowHeightIsMeasuredFromTheTemplate) {
@@ -376,47 +380,21 @@ TEST(Select, WidthFollowsNewOptionsAndANewTextSize) {
     Driver d({800, 300});
     d.Win()->SetContent(NewHBox({s}));
     d.Frame(2);
-    float narrow = at(s).drawnSize.Width;
+    float narrow = at(s).Width;
     s->SetOptions({"Nano", "Living room, 240 L, planted and well lit"});
     d.Frame(2);
-    float wide = at(s).drawnSize.Width;
+    float wide = at(s).Width;
     EXPECT_GT(wide, narrow + 100);
     s->SetPlaceholder("Choose the aquarium whose volume the dosing pages use");
     d.Frame(2);
-    EXPECT_GT(at(s).drawnSize.Width, wide);
-    float before = at(s).drawnSize.Width;
+    EXPECT_GT(at(s).Width, wide);
+    float before = at(s).Width;
     d.App().SetTheme(std::make_shared<LargeText>());
     d.Frame(2);
-    EXPECT_GT(at(s).drawnSize.Width, before * 1.2f);
+    EXPECT_GT(at(s).Width, before * 1.2f);
 }
 
 // --- Clipping ------------------------------------------------------------------
-
-// Where triangles of this colour show in the last frame: each triangle's
-// bounds cut by its draw command's clip rectangle (empty ones left out).
-std::vector<ImVec4> shownAreas(RGBA colour) {
-    ImU32 want = IM_COL32(colour.R, colour.G, colour.B, colour.A);
-    std::vector<ImVec4> out;
-    const ImDrawData* dd = ImGui::GetDrawData();
-    for (int l = 0; dd && l < dd->CmdListsCount; ++l) {
-        const ImDrawList* list = dd->CmdLists[l];
-        for (const ImDrawCmd& cmd : list->CmdBuffer) {
-            for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
-                ImVec4 b(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
-                bool match = false;
-                for (unsigned k = 0; k < 3; ++k) {
-                    const ImDrawVert& v = list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + i + k] + cmd.VtxOffset];
-                    match = match || v.col == want;
-                    b = ImVec4(std::min(b.x, v.pos.x), std::min(b.y, v.pos.y), std::max(b.z, v.pos.x), std::max(b.w, v.pos.y));
-                }
-                ImVec4 c(std::max(b.x, cmd.ClipRect.x), std::max(b.y, cmd.ClipRect.y), std::min(b.z, cmd.ClipRect.z),
-                         std::min(b.w, cmd.ClipRect.w));
-                if (match && c.x < c.z && c.y < c.w) out.push_back(c);
-            }
-        }
-    }
-    return out;
-}
 
 // A page taller than its area and not scrolled: its text stops at the tab
 // row, and the line under the selected tab stays in the row.
@@ -429,13 +407,13 @@ TEST(Clipping, APageNeverShowsOverTheTabRowNorTheSelectedTabLineOverThePage) {
     Driver d({600, 400});
     d.Win()->SetContent(tabs);
     d.Frame(2);
-    const float barTop = at(page).drawnAt.Y + at(page).drawnSize.Height;  // the content area ends there
-    auto text = shownAreas(ink);
+    const float barTop = at(page).Y + at(page).Height;  // the content area ends there
+    auto text = DrawnAreasOf(ink);
     ASSERT_FALSE(text.empty());
-    for (const auto& a : text) EXPECT_LE(a.w, barTop + 0.01f);
-    auto line = shownAreas(DefaultTheme()->Color(colors::Primary, Variant::Light));
+    for (const auto& a : text) EXPECT_LE(a.Y + a.Height, barTop + 0.01f);
+    auto line = DrawnAreasOf(DefaultTheme()->Color(colors::Primary, Variant::Light));
     ASSERT_FALSE(line.empty());
-    for (const auto& a : line) EXPECT_GE(a.y, barTop - 0.01f);
+    for (const auto& a : line) EXPECT_GE(a.Y, barTop - 0.01f);
 }
 
 // Widgets given less room than they need are cut at their own edges: a row
@@ -450,14 +428,14 @@ TEST(Clipping, WhatDoesNotFitIsCutAtTheWidgetsOwnArea) {
     Driver d({300, 200});
     d.Win()->SetContent(NewVBox({row, grid}));
     d.Frame(2);
-    auto inside = [](const ImVec4& a, const detail::LayoutCache& w) {
-        return a.x >= w.drawnAt.X - 0.01f && a.z <= w.drawnAt.X + w.drawnSize.Width + 0.01f &&
-               a.y >= w.drawnAt.Y - 0.01f && a.w <= w.drawnAt.Y + w.drawnSize.Height + 0.01f;
+    auto inside = [](const Bounds& a, const Bounds& w) {
+        return a.X >= w.X - 0.01f && a.X + a.Width <= w.X + w.Width + 0.01f &&
+               a.Y >= w.Y - 0.01f && a.Y + a.Height <= w.Y + w.Height + 0.01f;
     };
-    auto rowText = shownAreas(rowInk);
+    auto rowText = DrawnAreasOf(rowInk);
     ASSERT_FALSE(rowText.empty());
     for (const auto& a : rowText) EXPECT_TRUE(inside(a, at(row)));
-    auto cellText = shownAreas(cellInk);
+    auto cellText = DrawnAreasOf(cellInk);
     ASSERT_FALSE(cellText.empty());
     for (const auto& a : cellText) EXPECT_TRUE(inside(a, at(cell)));
 }
@@ -471,9 +449,9 @@ TEST(Clipping, AWrappingTextBreaksAWordLongerThanItsLine) {
     Driver d({400, 300});
     d.Win()->SetContent(NewVBox({figure}));
     d.Frame(2);
-    EXPECT_LE(at(figure).drawnSize.Width, 400);
-    EXPECT_GT(at(figure).drawnSize.Height, 3 * d.App().MinSizeOf(*NewText("9", ink)).Height);
-    for (const auto& a : shownAreas(ink)) EXPECT_LE(a.z, 400.01f);
+    EXPECT_LE(at(figure).Width, 400);
+    EXPECT_GT(at(figure).Height, 3 * d.App().MinSizeOf(*NewText("9", ink)).Height);
+    for (const auto& a : DrawnAreasOf(ink)) EXPECT_LE(a.X + a.Width, 400.01f);
 }
 
 // --- Input through ImGui -------------------------------------------------------
@@ -600,22 +578,17 @@ TEST(EntryInput, ClipboardAndUndoShortcuts) {
 TEST(EntryInput, KeysPressedAndReleasedWithinOneFrameAreNotLost) {
     EntryPage p;
     p.d.Click(p.first);
-    auto& in = static_cast<detail::NullBackend&>(p.d.App().GetBackend()).Input();
-    auto tap = [&](int code) {
-        in.Key(code, true);
-        in.Key(code, false);
-    };
-    for (char c : std::string("12345")) in.Char(static_cast<unsigned>(c));
-    for (int i = 0; i < 3; ++i) tap(detail::KeyCode(Key::Backspace));
-    in.Char('9');
-    in.Key(detail::kKeyLeftControl, true);
-    tap('A');
-    tap('C');
-    in.Key(detail::kKeyLeftControl, false);
-    tap(detail::KeyCode(Key::End));
-    in.Char('0');
+    p.d.QueueText("12345");
+    for (int i = 0; i < 3; ++i) p.d.QueueKey(Key::Backspace);
+    p.d.QueueText("9");
+    p.d.QueueCtrl(true);
+    p.d.QueueLetterKey('A');
+    p.d.QueueLetterKey('C');
+    p.d.QueueCtrl(false);
+    p.d.QueueKey(Key::End);
+    p.d.QueueText("0");
     int frames = 0;
-    while (static_cast<detail::NullBackend&>(p.d.App().GetBackend()).InputPending()) {
+    while (p.d.InputQueued()) {
         p.d.Frame();
         ++frames;
     }
@@ -632,13 +605,9 @@ TEST(Pointer, TwoClicksBetweenTwoFramesAreTwoTaps) {
     Driver d({400, 300});
     d.Win()->SetContent(NewVBox({button}));
     d.Frame(2);
-    const auto& r = at(button);
-    auto& in = static_cast<detail::NullBackend&>(d.App().GetBackend()).Input();
-    in.MouseMove(r.drawnAt.X + r.drawnSize.Width / 2, r.drawnAt.Y + r.drawnSize.Height / 2);
-    for (int i = 0; i < 2; ++i) {
-        in.MouseButton(0, true);
-        in.MouseButton(0, false);
-    }
+    const Bounds r = at(button);
+    d.QueueMouseMove({r.X + r.Width / 2, r.Y + r.Height / 2});
+    for (int i = 0; i < 2; ++i) d.QueueClick();
     for (int i = 0; i < 8; ++i) d.Frame();
     EXPECT_EQ(taps, 2);
 }
@@ -734,8 +703,8 @@ TEST(Pointer, ButtonsAndChoicesAnswerClicks) {
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(checks, (std::vector<bool>{true, false}));
     // The radio group is two rows; a click on the second.
-    const auto& r = at(radio);
-    d.ClickAt({r.drawnAt.X + 8, r.drawnAt.Y + r.drawnSize.Height * 0.75f});
+    const Bounds r = at(radio);
+    d.ClickAt({r.X + 8, r.Y + r.Height * 0.75f});
     EXPECT_EQ(choices, (std::vector<std::string>{"Dry"}));
 }
 

@@ -4,8 +4,6 @@
 // night with the readout of a dose, and the dialogs that record a dose and
 // choose the aquarium. Fails when the window cannot open or a picture is
 // blank.
-#include <GLFW/glfw3.h>
-
 #include <string>
 
 #include "diary/stamp.h"
@@ -30,9 +28,9 @@ bool save(toolkit::Application& fa, const std::string& path) { return ui::testin
 // window system reports a moving pointer.
 void pointAt(toolkit::Application& fa, float x, float y) {
     for (int i = 0; i < 2; ++i) fa.RenderFrame();
-    if (GLFWwindow* w = glfwGetCurrentContext()) glfwSetCursorPos(w, x, y);
+    fa.GetBackend().MovePointer({x, y});
     for (int i = 0; i < 4; ++i) {
-        glfwPollEvents();
+        fa.GetBackend().WaitEvents(0);
         fa.RenderFrame();
     }
 }

@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "nutrients_fixture.h"
-#include "toolkit/imgui_setup.h"
-#include "toolkit/keyboard.h"
+#include "toolkit/testing.h"
 
 namespace tidewell::ui::testing {
 namespace {
@@ -153,14 +152,7 @@ TEST_F(Keyboard, TheFocusedControlIsMarkedInThePalettesFocusColour) {
         SCOPED_TRACE(theme);
         Open("en-GB", theme);
         driver->Frame(2);
-        auto hasColour = [](Color c) {
-            ImU32 want = IM_COL32(c.R, c.G, c.B, c.A);
-            const ImDrawData* dd = ImGui::GetDrawData();
-            for (int l = 0; dd && l < dd->CmdListsCount; ++l)
-                for (const ImDrawVert& v : dd->CmdLists[l]->VtxBuffer)
-                    if (v.col == want) return true;
-            return false;
-        };
+        auto hasColour = [](Color c) { return toolkit::DrewColour(c); };
         Color focus = Pal().Focus;
         EXPECT_FALSE(hasColour(focus));
         Next(7);

@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "nutrients_fixture.h"
-#include "toolkit/internal.h"
+#include "toolkit/testing.h"
 #include "settings/store.h"
 
 namespace tidewell::ui {
@@ -272,9 +272,10 @@ TEST_F(RecipeBar, ACroatianDeleteConfirmationSaysObrisiAndOdustaniOnItsButtons) 
     driver->Frame(2);
     std::vector<std::string> buttons;
     for (const auto& b : Driver::FindAll<toolkit::Button>(ask->Content())) buttons.push_back(b->Text());
-    auto [confirm, dismiss] = toolkit::detail::Access::Buttons(*ask);
-    EXPECT_EQ(confirm->Text(), "Obriši");
-    EXPECT_EQ(dismiss->Text(), "Odustani");
+    auto bottom = toolkit::DialogButtons(*ask);  // confirm first
+    ASSERT_EQ(bottom.size(), 2u);
+    EXPECT_EQ(bottom[0]->Text(), "Obriši");
+    EXPECT_EQ(bottom[1]->Text(), "Odustani");
     EXPECT_TRUE(buttons.empty());  // the message and nothing else above the buttons
     driver->Dismiss();
     EXPECT_EQ(Settings().Mixes.size(), 1u);

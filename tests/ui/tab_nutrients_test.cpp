@@ -367,13 +367,13 @@ TEST_F(NutrientsPage, FiguresWiderThanTheirCardWrapInsideIt) {
         SCOPED_TRACE(title);
         auto card = testing::Card(Tab().results, title);
         ASSERT_TRUE(card);
-        const auto& area = card->layoutCache;
-        ASSERT_GT(area.drawnFrame, 0u);
+        const auto area = toolkit::DrawnBounds(*card);
+        ASSERT_TRUE(area);
         std::shared_ptr<toolkit::Label> longest;
         for (const auto& w : Driver::All(card)) {
-            const auto& lc = w->layoutCache;
-            if (lc.drawnFrame != area.drawnFrame) continue;
-            EXPECT_LE(lc.drawnAt.X + lc.drawnSize.Width, area.drawnAt.X + area.drawnSize.Width + 0.5f)
+            const auto lc = toolkit::DrawnBounds(*w);
+            if (!lc) continue;  // not drawn with the card
+            EXPECT_LE(lc->X + lc->Width, area->X + area->Width + 0.5f)
                 << toolkit::KindName(w->Kind()) << " " << w->DumpText();
             auto l = std::dynamic_pointer_cast<toolkit::Label>(w);
             if (l && (!longest || l->Text().size() > longest->Text().size())) longest = l;
@@ -381,7 +381,7 @@ TEST_F(NutrientsPage, FiguresWiderThanTheirCardWrapInsideIt) {
         ASSERT_TRUE(longest);
         EXPECT_GE(longest->Text().size(), 150u);
         float line = driver->App().MinSizeOf(*toolkit::NewLabel("0")).Height;
-        EXPECT_GE(longest->layoutCache.drawnSize.Height, 2 * line);  // on several lines
+        EXPECT_GE(toolkit::DrawnBounds(*longest)->Height, 2 * line);  // on several lines
     }
     // The copied summary has every digit.
     EXPECT_THAT(Copied(), HasSubstr("KNO3 1" + std::string(199, '0') + " g"));

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "i18n/i18n.h"
-#include "toolkit/internal.h"
 #include "toolkit/testing.h"
 #include "ui/app.h"
 #include "ui_fixture.h"
@@ -18,7 +17,6 @@ namespace {
 
 using toolkit::Driver;
 using toolkit::Key;
-using toolkit::detail::Access;
 
 const char* const kTitleKeys[] = {"tab.nutrients", "tab.liquid",   "tab.water", "tab.remin", "tab.co2calc", "tab.co2table",
                                   "nav.diary",     "tab.settings", "tab.about", "tab.links", "tab.help"};
@@ -53,8 +51,14 @@ struct Row {
         d.Frame(2);
     }
     // The strip of the row where tabs show (x, width), and where tab i is.
-    std::pair<float, float> strip() { return Access::TabStrip(*tabs); }
-    std::pair<float, float> span(int i) { return Access::TabSpans(*tabs)[static_cast<std::size_t>(i)]; }
+    std::pair<float, float> strip() {
+        auto b = toolkit::TabStripBounds(*tabs);
+        return {b.X, b.Width};
+    }
+    std::pair<float, float> span(int i) {
+        auto b = toolkit::TabHeaderBounds(*tabs).at(static_cast<std::size_t>(i));
+        return {b.X, b.Width};
+    }
     bool whole(int i) {
         auto [x, w] = span(i);
         return x >= strip().first - 0.5f && x + w <= strip().first + strip().second + 0.5f;

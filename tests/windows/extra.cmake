@@ -32,9 +32,15 @@ set_tests_properties(windows_exe PROPERTIES TIMEOUT 60 LABELS wine FIXTURES_REQU
 add_test(NAME windows_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd /c exit 0)
 set_tests_properties(windows_prefix PROPERTIES TIMEOUT 300 LABELS wine FIXTURES_SETUP wine_prefix)
 
-# Wine takes the user's locale from the Unix locale variables.
+# Wine takes the user's locale from the Unix locale variables, and the code
+# page of file names from them too: the file tests run in a UTF-8 locale that
+# every system has (their folders hold letters such as č and ž), the locale
+# tests with the locales they name.
 if(TARGET tests_platform)
-  set_tests_properties(tests_platform PROPERTIES ENVIRONMENT "LC_ALL=hr_HR.UTF-8;TIDEWELL_EXPECT_LOCALE=hr-HR")
+  set_tests_properties(tests_platform PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+  add_test(NAME tests_platform_locale_hr COMMAND tests_platform --gtest_filter=SystemLocaleWindows.*)
+  set_tests_properties(tests_platform_locale_hr PROPERTIES
+    ENVIRONMENT "LC_ALL=hr_HR.UTF-8;TIDEWELL_EXPECT_LOCALE=hr-HR" LABELS wine TIMEOUT 120)
   add_test(NAME tests_platform_locale_en COMMAND tests_platform --gtest_filter=SystemLocaleWindows.*)
   set_tests_properties(tests_platform_locale_en PROPERTIES
     ENVIRONMENT "LC_ALL=en_GB.UTF-8;TIDEWELL_EXPECT_LOCALE=en-GB" LABELS wine TIMEOUT 120)

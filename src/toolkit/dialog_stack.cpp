@@ -1,29 +1,49 @@
-// Drawing of the modal dialogs stacked over the window: each with its
-// content, scrolled when too tall, and its confirm and dismiss buttons.
-#include "toolkit/painter.h"
+// The modal dialogs stacked over the window, drawn as ImGui's popups: each
+// with its content, scrolled when too tall, and its confirm and dismiss
+// buttons; ImGui's popups follow the window's stack of dialogs.
+//
+// Sections: Popups for the dialogs · Drawing a dialog
+#include "toolkit/dialog_stack.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
+
+#include "toolkit/imgui_internals.h"
+#include "toolkit/painter.h"
 
 namespace tidewell::toolkit::detail {
 
-void Painter::drawDialogs(Window& win, Size display) {
-    const auto& stack = win.Dialogs();
-    // The popups still showing the same dialogs from the bottom stay open;
-    // from the first that differs up, ImGui's popups are closed and opened
-    // again (a dialog closed below others, or new ones on top).
+// --- Popups for the dialogs ---
+
+void DialogStack::Follow(const std::vector<std::shared_ptr<Dialog>>& stack) {
     std::size_t same = 0;
-    while (same < shownDialogs.size() && same < stack.size() && shownDialogs[same].dialog.lock() == stack[same])
-        ++same;
-    if (same < shownDialogs.size()) {
-        if (ImGui::GetCurrentContext()->OpenPopupStack.Size > static_cast<int>(same))
-            ImGui::ClosePopupToLevel(static_cast<int>(same), true);
-        shownDialogs.resize(same);
+    while (same < shown_.size() && same < stack.size() && shown_[same].dialog.lock() == stack[same]) ++same;
+    if (same < shown_.size()) {
+        ClosePopupsFrom(static_cast<int>(same));
+        shown_.resize(same);
     }
-    drawDialog(stack, 0, display);
+}
+
+std::string DialogStack::PopupName(std::size_t level, const std::shared_ptr<Dialog>& dialog) {
+    if (level >= shown_.size()) shown_.push_back({dialog, ++serial_});
+    char id[48];
+    std::snprintf(id, sizeof(id), "###dialog%llu", static_cast<unsigned long long>(shown_[level].serial));
+    return dialog->Title() + id;
+}
+
+bool DialogStack::TakeOpening(std::size_t level) {
+    if (shown_[level].opened) return false;
+    shown_[level].opened = true;
+    return true;
+}
+
+void DialogStack::Forget(std::size_t level) { shown_.resize(level); }
+
+// --- Drawing a dialog ---
+
+void Painter::drawDialogs(Window& win, Size display) {
+    dialogs.Follow(win.Dialogs());
+    drawDialog(win.Dialogs(), 0, display);
 }
 
 // Dialog `level` of the stack, with those above it drawn inside it: ImGui
@@ -31,14 +51,8 @@ void Painter::drawDialogs(Window& win, Size display) {
 void Painter::drawDialog(const std::vector<std::shared_ptr<Dialog>>& stack, std::size_t level, Size display) {
     if (level >= stack.size()) return;
     const auto& d = stack[level];
-    if (level >= shownDialogs.size()) shownDialogs.push_back({d, ++popupSerial});
-    char id[48];
-    std::snprintf(id, sizeof(id), "###dialog%llu", static_cast<unsigned long long>(shownDialogs[level].serial));
-    std::string title = d->Title() + id;
-    if (!shownDialogs[level].opened) {
-        ImGui::OpenPopup(title.c_str());
-        shownDialogs[level].opened = true;
-    }
+    std::string title = dialogs.PopupName(level, d);
+    if (dialogs.TakeOpening(level)) ImGui::OpenPopup(title.c_str());
     const ImGuiStyle& style = ImGui::GetStyle();
     float wp = style.WindowPadding.x;
     float titleH = textPx + style.FramePadding.y * 2;
@@ -74,13 +88,13 @@ void Painter::drawDialog(const std::vector<std::shared_ptr<Dialog>>& stack, std:
     if (!open) {
         // ImGui closed it (it never does on its own for a modal without a
         // close button); open it again next frame.
-        shownDialogs.resize(level);
+        dialogs.Forget(level);
         return;
     }
     Access::Drawn(*d) = {ImGui::GetWindowPos().x, ImGui::GetWindowPos().y, ImGui::GetWindowSize().x,
                          ImGui::GetWindowSize().y};
-    int outerLayer = layer;
-    layer = static_cast<int>(level) + 1;
+    int outerLayer = focus.layer;
+    focus.layer = static_cast<int>(level) + 1;
     ImVec2 origin = ImGui::GetCursorScreenPos();
     if (d->Content()) {
         if (scrolls) {
@@ -112,7 +126,7 @@ void Painter::drawDialog(const std::vector<std::shared_ptr<Dialog>>& stack, std:
         }
     }
     drawDialog(stack, level + 1, display);
-    layer = outerLayer;
+    focus.layer = outerLayer;
     ImGui::EndPopup();
 }
 

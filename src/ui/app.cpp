@@ -2,6 +2,7 @@
 // the pages (saving, dialogs, language and theme changes, hooks).
 #include "ui/app.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "build_info.h"
@@ -297,27 +298,36 @@ Started startApp(settings::Store& store) {
 }
 
 int Run(settings::Store& store) {
-    auto s = startApp(store);
-    if (!s.app) return 1;
-    // The first frame comes first; the update check starts once it is shown.
-    s.fa->RenderFrame();
-    // Asked to end from outside (a signal, the end of the session): the loop
-    // quits and everything is closed below as after a closed window; when
-    // the process ends as soon as the handler returns, the diary is closed
-    // there and then (settings are saved at each change already).
-    toolkit::Application* fa = s.fa.get();
-    App* app = s.app.get();
-    platform::SetEndHandler([fa, app](bool now) {
+    // Asked to end from outside (a signal, the end of the session) at any
+    // moment from here on: the loop quits, or is never entered, and
+    // everything is closed below as after a closed window. When the process
+    // ends as soon as the handler returns, the diary is closed there and
+    // then; settings are saved at each change already.
+    std::atomic<bool> asked{false};
+    std::atomic<toolkit::Application*> running{nullptr};
+    std::atomic<App*> shown{nullptr};
+    platform::SetEndHandler([&asked, &running, &shown](bool now) {
+        asked = true;
         if (now) {
-            app->diary = diary::Store::InMemory();
-        } else {
+            if (App* app = shown.load()) app->diary = diary::Store::InMemory();
+        } else if (toolkit::Application* fa = running.load()) {
             fa->Do([fa] { fa->Quit(); });
         }
     });
+    auto s = startApp(store);
+    // Let go of before the window and the application go.
+    struct Forget {
+        ~Forget() { platform::SetEndHandler(nullptr); }
+    } forget;
+    if (!s.app) return 1;
+    // The first frame comes first; the update check starts once it is shown.
+    s.fa->RenderFrame();
+    shown = s.app.get();
+    running = s.fa.get();
+    if (asked) return 0;
     platform::WatchSessionEnd();
     s.app->checkForUpdate(false);
     s.fa->Run();
-    platform::SetEndHandler(nullptr);
     // The window goes first; a check still out is then stopped and waited
     // for (Started's order), so the process never ends under it.
     return 0;

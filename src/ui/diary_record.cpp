@@ -35,6 +35,9 @@ void selectTank(App& app, const settings::Tank& tank) {
 std::string tankName(const App& app, const std::string& id) {
     for (const auto& t : app.set.Tanks)
         if (t.ID == id) return t.Name;
+    // An aquarium deleted in the settings whose diary is kept.
+    for (const auto& t : app.diary->DeletedTanks())
+        if (t.ID == id) return app.cat.Tp("diary.tank_deleted", {{"name", t.Name}});
     return id;
 }
 

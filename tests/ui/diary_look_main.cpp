@@ -13,6 +13,7 @@
 #include "toolkit/toolkit.h"
 #include "ui/app.h"
 #include "ui/tab_diary.h"
+#include "ui/tab_settings.h"
 #include "ui/tab_nutrients.h"
 #include "ui/tabs.h"
 #include "window_shot.h"
@@ -114,5 +115,25 @@ int main(int argc, char** argv) {
                                   "Zabilježi podmjenu vode")
         ->OnTapped();
     ok = save(*fa, dir + "/diary-pick-hr-night.png") && ok;
+    if (auto d = app->win->CurrentDialog()) d->Hide();
+
+    // Deleting the aquarium with the month of entries: the question says
+    // how many, and the diary page keeps them under the name, restorable.
+    app->Settings().Theme = settings::ThemeMode::Day;
+    app->SetLanguage("en-GB");
+    const int settingsPage = ui::tabIndex(app->tabList, "tab.settings");
+    app->tabs->SelectIndex(settingsPage);
+    auto& settingsTab = dynamic_cast<ui::settingsTab&>(*app->tabList.at(static_cast<std::size_t>(settingsPage)));
+    settingsTab.tankList->SelectRow(0);
+    Driver::Find<toolkit::Button>(app->tabs->Items().at(static_cast<std::size_t>(settingsPage)).Content, "Delete")
+        ->OnTapped();
+    ok = save(*fa, dir + "/diary-delete-tank-en-day.png") && ok;
+    if (auto d = std::dynamic_pointer_cast<toolkit::Dialog>(app->win->CurrentDialog())) {
+        if (d->OnAnswer) d->OnAnswer(true);
+        d->Hide();
+    }
+    app->tabs->SelectIndex(page);
+    tab.tankSel->SetSelected("Living room (deleted)");
+    ok = save(*fa, dir + "/diary-deleted-tank-en-day.png") && ok;
     return ok ? 0 : 1;
 }

@@ -1,5 +1,9 @@
 // The only OS-specific services of the program, one implementation per OS
 // (platform_linux.cpp, platform_windows.cpp) behind this header.
+//
+// Sections: Folders, locale and links · The desktop ·
+// Helpers shared by the implementations, tested on their own ·
+// Ending from outside the window
 #pragma once
 
 #include <functional>
@@ -7,6 +11,8 @@
 #include <string>
 
 namespace tidewell::platform {
+
+// --- Folders, locale and links ---
 
 // A path, or the reason the platform cannot give one.
 struct PathResult {
@@ -37,6 +43,8 @@ std::optional<std::string> OpenURL(const std::string& url,
 std::string OSName();
 std::string OSVersion();
 
+// --- The desktop ---
+
 enum class Appearance { Light, Dark };
 
 // The desktop's current light or dark preference (light when unknown).
@@ -57,7 +65,7 @@ struct CaretBlinking {
 // May ask the desktop over a slow channel: call it off the event thread.
 CaretBlinking CaretBlink();
 
-// Pure helpers shared by the implementations (and tested on their own).
+// --- Helpers shared by the implementations, tested on their own ---
 
 // The blinking of a GNOME-style desktop's settings: whether the caret
 // blinks, the length of one blink (shown two thirds of it) in milliseconds

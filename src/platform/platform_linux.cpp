@@ -4,8 +4,8 @@
 // needed) for light or dark.
 //
 // Sections: Folders, locale and system · Desktop appearance ·
-// The settings portal · Caret blinking and the watcher · Ending from outside
-// the window
+// The settings portal · Caret blinking and the watcher ·
+// Ending from outside the window
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>

@@ -3,6 +3,7 @@
 // and theme.
 #include "ui/app.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "build_info.h"
@@ -203,27 +204,36 @@ Started StartApp(settings::Store& store) {
 }
 
 int Run(settings::Store& store) {
-    auto s = StartApp(store);
-    if (!s.app) return 1;
-    // The first frame comes first; the update check starts once it is shown.
-    s.fa->RenderFrame();
-    // Asked to end from outside (a signal, the end of the session): the loop
-    // quits and everything is closed below as after a closed window; when
-    // the process ends as soon as the handler returns, the diary is closed
-    // there and then (settings are saved at each change already).
-    toolkit::Application* fa = s.fa.get();
-    DiaryService* diary = &s.app->Services().diary;
-    platform::SetEndHandler([fa, diary](bool now) {
+    // Asked to end from outside (a signal, the end of the session) at any
+    // moment from here on: the loop quits, or is never entered, and
+    // everything is closed below as after a closed window. When the process
+    // ends as soon as the handler returns, the diary is closed there and
+    // then; settings are saved at each change already.
+    std::atomic<bool> asked{false};
+    std::atomic<toolkit::Application*> running{nullptr};
+    std::atomic<DiaryService*> shown{nullptr};
+    platform::SetEndHandler([&asked, &running, &shown](bool now) {
+        asked = true;
         if (now) {
-            diary->CloseAtOnce();
-        } else {
+            if (DiaryService* diary = shown.load()) diary->CloseAtOnce();
+        } else if (toolkit::Application* fa = running.load()) {
             fa->Do([fa] { fa->Quit(); });
         }
     });
+    auto s = StartApp(store);
+    // Let go of before the window and the application go.
+    struct Forget {
+        ~Forget() { platform::SetEndHandler(nullptr); }
+    } forget;
+    if (!s.app) return 1;
+    // The first frame comes first; the update check starts once it is shown.
+    s.fa->RenderFrame();
+    shown = &s.app->Services().diary;
+    running = s.fa.get();
+    if (asked) return 0;
     platform::WatchSessionEnd();
     s.app->Services().update.Check(false);
     s.fa->Run();
-    platform::SetEndHandler(nullptr);
     // The window goes first; a check still out is then stopped and waited
     // for (Started's order), so the process never ends under it.
     return 0;

@@ -13,6 +13,9 @@ namespace tidewell::ui {
 std::string TankName(const Services& s, const std::string& id) {
     for (const auto& t : s.settings.Record().Tanks)
         if (t.ID == id) return t.Name;
+    // An aquarium deleted in the settings whose diary is kept.
+    for (const auto& t : s.diary.Store().DeletedTanks())
+        if (t.ID == id) return s.language.Cat().Tp("diary.tank_deleted", {{"name", t.Name}});
     return id;
 }
 

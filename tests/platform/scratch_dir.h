@@ -9,7 +9,15 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <stdexcept>
 #include <system_error>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 #include "platform/files.h"
 
@@ -49,10 +57,30 @@ inline void Put(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-// Sets a file's last-write time to the given age (negative: in the future).
+// Sets a file's or a folder's last-write time to the given age (negative: in
+// the future).
 inline void SetAge(const std::string& path, std::chrono::seconds age) {
+#ifdef _WIN32
+    // The C runtime's call behind last_write_time cannot open a folder:
+    // Win32 needs FILE_FLAG_BACKUP_SEMANTICS for that.
+    const HANDLE h = CreateFileW(PathFromUTF8(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path + " to set its time");
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{};
+    t.LowPart = now.dwLowDateTime;
+    t.HighPart = now.dwHighDateTime;
+    t.QuadPart -= static_cast<ULONGLONG>(age.count()) * 10'000'000ULL;  // 100 ns units
+    FILETIME then{t.LowPart, t.HighPart};
+    const bool ok = SetFileTime(h, nullptr, nullptr, &then) != 0;
+    CloseHandle(h);
+    if (!ok) throw std::runtime_error("cannot set the time of " + path);
+#else
     const auto now = std::filesystem::file_time_type::clock::now();
     std::filesystem::last_write_time(PathFromUTF8(path), now - age);
+#endif
 }
 
 }  // namespace tidewell::platform::testutil

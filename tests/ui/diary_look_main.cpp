@@ -14,6 +14,7 @@
 #include "ui/app.h"
 #include "ui/tab_diary.h"
 #include "ui/tab_nutrients.h"
+#include "ui/tab_settings.h"
 #include "ui/tabs.h"
 #include "window_shot.h"
 
@@ -112,5 +113,24 @@ int main(int argc, char** argv) {
                                   "Zabilježi podmjenu vode")
         ->OnTapped();
     ok = save(*fa, dir + "/diary-pick-hr-night.png") && ok;
+    if (auto d = app->Window()->CurrentDialog()) d->Hide();
+
+    // Deleting the aquarium with the month of entries: the question says
+    // how many, and the diary page keeps them under the name, restorable.
+    app->Services().settings.Record().Theme = settings::ThemeMode::Day;
+    app->Services().language.Set("en-GB");
+    const int settingsPage = app->PageIndex("tab.settings");
+    ui::testing::TabsOf(*app)->SelectIndex(settingsPage);
+    auto& settingsTab = ui::testing::PageOf<ui::SettingsTab>(*app);
+    settingsTab.tankList->SelectRow(0);
+    Driver::Find<toolkit::Button>(ui::testing::PageContent(*app, settingsPage), "Delete")->OnTapped();
+    ok = save(*fa, dir + "/diary-delete-tank-en-day.png") && ok;
+    if (auto d = std::dynamic_pointer_cast<toolkit::Dialog>(app->Window()->CurrentDialog())) {
+        if (d->OnAnswer) d->OnAnswer(true);
+        d->Hide();
+    }
+    ui::testing::TabsOf(*app)->SelectIndex(page);
+    tab.tankSel->SetSelected("Living room (deleted)");
+    ok = save(*fa, dir + "/diary-deleted-tank-en-day.png") && ok;
     return ok ? 0 : 1;
 }

@@ -164,6 +164,7 @@ TEST_F(DiaryTest, ADeletedAquariumsDiaryStaysReachableAndTheAquariumCanBeRestore
     ASSERT_TRUE(driver->Choose(*Diary().tankSel, "Living room (deleted)"));
     EXPECT_EQ(Rows().size(), 4u);
     EXPECT_THAT(Shown(), Contains("This aquarium was deleted in the settings; its diary is kept."));
+    EXPECT_THAT(Shown(), Contains("Living room (deleted) · NO3 (mg/L)"));
     EXPECT_EQ(Stored("t-1"), before);
 
     Tap("Restore aquarium");

@@ -73,6 +73,20 @@ public:
                 static_cast<int>(d["size"][1])};
     }
 
+    // Whether every pixel that differs lies in one upright run at most two
+    // pixels wide and as tall as a line of text: a caret's place.
+    static bool caretOnly(const Picture& a, const Picture& b) {
+        int left = a.area.x + a.area.w, right = -1, top = a.area.y + a.area.h, bottom = -1;
+        for (int y = a.area.y; y < a.area.y + a.area.h; ++y) {
+            for (int x = a.area.x; x < a.area.x + a.area.w; ++x) {
+                if (a.At(x, y) == b.At(x, y)) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        return right >= 0 && right - left < 2 && bottom - top < 40;
+    }
+
     // The program draws as it would after input, once more: nothing on the
     // screen may change (what was shown was the settled picture).
     void checkSettled(const Picture& shown, const std::string& what) {
@@ -83,6 +97,10 @@ public:
         std::this_thread::sleep_for(50ms);
         Picture again = x_.Grab(shown.area);
         long n = again.Differing(shown);
+        // A text caret that turned on or off between the two pictures is the
+        // blinking's own timed change, not a picture left unsettled by the
+        // input: a difference no wider than a caret is let through.
+        if (n > 0 && caretOnly(shown, again)) n = 0;
         if (n > 0) {
             fail("%s: the picture on the screen was not the settled one (%ld pixels changed when drawn again)",
                  what.c_str(), n);

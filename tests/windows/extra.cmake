@@ -20,6 +20,15 @@ add_executable(tests_update "${CMAKE_CURRENT_SOURCE_DIR}/update/fetch_windows_te
 target_link_libraries(tests_update PRIVATE tidewell_update GTest::gtest_main)
 target_include_directories(tests_update PRIVATE "${CMAKE_SOURCE_DIR}/src")
 
+# The installer's licence page (no Wine needed): the program's licence and
+# that of every work built into tidewell.exe, at the version built.
+if(TIDEWELL_SETUP_LICENCE)
+  add_test(NAME windows_installer_licence
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/licence_test.sh" "${TIDEWELL_SETUP_LICENCE}"
+            "${TIDEWELL_WIN_PREFIX}/SOURCES.txt" "${CMAKE_SOURCE_DIR}/resources/licenses")
+  set_tests_properties(windows_installer_licence PROPERTIES TIMEOUT 60)
+endif()
+
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   return()
 endif()

@@ -105,7 +105,7 @@ install(FILES "${gen_dir}/${TIDEWELL_APPSTREAM_ID}.metainfo.xml" DESTINATION "${
 file(GLOB screenshots CONFIGURE_DEPENDS "${linux_dir}/screenshots/*.png")
 install(FILES ${screenshots} DESTINATION "${CMAKE_INSTALL_DATADIR}/tidewell/screenshots")
 install(FILES "${gen_dir}/tidewell.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-install(FILES "${gen_dir}/copyright" "${gen_dir}/changelog.Debian.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES "${gen_dir}/copyright" "${gen_dir}/changelog.Debian.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tidewell")
 
 # The Debian package: `cmake --build build --target package` (or cpack -G DEB
 # in the build folder) makes tidewell_<version>-<revision>_<arch>.deb,

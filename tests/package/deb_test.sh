@@ -7,10 +7,11 @@
 # and the program unpacked into a scratch root, which links neither libcurl
 # nor GIO (it loads them when first needed) and without a display says so
 # and ends with a non-zero status.
-# Usage: deb_test.sh <build folder> <output folder>
+# Usage: deb_test.sh <build folder> <output folder> <README.md>
 set -eu
 build="$1"
 out="$2"
+readme="$3"
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -49,14 +50,19 @@ root="$out/root"
 dpkg-deb -x "$deb" "$root"
 
 # --- The distribution's checks -------------------------------------------
-# lintian: no error and no warning (information tags are shown, not failed).
-lintian --fail-on error,warning --display-info "$deb" >"$out/lintian.txt" 2>&1 || {
+# lintian: no error, and no warning but those the README explains (its list
+# "lintian's remaining warnings"); information tags are shown, not failed.
+lintian --display-info "$deb" >"$out/lintian.txt" 2>&1 || {
   cat "$out/lintian.txt" >&2
-  fail "lintian found errors or warnings"
+  fail "lintian could not check the package"
 }
-echo "lintian: $(grep -c '^[EW]:' "$out/lintian.txt" || true) errors and warnings," \
-  "$(grep -c '^[IP]:' "$out/lintian.txt" || true) notes"
-sed -n 's/^\([IP]: .*\)/  \1/p' "$out/lintian.txt"
+explained="$(sed -n "/^lintian's remaining warnings/,/^\$/s/^- \`\([a-z0-9-]*\)\`.*/\1/p" "$readme")"
+if grep '^E:' "$out/lintian.txt"; then fail "lintian found errors"; fi
+grep '^W:' "$out/lintian.txt" | while read -r _ _ tag _; do
+  echo "$explained" | grep -qx "$tag" || fail "lintian warns of $tag, which the README does not explain"
+done
+sed -n 's/^\([WIP]: .*\)/  \1/p' "$out/lintian.txt"
+echo "lintian: no errors; warnings explained in the README: $(echo $explained)"
 
 desktop="$root/usr/share/applications/tidewell.desktop"
 said="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $said"

@@ -5,7 +5,8 @@
 # rather than passing with less checked.
 if(TARGET tidewell AND NOT WIN32)
   add_test(NAME package_deb
-    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/deb_test.sh" "${CMAKE_BINARY_DIR}" "${CMAKE_BINARY_DIR}/package-test")
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/deb_test.sh" "${CMAKE_BINARY_DIR}" "${CMAKE_BINARY_DIR}/package-test"
+            "${CMAKE_SOURCE_DIR}/README.md")
   set_tests_properties(package_deb PROPERTIES TIMEOUT 600)
 endif()
 

@@ -36,7 +36,7 @@ endif()
 # The executable itself: system DLLs only, icon, version and manifest inside.
 add_test(NAME windows_exe
   COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/exe_test.sh" "$<TARGET_FILE:tidewell>" "${TIDEWELL_WINEPREFIX}"
-          "${PROJECT_VERSION}" "${TIDEWELL_BUILD_NUMBER}")
+          "${PROJECT_VERSION}" "${TIDEWELL_BUILD_NUMBER}" "${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico")
 set_tests_properties(windows_exe PROPERTIES TIMEOUT 60 LABELS wine FIXTURES_REQUIRED wine_prefix)
 add_test(NAME windows_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd /c exit 0)
 set_tests_properties(windows_prefix PROPERTIES TIMEOUT 300 LABELS wine FIXTURES_SETUP wine_prefix)

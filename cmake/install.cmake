@@ -15,7 +15,7 @@ file(MAKE_DIRECTORY "${gen_dir}")
 set(generated "")
 
 # The Debian changelog names the package's version and the release's date,
-# which the package and the AppStream data take from it; its upstream part
+# which the package and the AppStream data take from it; its upstream version
 # must be the program's version, so a new version needs a new entry.
 file(STRINGS "${linux_dir}/changelog.in" changelog_lines)
 list(GET changelog_lines 0 changelog_head)

@@ -26,7 +26,8 @@ function(tidewell_fast_test_build target)
   target_precompile_headers(${target} PRIVATE
     <gtest/gtest.h> <gmock/gmock.h>
     <algorithm> <functional> <map> <memory> <optional> <set> <string> <string_view> <vector>)
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+  # Without the optimiser _FORTIFY_SOURCE only warns, in every test file.
+  target_compile_options(${target} PRIVATE "$<$<NOT:$<CONFIG:Debug>>:-O0;-U_FORTIFY_SOURCE>")
   # ccache caches sources built with a precompiled header only when told to
   # hash the header's defines and to leave out its time stamps.
   if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")

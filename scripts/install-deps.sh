@@ -27,8 +27,11 @@ packages=(
   g++-mingw-w64-x86-64-posix dpkg-dev tcl wine64 xdotool nsis
   # the start-up benchmark's runner
   python3
-  # the Debian package (CPack reads the program's libraries with file and dpkg-shlibdeps)
-  file
+  # the Debian package (CPack reads the program's libraries with file and
+  # dpkg-shlibdeps), its menu icons drawn from the vector icon, and the
+  # distribution's checks of it: lintian, the desktop entry, the AppStream
+  # data, the copyright file (python3-debian) and the manual page
+  file librsvg2-bin lintian desktop-file-utils appstream python3-debian man-db
   # fuzz targets (libFuzzer with sanitisers)
   clang libclang-rt-14-dev
 )

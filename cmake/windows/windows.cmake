@@ -57,15 +57,28 @@ function(tidewell_windows_installer target)
   set(script "${CMAKE_SOURCE_DIR}/packaging/windows/installer.nsi")
   set(stripped "${CMAKE_BINARY_DIR}/installer/tidewell.exe")
   set(setup "${CMAKE_BINARY_DIR}/tidewell-${PROJECT_VERSION}-setup.exe")
+  # The licence page: the program's licence and those of the works compiled
+  # into tidewell.exe, quoted from the texts the About page shows.
+  set(licence_template "${CMAKE_SOURCE_DIR}/packaging/windows/licence.txt.in")
+  set(licence "${CMAKE_BINARY_DIR}/installer/licence.txt")
+  add_custom_command(
+    OUTPUT "${licence}"
+    COMMAND "${CMAKE_COMMAND}" "-DTEMPLATE=${licence_template}" "-DOUTPUT=${licence}"
+            "-DLICENSES=${CMAKE_SOURCE_DIR}/resources/licenses" "-DHOST=${TIDEWELL_HOST}" -DBOM=ON
+            -P "${CMAKE_SOURCE_DIR}/cmake/licence_texts.cmake"
+    DEPENDS "${licence_template}" "${CMAKE_SOURCE_DIR}/cmake/licence_texts.cmake"
+            "${CMAKE_SOURCE_DIR}/resources/licenses/LICENSE.txt" "${CMAKE_SOURCE_DIR}/resources/licenses/THIRD_PARTY.txt"
+    VERBATIM)
   add_custom_command(
     OUTPUT "${setup}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/installer"
     COMMAND "${CMAKE_STRIP}" -o "${stripped}" "$<TARGET_FILE:${target}>"
     COMMAND "${TIDEWELL_MAKENSIS}" -V2 -NOCD -INPUTCHARSET UTF8 "-DVERSION=${PROJECT_VERSION}" "-DPROGRAM=${stripped}"
-            "-DICON=${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico" "-DOUTFILE=${setup}" "${script}"
-    DEPENDS ${target} "${script}" "${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico"
+            "-DICON=${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico" "-DLICENCE=${licence}" "-DOUTFILE=${setup}" "${script}"
+    DEPENDS ${target} "${script}" "${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico" "${licence}"
     COMMENT "Building the installer tidewell-${PROJECT_VERSION}-setup.exe"
     VERBATIM)
   add_custom_target(installer ALL DEPENDS "${setup}")
   set(TIDEWELL_SETUP "${setup}" PARENT_SCOPE)
+  set(TIDEWELL_SETUP_LICENCE "${licence}" PARENT_SCOPE)
 endfunction()

@@ -6,8 +6,9 @@
 ; settings and diary in %APPDATA%\Tidewell are never touched.
 ;
 ; Built by the CMake target "installer"; it defines VERSION, PROGRAM (the
-; stripped tidewell.exe), ICON and OUTFILE:
-;   makensis -DVERSION=1.0.0 -DPROGRAM=... -DICON=... -DOUTFILE=... installer.nsi
+; stripped tidewell.exe), ICON, LICENCE (the licence page's text: the
+; program's licence and those of the works inside it) and OUTFILE:
+;   makensis -DVERSION=1.0.0 -DPROGRAM=... -DICON=... -DLICENCE=... -DOUTFILE=... installer.nsi
 ; Silent use: setup.exe /S /CurrentUser | /AllUsers [/D=folder]
 
 Unicode true
@@ -40,6 +41,7 @@ BrandingText "${APP} ${VERSION}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tidewell.exe"
 
+!insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES

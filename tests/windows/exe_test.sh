@@ -2,12 +2,13 @@
 # What tidewell.exe carries and needs: a Windows GUI program whose every DLL
 # is one of the system's (found in Wine's system32), with the icon, the
 # version and the manifest among its resources.
-# Usage: exe_test.sh <tidewell.exe> <wine prefix> <version> <build number>
+# Usage: exe_test.sh <tidewell.exe> <wine prefix> <version> <build number> <tidewell.ico>
 set -eu
 exe="$1"
 system32="$2/drive_c/windows/system32"
 version="$3"
 build="$4"
+ico="$5"
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -32,4 +33,8 @@ for expected in '"GLFW_ICON" 14 /\* RT_GROUP_ICON \*/' "FILEVERSION $major, $min
   '^1 24 /\* RT_MANIFEST \*/'; do
   echo "$resources" | grep -q "$expected" || fail "no resource line matching: $expected"
 done
-echo "icon, version $version.$build and manifest present"
+# Every size of the icon file, so that Windows never scales one itself.
+sizes="$(od -An -tu2 -j4 -N2 --endian=little "$ico" | tr -d ' ')"
+icons="$(echo "$resources" | grep -c ' 3 /\* RT_ICON \*/' || true)"
+[ "$icons" = "$sizes" ] || fail "the program carries $icons icon pictures, $ico has $sizes"
+echo "icon ($icons sizes), version $version.$build and manifest present"

@@ -20,6 +20,15 @@ add_executable(tests_update "${CMAKE_CURRENT_SOURCE_DIR}/update/fetch_windows_te
 target_link_libraries(tests_update PRIVATE tidewell_update GTest::gtest_main)
 target_include_directories(tests_update PRIVATE "${CMAKE_SOURCE_DIR}/src")
 
+# The installer's licence page (no Wine needed): the program's licence and
+# that of every work built into tidewell.exe, at the version built.
+if(TIDEWELL_SETUP_LICENCE)
+  add_test(NAME windows_installer_licence
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/licence_test.sh" "${TIDEWELL_SETUP_LICENCE}"
+            "${TIDEWELL_WIN_PREFIX}/SOURCES.txt" "${CMAKE_SOURCE_DIR}/resources/licenses")
+  set_tests_properties(windows_installer_licence PROPERTIES TIMEOUT 60)
+endif()
+
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   return()
 endif()
@@ -27,7 +36,7 @@ endif()
 # The executable itself: system DLLs only, icon, version and manifest inside.
 add_test(NAME windows_exe
   COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/exe_test.sh" "$<TARGET_FILE:tidewell>" "${TIDEWELL_WINEPREFIX}"
-          "${PROJECT_VERSION}" "${TIDEWELL_BUILD_NUMBER}")
+          "${PROJECT_VERSION}" "${TIDEWELL_BUILD_NUMBER}" "${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico")
 set_tests_properties(windows_exe PROPERTIES TIMEOUT 60 LABELS wine FIXTURES_REQUIRED wine_prefix)
 add_test(NAME windows_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd /c exit 0)
 set_tests_properties(windows_prefix PROPERTIES TIMEOUT 300 LABELS wine FIXTURES_SETUP wine_prefix)

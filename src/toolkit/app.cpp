@@ -78,6 +78,37 @@ struct Application::Impl {
     int settling = 0;
     // When the caret is next shown or hidden; none while not blinking.
     std::optional<std::chrono::steady_clock::time_point> wakeAt;
+    // The timers of After, and how far PassTime has moved the clock.
+    struct Timer {
+        int64_t id;
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> fn;
+    };
+    std::vector<Timer> timers;
+    int64_t lastTimer = 0;
+    std::chrono::steady_clock::duration passed{};
+    std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now() + passed; }
+    std::optional<std::chrono::steady_clock::time_point> nextTimer() const {
+        std::optional<std::chrono::steady_clock::time_point> out;
+        for (const auto& t : timers)
+            if (!out || t.due < *out) out = t.due;
+        return out;
+    }
+    // Runs the timers due by now; gives how many ran.
+    int runTimers() {
+        const auto at = now();
+        std::vector<std::function<void()>> due;
+        for (auto it = timers.begin(); it != timers.end();) {
+            if (it->due <= at) {
+                due.push_back(std::move(it->fn));
+                it = timers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& fn : due) fn();
+        return static_cast<int>(due.size());
+    }
     FrameCounts frames;
     URLOpener urlOpener;
 };
@@ -186,10 +217,16 @@ void Application::Run() {
     using clock = std::chrono::steady_clock;
     while (!impl_->quit && impl_->windowOpen && !impl_->backend->ShouldClose() && !impl_->window->Closed()) {
         double timeout = -1;
-        if (impl_->framePending || impl_->backend->InputQueued())
+        if (impl_->framePending || impl_->backend->InputQueued()) {
             timeout = 0;
-        else if (impl_->wakeAt)
-            timeout = std::max(0.0, std::chrono::duration<double>(*impl_->wakeAt - clock::now()).count());
+        } else {
+            if (impl_->wakeAt)
+                timeout = std::max(0.0, std::chrono::duration<double>(*impl_->wakeAt - clock::now()).count());
+            if (const auto timer = impl_->nextTimer()) {
+                const double until = std::max(0.0, std::chrono::duration<double>(*timer - impl_->now()).count());
+                timeout = timeout < 0 ? until : std::min(timeout, until);
+            }
+        }
         impl_->backend->WaitEvents(timeout);
         if (impl_->quit) break;
         turn(impl_->wakeAt && clock::now() >= *impl_->wakeAt - std::chrono::milliseconds(2));
@@ -200,8 +237,9 @@ void Application::Run() {
 bool Application::turn(bool blinkDue) {
     // Input is drawn until the picture settles.
     if (impl_->backend->InputArrived()) RequestFrame();
-    // What the posted functions change asks for its own frames.
+    // What the posted functions and the timers change asks for its own frames.
     RunQueued();
+    impl_->runTimers();
     if (!impl_->framePending && !blinkDue) return false;
     RenderFrame();
     return true;
@@ -282,6 +320,25 @@ void Application::Do(std::function<void()> fn) {
         impl_->tasks.push_back(std::move(fn));
     }
     impl_->backend->Wake();
+}
+
+int64_t Application::After(double seconds, std::function<void()> fn) {
+    if (!fn) return 0;
+    const auto due = impl_->now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(std::max(0.0, seconds)));
+    impl_->timers.push_back({++impl_->lastTimer, due, std::move(fn)});
+    return impl_->lastTimer;
+}
+
+void Application::Cancel(int64_t timer) {
+    auto& t = impl_->timers;
+    t.erase(std::remove_if(t.begin(), t.end(), [timer](const Impl::Timer& x) { return x.id == timer; }), t.end());
+}
+
+int Application::PassTime(double seconds) {
+    impl_->passed += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(std::max(0.0, seconds)));
+    return impl_->runTimers();
 }
 
 int Application::RunQueued() {

@@ -80,6 +80,14 @@ public:
     // Queues fn to run on the event thread, in order, and wakes the loop.
     // Safe from any thread.
     void Do(std::function<void()> fn);
+    // Runs fn once on the event thread when `seconds` have passed; the loop
+    // sleeps until then (event thread). Gives a number for Cancel.
+    int64_t After(double seconds, std::function<void()> fn);
+    void Cancel(int64_t timer);
+    // Lets the application's clock run `seconds` ahead at once and runs the
+    // timers that fall due, for tests and benchmarks that drive the loop
+    // themselves; gives how many ran (event thread).
+    int PassTime(double seconds);
     // Runs the queued functions now; gives how many ran (event thread).
     int RunQueued();
     bool OnEventThread() const;

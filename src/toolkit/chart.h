@@ -1,5 +1,5 @@
 // A chart of values over calendar time: lines and steps (with gaps), points,
-// marks on the time axis and hover places, drawn over round ticks, with a
+// marks on the time axis, bands of values and hover places, drawn over round ticks, with a
 // legend and a readout of what the mouse is over. The geometry (ticks,
 // positions, paths, what the mouse is over) is computed by the pure
 // functions at the end, so tests check it without drawing.
@@ -29,6 +29,7 @@ enum class ChartShape {
     MarksUp,    // small triangles under the plot, pointing up (the value is not used)
     MarksDown,  // the same, pointing down
     Hover,      // not drawn: places the readout can show
+    Band,       // a wash across the plot between the values of its first two points (their X is not used)
 };
 
 struct ChartPoint {

@@ -43,6 +43,9 @@ void symbol(ImDrawList* dl, ChartShape shape, ImVec2 p, float s, ImU32 col, ImU3
                                   ImVec2(p.x, p.y + s * 0.55f), col);
             break;
         case ChartShape::Hover: break;
+        case ChartShape::Band:
+            dl->AddRectFilled(ImVec2(p.x - s, p.y - s * 0.5f), ImVec2(p.x + s, p.y + s * 0.5f), col & 0x40FFFFFFu);
+            break;
     }
 }
 
@@ -149,6 +152,18 @@ void drawSeries(const ChartFrame& f) {
         ClipTo plotClip(true, {plot.X, plot.Y - p.u(6), plot.W, plot.H + p.u(6)});
         const ImDrawListFlags flags = dl->Flags;
         dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;  // no seams between the wash's pieces
+        // Bands lie under everything, edged by thin lines.
+        for (const auto& s : f.ch.Series()) {
+            if (s.Shape != ChartShape::Band || s.Points.size() < 2) continue;
+            const double a = s.Points[0].Y, b = s.Points[1].Y;
+            if (!std::isfinite(a) || !std::isfinite(b)) continue;
+            const float top = std::max(plot.Y, l.PY(std::max(a, b))), bottom = std::min(base, l.PY(std::min(a, b)));
+            if (bottom <= top) continue;
+            const RGBA c = p.color(s.Color);
+            dl->AddRectFilled(ImVec2(plot.X, top), ImVec2(plot.X + plot.W, bottom), u32(faded(c, 0.14f)));
+            for (const float y : {top, bottom})
+                dl->AddLine(ImVec2(plot.X, y), ImVec2(plot.X + plot.W, y), u32(faded(c, 0.45f)), p.u(1.0f));
+        }
         for (const auto& s : f.ch.Series()) {
             if (!s.Fill) continue;
             const ImU32 wash = u32(faded(p.color(s.Color), 0.12f));

@@ -26,7 +26,7 @@ namespace {
 struct Effect {
     bool touches = false;  // the event concerns the parameter
     Known after;
-    bool assumedZero = false;
+    bool newWaterUnknown = false;
 };
 
 Effect apply(const Event& e, const Nutrient& param, Known c) {
@@ -47,11 +47,14 @@ Effect apply(const Event& e, const Nutrient& param, Known c) {
         case Kind::WaterChange: {
             out.touches = true;
             const double f = std::clamp(e.Percent / 100.0, 0.0, 1.0);
-            out.assumedZero = !has && f > 0;
+            if (!has && f > 0) {
+                // Water of unknown content came in: what is in the tank is unknown too.
+                out.after = Known::Unknown();
+                out.newWaterUnknown = c.OK;
+                return out;
+            }
             const domain::KnownResult r = domain::WaterChange(c, Known::Of(has ? it->second : 0.0), f);
             out.after = r.err ? Known::Unknown() : r.value;
-            // Only an estimate that the new water's value entered can rest on the assumption.
-            if (!out.after.OK) out.assumedZero = false;
             return out;
         }
     }
@@ -106,9 +109,10 @@ Series Estimate(std::span<const Event> events, const Nutrient& param, Stamp from
         const Effect eff = apply(e, param, before);
         c = eff.touches ? eff.after : before;
         t = at;
+        if (eff.newWaterUnknown) s.UnknownSince = e.At;
+        if (c.OK) s.UnknownSince.reset();
         if (!eff.touches || !started) continue;
-        s.Steps.push_back(Step{i, e.At, e.Kind, before, eff.after, eff.assumedZero});
-        s.AssumedZero = s.AssumedZero || eff.assumedZero;
+        s.Steps.push_back(Step{i, e.At, e.Kind, before, eff.after, eff.newWaterUnknown});
     }
     if (!started) {
         c = decay(c, u, fromAt - t);

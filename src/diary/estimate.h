@@ -19,7 +19,7 @@ struct Step {
     diary::Kind Kind = Kind::Dose;
     domain::Known Before;       // the estimate just before the event
     domain::Known After;        // just after: with the dose, after the change, or what was measured
-    bool AssumedZero = false;   // a water change whose new-water value was not known and counted as 0
+    bool NewWaterUnknown = false;  // a water change whose new water's value was not recorded made a known estimate unknown
 
     // A measurement: what the test found minus what was estimated, when both
     // are known; what the plants took up beyond the uptake already subtracted
@@ -35,14 +35,17 @@ struct Series {
     domain::Known Start;         // the estimate at From
     std::vector<Step> Steps;     // events from From to To that touch the parameter, in time order
     domain::Known End;           // the estimate at To
-    bool AssumedZero = false;    // a step from From to To counted an unknown new-water value as 0
+    // The wall-clock time of the water change since which the estimate has
+    // been unknown at To, its new water's value not recorded (before From too).
+    std::optional<Stamp> UnknownSince;
 };
 
 // The estimate of param from From to To. The events must be in the order of
 // Earlier. It is unknown until the first measurement of param; a measurement
 // sets it to what was measured; a dose adds its value; a water change of
-// fraction f with new water at n gives c · (1 − f) + f · n, an unknown n
-// counting as 0; between events the daily uptake is subtracted over the time
+// fraction f with new water at n gives c · (1 − f) + f · n, and makes it
+// unknown when n was not recorded (until the next measurement); between
+// events the daily uptake is subtracted over the time
 // that passed (events' moments, so days of 23 and 25 hours count as such).
 // From and To are wall-clock times; their offsets from UTC, when not given,
 // are those of the event just before each (or of the first event).

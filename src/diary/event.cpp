@@ -8,20 +8,52 @@
 
 namespace tidewell::diary {
 
+const std::vector<ParamInfo>& AllParams() {
+    static const std::vector<ParamInfo> params = {
+        {"NO3", "mg/L", true}, {"PO4", "mg/L", true}, {"K", "mg/L", true},  {"Fe", "mg/L", true},
+        {"Mg", "mg/L", true},  {"Ca", "mg/L", true},  {"GH", "dGH", true},  {"KH", "dKH", true},
+        {"pH", "", false},     {"T", "°C", false},     {"EC", "µS/cm", false},
+    };
+    return params;
+}
+
+namespace {
+
+std::vector<Nutrient> names(bool estimatedOnly) {
+    std::vector<Nutrient> out;
+    for (const auto& p : AllParams())
+        if (p.Estimated || !estimatedOnly) out.push_back(p.Name);
+    return out;
+}
+
+const ParamInfo* infoOf(std::string_view param) {
+    for (const auto& p : AllParams())
+        if (p.Name == param) return &p;
+    return nullptr;
+}
+
+}  // namespace
+
 const std::vector<Nutrient>& Params() {
-    static const std::vector<Nutrient> params = {"NO3", "PO4", "K", "Fe", "Mg", "Ca", "GH", "KH"};
+    static const std::vector<Nutrient> params = names(true);
+    return params;
+}
+
+const std::vector<Nutrient>& MeasuredParams() {
+    static const std::vector<Nutrient> params = names(false);
     return params;
 }
 
 std::string ParamUnit(std::string_view param) {
-    if (param == "GH") return "dGH";
-    if (param == "KH") return "dKH";
-    return "mg/L";
+    const ParamInfo* p = infoOf(param);
+    return p ? p->Unit : "mg/L";
 }
 
-bool IsParam(std::string_view param) {
-    const auto& p = Params();
-    return std::find(p.begin(), p.end(), param) != p.end();
+bool IsParam(std::string_view param) { return infoOf(param) != nullptr; }
+
+bool IsEstimated(std::string_view param) {
+    const ParamInfo* p = infoOf(param);
+    return p && p->Estimated;
 }
 
 std::string_view KindName(Kind k) {
@@ -43,15 +75,33 @@ bool KindOf(std::string_view name, Kind& out) {
     return false;
 }
 
+namespace {
+
+// The minute a moment lies in, also before 1970.
+Stamp minuteOf(Stamp moment) { return moment >= 0 ? moment / kMinute : -((-moment + kMinute - 1) / kMinute); }
+
+int rank(Kind k) {
+    switch (k) {
+        case Kind::Measurement: return 0;
+        case Kind::WaterChange: return 1;
+        case Kind::Dose: return 2;
+    }
+    return 2;
+}
+
+}  // namespace
+
 bool Earlier(const Event& a, const Event& b) {
     const Stamp ia = Instant(a), ib = Instant(b);
-    return std::tie(ia, a.ID) < std::tie(ib, b.ID);
+    const Stamp ma = minuteOf(ia), mb = minuteOf(ib);
+    const int ra = rank(a.Kind), rb = rank(b.Kind);
+    return std::tie(ma, ra, ia, a.ID) < std::tie(mb, rb, ib, b.ID);
 }
 
 Values DoseValues(const domain::Amounts& amounts) {
     Values out;
     for (const auto& [nutrient, value] : amounts) {
-        if (IsParam(nutrient) && nutrient != "GH" && domain::finite(value) && value != 0) out[nutrient] = value;
+        if (IsEstimated(nutrient) && nutrient != "GH" && domain::finite(value) && value != 0) out[nutrient] = value;
     }
     const auto get = [&](const char* n) {
         const auto it = amounts.find(n);

@@ -16,11 +16,28 @@ namespace tidewell::diary {
 
 using domain::Nutrient;
 
-// The parameters a diary follows, in display order: those a test kit reads.
+// A parameter the diary keeps: its stored name, its unit, and whether it is
+// estimated between tests (what doses add and water changes dilute) or only
+// measured (pH, temperature, conductivity).
+struct ParamInfo {
+    Nutrient Name;
+    std::string Unit;  // empty for pH
+    bool Estimated = true;
+};
+// Every parameter in display order, the estimated ones first: the one list
+// that the forms, the store's readers and an export take their columns from.
+const std::vector<ParamInfo>& AllParams();
+// The names of the estimated parameters, in display order.
 const std::vector<Nutrient>& Params();
-// "dGH" for GH, "dKH" for KH, "mg/L" for the rest.
+// The names of every parameter a test can read: Params(), then the
+// measured-only ones ("pH", "T" in °C, "EC" in µS/cm).
+const std::vector<Nutrient>& MeasuredParams();
+// The parameter's unit: "dGH" for GH, "dKH" for KH, "°C", "µS/cm", none for
+// pH, "mg/L" for the rest.
 std::string ParamUnit(std::string_view param);
+// A parameter of AllParams(); an estimated one.
 bool IsParam(std::string_view param);
+bool IsEstimated(std::string_view param);
 
 enum class Kind { Dose, WaterChange, Measurement };
 
@@ -52,8 +69,9 @@ struct Event {
 // moments do neither.
 inline Stamp Instant(const Event& e) { return e.At - e.Offset; }
 
-// Orders by moment, then by ID, so events at the same minute keep the order
-// in which they were recorded.
+// The order of events: by the minute of their moment; within a minute a
+// measurement first (the water is tested before it is dosed), then water
+// changes, then doses; then by moment, then by ID (the order of recording).
 bool Earlier(const Event& a, const Event& b);
 
 // What a dose adds in the diary's parameters, from the calculators' amounts

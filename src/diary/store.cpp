@@ -123,7 +123,13 @@ CREATE TABLE deleted_tanks (
   name TEXT NOT NULL,
   net_l REAL NOT NULL
 ) WITHOUT ROWID;
-PRAGMA user_version = 2;
+CREATE TABLE source_water (
+  tank_id TEXT NOT NULL,
+  param TEXT NOT NULL,
+  value REAL NOT NULL,
+  PRIMARY KEY (tank_id, param)
+) WITHOUT ROWID;
+PRAGMA user_version = 3;
 )sql";
 
 // Version 1 kept local wall-clock seconds in "at"; version 2 keeps the
@@ -135,6 +141,16 @@ CREATE TABLE deleted_tanks (
   tank_id TEXT PRIMARY KEY,
   name TEXT NOT NULL,
   net_l REAL NOT NULL
+) WITHOUT ROWID;
+)sql";
+
+// Version 3 adds each aquarium's source water: the usual values of its new water.
+constexpr const char* kToV3 = R"sql(
+CREATE TABLE source_water (
+  tank_id TEXT NOT NULL,
+  param TEXT NOT NULL,
+  value REAL NOT NULL,
+  PRIMARY KEY (tank_id, param)
 ) WITHOUT ROWID;
 )sql";
 
@@ -152,6 +168,7 @@ constexpr const char* kSelectValues =
     "SELECT v.event_id, v.param, v.value FROM event_values v JOIN events e ON e.id = v.event_id "
     "WHERE e.tank_id = ?1";
 constexpr const char* kSelectUptake = "SELECT param, per_day FROM uptake WHERE tank_id = ?1";
+constexpr const char* kSelectSourceWater = "SELECT param, value FROM source_water WHERE tank_id = ?1";
 
 // --- opening and checking a file ------------------------------------------------------
 
@@ -162,7 +179,7 @@ bool damagedCode(int rc) {
 
 enum class State {
     Fresh,      // an empty database: the first change lays out the tables
-    Older,      // a diary of version 1, brought to this version before the first change
+    Older,      // a diary of an earlier version, brought to this version before the first change
     Ours,       // a diary of this version
     Newer,      // written by a newer version
     Damaged,    // not a database, corrupt, or a database that is not a diary
@@ -180,7 +197,7 @@ State unreadable(int rc) {
     return damagedCode(rc) ? State::Damaged : State::Unusable;
 }
 
-State inspect(sqlite3* db) {
+State inspect(sqlite3* db, int64_t* versionOut = nullptr) {
     int64_t version = 0;
     {
         Stmt s(db, "PRAGMA user_version");
@@ -188,6 +205,7 @@ State inspect(sqlite3* db) {
         if (rc != SQLITE_ROW) return unreadable(rc);
         version = s.integer(0);
     }
+    if (versionOut) *versionOut = version;
     if (version > CurrentSchemaVersion) return State::Newer;
     if (version < 0) return State::Damaged;
     if (version == 0) {
@@ -213,7 +231,11 @@ State inspect(sqlite3* db) {
         Stmt s(db, kSelectDeleted);
         if (!s.ok()) return busyCode(s.rc()) ? State::Busy : State::Damaged;
     }
-    return v1 ? State::Older : State::Ours;
+    if (version >= 3) {
+        Stmt s(db, kSelectSourceWater);
+        if (!s.ok()) return busyCode(s.rc()) ? State::Busy : State::Damaged;
+    }
+    return version < CurrentSchemaVersion ? State::Older : State::Ours;
 }
 
 sqlite3* openDB(const std::string& path, int flags) {
@@ -306,16 +328,9 @@ bool insertValues(sqlite3* db, int64_t id, const Values& values) {
     return s.ok();
 }
 
-// Brings a version-1 diary to version 2 in one transaction: every event's
-// wall-clock time becomes its moment and the offset the time zone's rules
-// give for it. Nothing changes unless all of it does.
-bool migrateFromV1(sqlite3* db) {
-    Transaction tx(db);
-    if (!tx.began()) return false;
-    {
-        Stmt v(db, "PRAGMA user_version");
-        if (v.step() != SQLITE_ROW || v.integer(0) != 1) return false;  // another copy did it meanwhile
-    }
+// Version 1 to 2: every event's wall-clock time becomes its moment and the
+// offset the time zone's rules give for it.
+bool fromV1(sqlite3* db) {
     if (!exec(db, kToV2)) return false;
     std::vector<std::pair<int64_t, Stamp>> times;
     {
@@ -331,7 +346,21 @@ bool migrateFromV1(sqlite3* db) {
         if (!upd.done()) return false;
         upd.reset();
     }
-    return exec(db, "PRAGMA user_version = 2") && tx.commit();
+    return true;
+}
+
+// Brings a diary of an earlier version to this one in one transaction.
+// Nothing changes unless all of it does.
+bool migrate(sqlite3* db, int64_t from) {
+    Transaction tx(db);
+    if (!tx.began()) return false;
+    {
+        Stmt v(db, "PRAGMA user_version");
+        if (v.step() != SQLITE_ROW || v.integer(0) != from) return false;  // another copy did it meanwhile
+    }
+    if (from == 1 && !fromV1(db)) return false;
+    if (from <= 2 && !exec(db, kToV3)) return false;
+    return exec(db, "PRAGMA user_version = 3") && tx.commit();
 }
 
 }  // namespace
@@ -394,9 +423,10 @@ Opened Store::Open(const std::string& path) {
     // would, on closing, fold the file's log into a file about to be moved
     // aside, or remove it.
     State state = State::Unusable;
+    int64_t version = CurrentSchemaVersion;
     bool immutable = false;
     if (sqlite3* probe = openDB(path, SQLITE_OPEN_READONLY)) {
-        state = inspect(probe);
+        state = inspect(probe, &version);
         sqlite3_close(probe);
     }
     if (state == State::Busy) return busy();
@@ -405,7 +435,7 @@ Opened Store::Open(const std::string& path) {
         // rolled back before the file can be read, which takes a connection
         // that may write; so does setting up the index of a WAL file's log.
         if (sqlite3* probe = openDB(path, SQLITE_OPEN_READWRITE)) {
-            state = inspect(probe);
+            state = inspect(probe, &version);
             sqlite3_close(probe);
         }
     }
@@ -414,14 +444,14 @@ Opened Store::Open(const std::string& path) {
         // A file in WAL mode whose log index cannot be set up here (a
         // read-only folder or mount, a full disk): read as it is.
         if (sqlite3* probe = openImmutable(path)) {
-            state = inspect(probe);
+            state = inspect(probe, &version);
             sqlite3_close(probe);
             immutable = state != State::Unusable;
         }
     }
     if (state == State::Busy) return busy();
     st.tables_ = state == State::Ours || state == State::Newer || state == State::Older;
-    st.version_ = state == State::Older ? 1 : CurrentSchemaVersion;
+    st.version_ = state == State::Older ? version : CurrentSchemaVersion;
     switch (state) {
         case State::Damaged: {
             const auto backup = moveAside(path);
@@ -471,8 +501,8 @@ bool Store::prepareWriting() {
     checkpointEach_ = !useRollbackJournal(db_);
     if (checkpointEach_ && busyCode(sqlite3_extended_errcode(db_))) return false;
     if (!configureWritable(db_)) return false;
-    if (version_ == 1) {
-        if (!migrateFromV1(db_)) return false;
+    if (version_ < CurrentSchemaVersion) {
+        if (!migrate(db_, version_)) return false;
         version_ = CurrentSchemaVersion;
     }
     return true;
@@ -491,7 +521,8 @@ Err Store::writable() {
         db_ = openDB(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!db_) return fail();
         // Another running copy may have made it meanwhile.
-        const State state = inspect(db_);
+        int64_t version = CurrentSchemaVersion;
+        const State state = inspect(db_, &version);
         if (state == State::Newer) readOnly_ = codes::SCHEMA_UNSUPPORTED;
         if (state != State::Fresh && state != State::Ours && state != State::Older) {
             const Err err = state == State::Busy ? domain::StorageError(kInUse, path_) : fail();
@@ -500,7 +531,7 @@ Err Store::writable() {
             if (!readOnly_.empty()) db_ = openDB(path_, SQLITE_OPEN_READONLY);
             return err;
         }
-        version_ = state == State::Older ? 1 : CurrentSchemaVersion;
+        version_ = state == State::Older ? version : CurrentSchemaVersion;
         if (!prepareWriting()) {
             const Err err = fail();
             sqlite3_close(db_);
@@ -692,8 +723,10 @@ EventsResult Store::Events(const std::string& tankID) const {
         out.events.clear();
         out.err = busyCode(rc) ? domain::StorageError(kInUse, path_) : NewError(codes::STORAGE_UNAVAILABLE, "");
     }
-    // A version-1 file is ordered by wall-clock time; the moments decide.
-    if (version_ == 1) std::stable_sort(out.events.begin(), out.events.end(), Earlier);
+    // The file orders by moment; within a minute the kinds decide (and in a
+    // version-1 file, ordered by wall-clock time, the moments).
+    if (!std::is_sorted(out.events.begin(), out.events.end(), Earlier))
+        std::stable_sort(out.events.begin(), out.events.end(), Earlier);
     return out;
 }
 
@@ -711,6 +744,40 @@ std::vector<DeletedTank> Store::DeletedTanks() const {
     Stmt s(db_, kSelectDeleted);
     while (s.step() == SQLITE_ROW) out.push_back({s.text(0), s.text(1), s.real(2)});
     return out;
+}
+
+Values Store::SourceWater(const std::string& tankID) const {
+    Values out;
+    if (!db_ || !tables_ || version_ < 3) return out;
+    Stmt s(db_, kSelectSourceWater);
+    s.bind(1, tankID);
+    while (s.step() == SQLITE_ROW) {
+        const double v = s.real(1);
+        if (std::isfinite(v)) out[s.text(0)] = v;
+    }
+    return out;
+}
+
+Err Store::SetSourceWater(const std::string& tankID, const Values& values) {
+    for (const auto& [param, value] : values) {
+        if (param.empty() || !std::isfinite(value)) return NewError(codes::INVALID_NUMBER, "value");
+    }
+    if (tankID.empty()) return NewError(codes::INVALID_NUMBER, "value");
+    if (auto err = writable()) return err;
+    Transaction tx(db_);
+    if (!tx.began()) return fail();
+    Stmt del(db_, "DELETE FROM source_water WHERE tank_id = ?1");
+    del.bind(1, tankID);
+    if (!del.done()) return fail();
+    Stmt ins(db_, "INSERT INTO source_water (tank_id, param, value) VALUES (?1, ?2, ?3)");
+    for (const auto& [param, value] : values) {
+        ins.bind(1, tankID).bind(2, param).bind(3, value);
+        if (!ins.done()) return fail();
+        ins.reset();
+    }
+    if (!tx.commit()) return fail();
+    committed();
+    return std::nullopt;
 }
 
 std::map<Nutrient, double> Store::Uptake(const std::string& tankID) const {

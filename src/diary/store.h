@@ -22,8 +22,9 @@ namespace tidewell::diary {
 
 // Version of the database layout that this program writes (PRAGMA user_version).
 // 1: times as local wall-clock seconds; 2: moments (UTC) with the offset of
-// the wall clock at recording, and the aquariums deleted from the settings.
-inline constexpr int64_t CurrentSchemaVersion = 2;
+// the wall clock at recording, and the aquariums deleted from the settings;
+// 3: each aquarium's source water.
+inline constexpr int64_t CurrentSchemaVersion = 3;
 
 // The field of the error of a change or a read refused because another
 // program holds the file; trying again later may work.
@@ -123,14 +124,20 @@ public:
     // Sets one parameter's daily uptake; unknown or 0 clears it.
     domain::Err SetUptake(const std::string& tankID, const Nutrient& param, domain::Known perDay);
 
+    // The usual values of an aquarium's new water, where known: what a water
+    // change is filled in with.
+    Values SourceWater(const std::string& tankID) const;
+    // Replaces them whole; a parameter left out is not known.
+    domain::Err SetSourceWater(const std::string& tankID, const Values& values);
+
 private:
     explicit Store(std::string path);
 
     // The database for a change: created with its folder on the first one.
     domain::Err writable();
     domain::Err fail() const;
-    // Makes the file use a rollback journal and brings a version-1 diary to
-    // this version; false leaves the file as it was.
+    // Makes the file use a rollback journal and brings a diary of an earlier
+    // version to this one; false leaves the file as it was.
     bool prepareWriting();
     void committed() const;
 

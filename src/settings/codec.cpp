@@ -239,6 +239,7 @@ void members(R& s, F&& f) {
     f("mixes", s.Mixes);
     f("last_update_check", s.LastUpdateCheck, Presence::UnlessEmpty);
     f("skipped_version", s.SkippedVersion, Presence::UnlessEmpty);
+    f("diary_tank", s.DiaryTank, Presence::UnlessEmpty);
 }
 
 // The file's text of each value of a choice. A text that names none of them

@@ -97,6 +97,7 @@ struct Settings {
     std::vector<Mix> Mixes;                     // "mixes"
     Time LastUpdateCheck{};                     // "last_update_check": left out while zero
     std::string SkippedVersion;                 // "skipped_version": left out while empty
+    std::string DiaryTank;                      // "diary_tank": the aquarium the diary last showed; left out while empty
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

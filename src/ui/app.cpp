@@ -148,13 +148,30 @@ void App::Rebuild() {
     if (select >= 0 && select < static_cast<int>(tabs_->Items().size())) tabs_->SelectIndex(select);
 
     top_ = toolkit::NewVBox();
-    tabs_->OnSelected = [this](int) { RefreshTop(); };
+    tabs_->OnSelected = [this](int) {
+        RefreshTop();
+        tellShown();
+    };
     RefreshTop();
+    // The pages were built anew: the selected one is shown again.
+    shownPage_ = -1;
+    tellShown();
 
     window_->SetContent(toolkit::NewBorder(top_, nullptr, nullptr, nullptr, {tabs_}));
     window_->OnTypedKey = [this](toolkit::Key key) {
         if (key == toolkit::Key::F1) dialogs_.OpenHelp();
     };
+}
+
+void App::tellShown() {
+    const int at = tabs_ ? tabs_->SelectedIndex() : -1;
+    if (at == shownPage_) return;
+    const auto page = [this](int i) -> Tab* {
+        return i >= 0 && i < static_cast<int>(pages_.size()) ? pages_[static_cast<std::size_t>(i)].get() : nullptr;
+    };
+    if (Tab* before = page(shownPage_)) before->SetShown(false);
+    shownPage_ = at;
+    if (Tab* now = page(at)) now->SetShown(true);
 }
 
 void App::RefreshTop() {

@@ -63,6 +63,8 @@ private:
     ui::Services services_;
 
     std::vector<std::unique_ptr<Tab>> pages_;  // display order
+    int shownPage_ = -1;                       // the page last told it is shown
+    void tellShown();
     std::shared_ptr<toolkit::Tabs> tabs_;      // null before the first build
     std::shared_ptr<toolkit::Box> top_;        // header, banner, tank bar
     std::atomic<bool> busy_{false};            // true while Rebuild runs

@@ -24,16 +24,21 @@ std::string RecordedNote(const Services& s, const diary::Event& e) {
     return cat.Tp("diary.recorded", {{"tank", TankName(s, e.TankID)}, {"when", vm::WhenText(e.At, cat.Lang())}});
 }
 
-toolkit::WidgetPtr RecordLine(const Services& s, const std::string& buttonText, RecordFunc record) {
+toolkit::WidgetPtr RecordLine(const Services& s, const std::string& buttonText, RecordFunc record,
+                              bool dialogChooses) {
     auto note = toolkit::NewLabel("");
     note->SetImportance(toolkit::Importance::Low);
     std::weak_ptr<toolkit::Label> weakNote = note;
-    auto button = toolkit::NewButton(buttonText, [s, record = std::move(record), weakNote] {
-        WithAquarium(s, [s, record, weakNote](const std::string& tankID) {
+    auto button = toolkit::NewButton(buttonText, [s, record = std::move(record), weakNote, dialogChooses] {
+        auto withTank = [s, record, weakNote](const std::string& tankID) {
             record(tankID, [s, weakNote](const diary::Event& e) {
                 if (auto n = weakNote.lock()) n->SetText(RecordedNote(s, e));
             });
-        });
+        };
+        if (dialogChooses)
+            withTank("");
+        else
+            WithAquarium(s, withTank);
     });
     return toolkit::NewHBox({button, note});
 }
@@ -53,9 +58,9 @@ std::shared_ptr<toolkit::Form> HeadForm(const Services& s, const std::string& ta
 }
 
 toolkit::WidgetPtr ParamGrid(const Services& s, std::shared_ptr<vm::ParamTexts> texts, const std::string& placeholder,
-                             std::function<void()> changed) {
+                             std::function<void()> changed, bool allMeasured) {
     auto grid = toolkit::NewGrid(4);
-    const auto& params = diary::Params();
+    const auto& params = allMeasured ? diary::MeasuredParams() : diary::Params();
     for (std::size_t i = 0; i < params.size(); ++i) {
         auto e = s.look.NumEntry((*texts)[i], [texts, i, changed](const std::string& text) {
             (*texts)[i] = text;

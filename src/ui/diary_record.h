@@ -1,13 +1,14 @@
 // Recording into the diary from the pages: the choice of a saved aquarium
 // while the tank bar has none, and the dialogs that record a dose, a water
-// change or a measurement at a time the user may change, or move an event
-// to another time. One file per dialog; the pieces they share are in
+// change or a measurement at a time the user may change, or change a
+// stored event. One file per dialog; the pieces they share are in
 // record_parts.h.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "diary/event.h"
 #include "toolkit/toolkit.h"
@@ -31,21 +32,27 @@ using RecordedFunc = std::function<void(const diary::Event&)>;
 // time (now, editable) and what is recorded, and keeps itself open with the
 // reason while something is wrong.
 // A dose that adds nothing says why instead: the page's error `why`, or that
-// nothing is added.
-void ShowDoseDialog(const Services& s, const std::string& tankID, vm::DoseForm form, const domain::Err& why,
-                    RecordedFunc done);
+// nothing is added. The dose dialog chooses the aquarium itself (DoseTank
+// at first) and records what the dose adds to its volume.
+void ShowDoseDialog(const Services& s, vm::DoseForm form, const domain::Err& why, RecordedFunc done);
+// The aquarium a dose computed for volumeL litres is recorded into at
+// first: the tank bar's saved aquarium, else the first saved one of that
+// volume, else none (empty: a new aquarium of that volume).
+std::string DoseTank(const std::vector<settings::Tank>& tanks, const std::string& barID, double volumeL);
 void ShowWaterChangeDialog(const Services& s, const std::string& tankID, vm::WaterChangeForm form, RecordedFunc done);
 void ShowMeasurementDialog(const Services& s, const std::string& tankID, vm::MeasurementForm form, RecordedFunc done);
-// Moves a stored event to another time.
-void ShowTimeDialog(const Services& s, diary::Event e, RecordedFunc done);
+// Changes a stored event: its time, note, share and values.
+void ShowEditDialog(const Services& s, const diary::Event& e, RecordedFunc done);
 
 // A record button's note after a recording: "Recorded for Living room: 14/12/2026 15:45".
 std::string RecordedNote(const Services& s, const diary::Event& e);
 
 // A page's record button and, beside it, the note of its last recording.
 // A tap makes sure of the aquarium (WithAquarium), then runs record with it
-// and the function that writes the note once the event is stored.
+// and the function that writes the note once the event is stored; with
+// dialogChooses, record runs at once with no aquarium (its dialog asks).
 using RecordFunc = std::function<void(const std::string& tankID, RecordedFunc done)>;
-toolkit::WidgetPtr RecordLine(const Services& s, const std::string& buttonText, RecordFunc record);
+toolkit::WidgetPtr RecordLine(const Services& s, const std::string& buttonText, RecordFunc record,
+                              bool dialogChooses = false);
 
 }  // namespace tidewell::ui

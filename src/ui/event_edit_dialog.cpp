@@ -1,38 +1,48 @@
-// The dialog that moves a stored event to another time.
+// The dialog that changes a stored event: its time, its note, a water
+// change's share, and its values.
 #include <memory>
 
-#include "diary/stamp.h"
 #include "ui/diary_record.h"
 #include "ui/record_parts.h"
 
 namespace tidewell::ui {
 
-void ShowTimeDialog(const Services& s, diary::Event e, RecordedFunc done) {
+void ShowEditDialog(const Services& s, const diary::Event& e, RecordedFunc done) {
     const auto& cat = s.language.Cat();
-    auto when = std::make_shared<std::string>(vm::WhenText(e.At, cat.Lang()));
-    auto head = HeadForm(s, e.TankID, *when, [when](const std::string& text) { *when = text; });
+    auto form = std::make_shared<vm::EditForm>(vm::EditForm::Of(e, cat.Lang()));
+    auto head = HeadForm(s, e.TankID, form->When, [form](const std::string& text) { form->When = text; });
+    auto note = s.look.NewEntry([form](const std::string& text) { form->Note = text; });
+    note->SetText(form->Note);
+    head->Append(cat.T("diary.note"), Sized(note, 400));
+    if (e.Kind == diary::Kind::WaterChange) {
+        auto percent = s.look.NumEntry(form->Percent, [form](const std::string& text) { form->Percent = text; });
+        head->Append(cat.T("water.percent"), toolkit::NewHBox({Sized(percent, 80), toolkit::NewLabel("%")}));
+    }
+    auto values = std::make_shared<vm::ParamTexts>(form->Values);
+    const bool measurement = e.Kind == diary::Kind::Measurement;
+    auto grid = ParamGrid(s, values, e.Kind == diary::Kind::WaterChange ? cat.T("liq.unknown_ph") : "",
+                          [form, values] { form->Values = *values; }, measurement);
+    const char* valuesTitle = measurement                            ? "diary.readings"
+                              : e.Kind == diary::Kind::WaterChange ? "water.new"
+                                                                     : "diary.adds";
     auto err = HiddenError();
     auto d = toolkit::NewCustomConfirm(cat.T("diary.edit_title"), cat.T("settings.save"), cat.T("action.cancel"),
-                                       toolkit::NewVBox({head, err}), nullptr, s.dialogs.Window());
-    d->Resize({520, 0});
+                                       toolkit::NewVBox({head, BoldLabel(cat.T(valuesTitle)), grid, err}), nullptr,
+                                       s.dialogs.Window());
+    d->Resize({600, 0});
     std::weak_ptr<toolkit::Dialog> weak = d;
-    d->OnAnswer = [s, weak, err, when, e, done = std::move(done)](bool ok) mutable {
+    d->OnAnswer = [s, weak, err, form, done = std::move(done)](bool ok) {
         if (!ok) return;
-        std::string problem;
-        if (const auto t = diary::ParseDateTime(*when)) {
-            // A time left as it was keeps its offset (it may lie in the hour
-            // that repeats); a new one takes the zone's offset there.
-            if (*t != e.At) e.Offset = diary::ZoneOffsetAt(*t);
-            e.At = *t;
-            if (const auto failed = s.diary.Store().Update(e); failed) {
+        const vm::Draft dr = form->ToEvent(s.language.Cat());
+        std::string problem = dr.Error;
+        if (problem.empty()) {
+            if (const auto failed = s.diary.Store().Update(dr.Event)) {
                 problem = s.diary.WriteError(*failed);
             } else {
                 s.diary.Changed();
-                if (done) done(e);
+                if (done) done(dr.Event);
                 return;
             }
-        } else {
-            problem = s.language.Cat().T("diary.invalid_when");
         }
         KeepOpenWith(err, weak, problem);
     };

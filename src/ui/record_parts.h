@@ -19,9 +19,10 @@ namespace tidewell::ui {
 std::shared_ptr<toolkit::Form> HeadForm(const Services& s, const std::string& tankID, const std::string& when,
                                         std::function<void(const std::string&)> onWhen);
 
-// Entries for the diary's parameters, two to a line, writing into texts.
+// Entries for the diary's parameters, two to a line, writing into texts:
+// the estimated ones, or with allMeasured every one a test reads.
 toolkit::WidgetPtr ParamGrid(const Services& s, std::shared_ptr<vm::ParamTexts> texts, const std::string& placeholder,
-                             std::function<void()> changed);
+                             std::function<void()> changed, bool allMeasured = false);
 
 // An error line that takes no room until it has something to say.
 std::shared_ptr<toolkit::Label> HiddenError();

@@ -40,6 +40,8 @@ public:
     virtual std::string TitleKey() const = 0;
     // Whether the tank bar shows above the page while it is selected.
     virtual bool ShowsTankBar() const { return false; }
+    // The page became the selected one (true) or stopped being it (false).
+    virtual void SetShown(bool /*shown*/) {}
 };
 
 }  // namespace tidewell::ui

@@ -10,6 +10,7 @@
 
 #include "i18n/format.h"
 #include "ui/diary_record.h"
+#include "ui/record_parts.h"
 #include "vm/input.h"
 
 namespace tidewell::ui {
@@ -91,7 +92,9 @@ toolkit::WidgetPtr DiaryTab::Build() {
     noEvents_ = Muted(cat.T("diary.no_events"));
     events_ = s_.look.Fieldset(cat.T("diary.events"), toolkit::NewVBox({eventList(), noEvents_, undoBar_}));
 
-    root = PadTab(toolkit::NewVBox({choices, noTanks_, restoreBar_, errLine_, body_, actions, events_}));
+    source_ = sourceWater();
+
+    root = PadTab(toolkit::NewVBox({choices, noTanks_, restoreBar_, errLine_, body_, actions, events_, source_}));
 
     refreshTankChoice();
     refreshUptake();
@@ -100,7 +103,6 @@ toolkit::WidgetPtr DiaryTab::Build() {
         const std::string& id = s_.tank.Model().SelectedID;
         if (id.empty() || id == m.TankID) return;
         m.TankID = id;
-        removed.reset();
         refreshTankChoice();
         Reload();
     });
@@ -110,7 +112,6 @@ toolkit::WidgetPtr DiaryTab::Build() {
         const std::string before = m.TankID;
         refreshTankChoice();
         if (m.TankID == before) return Recompute();
-        removed.reset();
         Reload();
     });
     s_.diary.OnChanged([this] { Reload(); });
@@ -134,20 +135,20 @@ toolkit::WidgetPtr DiaryTab::choicesBox() {
             id = deleted_[i - tanks.size()].ID;
         if (id.empty() || id == m.TankID) return;
         m.TankID = id;
-        removed.reset();
+        rememberTank();
         Reload();
     });
     tankSel->SetMinWidth(200);
 
     std::vector<std::string> params;
-    for (const auto& p : diary::Params()) params.push_back(vm::ParamLabel(p));
+    for (const auto& p : diary::MeasuredParams()) params.push_back(vm::ParamLabel(p));
     paramSel = toolkit::NewSelect(params, nullptr);
     paramSel->SetMinWidth(130);
     paramSel->SetSelectedSilently(vm::ParamLabel(m.Param));
     paramSel->OnChanged = [this](const std::string&) {
         const int at = paramSel->SelectedIndex();
         if (at < 0) return;
-        m.Param = diary::Params().at(static_cast<std::size_t>(at));
+        m.Param = diary::MeasuredParams().at(static_cast<std::size_t>(at));
         refreshUptake();
         Recompute();
     };
@@ -165,9 +166,12 @@ toolkit::WidgetPtr DiaryTab::choicesBox() {
         Recompute();
     };
 
+    earlier_ = toolkit::NewButton(cat.T("diary.earlier"), [this] { MovePeriod(-1); });
+    later_ = toolkit::NewButton(cat.T("diary.later"), [this] { MovePeriod(+1); });
+
     return toolkit::NewVBox({toolkit::NewHBox({toolkit::NewLabel(cat.T("tank.label")), tankSel,
                                                toolkit::NewLabel(cat.T("diary.param")), paramSel}),
-                             toolkit::NewHBox({toolkit::NewLabel(cat.T("diary.period")), periodSel_})});
+                             toolkit::NewHBox({toolkit::NewLabel(cat.T("diary.period")), periodSel_, earlier_, later_})});
 }
 
 // The pieces of the card that render refills: the line of what is
@@ -188,6 +192,7 @@ void DiaryTab::buildCard() {
         return m.StepText(view, static_cast<std::size_t>(step), s_.language.Cat());
     };
     notes_ = toolkit::NewVBox();
+    nowTable_ = toolkit::NewGrid(4);
 }
 
 // Below the card: a new test, and the uptake subtracted every day.
@@ -205,6 +210,41 @@ toolkit::WidgetPtr DiaryTab::actionsLine() {
     return toolkit::NewHBox({add, toolkit::NewSpacer(), uptakeLine_});
 }
 
+// The aquarium's source water: the usual values of its new water, which
+// fill in the water change form.
+toolkit::WidgetPtr DiaryTab::sourceWater() {
+    const auto& cat = s_.language.Cat();
+    sourceGrid_ = toolkit::NewVBox();
+    sourceErr_ = ErrorLabel("");
+    sourceErr_->Hide();
+    return s_.look.Fieldset(cat.T("diary.source_water"),
+                            toolkit::NewVBox({Muted(cat.T("diary.source_water_text")), sourceGrid_, sourceErr_}));
+}
+
+void DiaryTab::refreshSourceWater() {
+    if (!sourceGrid_) return;
+    auto texts = std::make_shared<vm::ParamTexts>(vm::TextsOf(m.SourceWater, s_.language.Lang()));
+    sourceGrid_->RemoveAll();
+    sourceGrid_->Add(ParamGrid(s_, texts, s_.language.Cat().T("liq.unknown_ph"),
+                               [this, texts] { SetSourceWater(*texts); }));
+    sourceErr_->Hide();
+}
+
+void DiaryTab::SetSourceWater(const vm::ParamTexts& texts) {
+    if (m.TankID.empty()) return;
+    const vm::ValuesResult r = vm::ValuesOf(texts, s_.language.Cat());
+    std::string problem = r.Error;
+    if (problem.empty()) {
+        if (const auto err = s_.diary.Store().SetSourceWater(m.TankID, r.Values))
+            problem = s_.diary.WriteError(*err);
+        else
+            m.SourceWater = r.Values;
+    }
+    sourceErr_->SetText(problem);
+    sourceErr_->SetVisible(!problem.empty());
+    if (root) root->Refresh();
+}
+
 void DiaryTab::pickTank() {
     const auto& tanks = s_.settings.Record().Tanks;
     auto saved = [&tanks](const std::string& id) {
@@ -214,11 +254,24 @@ void DiaryTab::pickTank() {
     const bool keptDeleted = std::any_of(deleted_.begin(), deleted_.end(),
                                          [this](const diary::DeletedTank& t) { return t.ID == m.TankID; });
     if (saved(m.TankID) || (!m.TankID.empty() && keptDeleted)) return;
+    const std::string& last = s_.settings.Record().DiaryTank;
+    const bool lastKeptDeleted = std::any_of(deleted_.begin(), deleted_.end(),
+                                             [&last](const diary::DeletedTank& t) { return t.ID == last; });
     if (saved(s_.tank.Model().SelectedID)) {
         m.TankID = s_.tank.Model().SelectedID;
+    } else if (saved(last) || (!last.empty() && lastKeptDeleted)) {
+        m.TankID = last;
     } else {
         m.TankID = tanks.empty() ? std::string() : tanks.front().ID;
     }
+}
+
+void DiaryTab::rememberTank() {
+    // Kept in the settings for the next start; written only when it changed.
+    auto& record = s_.settings.Record();
+    if (m.TankID.empty() || record.DiaryTank == m.TankID) return;
+    record.DiaryTank = m.TankID;
+    s_.settings.Save();
 }
 
 void DiaryTab::refreshTankChoice() {
@@ -242,6 +295,7 @@ void DiaryTab::refreshTankChoice() {
         if (t.ID == m.TankID) chosen = static_cast<int>(names.size()), showsDeleted = true;
         names.push_back(s_.language.Cat().Tp("diary.tank_deleted", {{"name", t.Name}}));
     }
+    rememberTank();
     tankSel->SetOptions(std::move(names));
     tankSel->SetSelectedIndexSilently(chosen);
     tankSel->Refresh();
@@ -278,7 +332,7 @@ toolkit::WidgetPtr DiaryTab::eventList() {
     list->OnSelected = [this](int) { refreshRowActions(); };
     list->OnUnselected = [this](int) { refreshRowActions(); };
     editButton_ = toolkit::NewButton(cat.T("diary.edit"), [this] {
-        if (list && list->Selected() >= 0) EditTime(m.RowEvent(static_cast<std::size_t>(list->Selected())).ID);
+        if (list && list->Selected() >= 0) Edit(m.RowEvent(static_cast<std::size_t>(list->Selected())).ID);
     });
     deleteButton_ = toolkit::NewButton(cat.T("settings.tank_delete"), [this] {
         if (list && list->Selected() >= 0) Remove(m.RowEvent(static_cast<std::size_t>(list->Selected())).ID);
@@ -299,6 +353,37 @@ void DiaryTab::refreshRowActions() {
 
 // --- computation and drawing ----------------------------------------------------
 
+DiaryTab::~DiaryTab() { stopTicking(); }
+
+void DiaryTab::SetShown(bool shown) {
+    stopTicking();
+    shown_ = shown;
+    if (!shown) return;
+    Recompute();
+    nextMinute();
+}
+
+void DiaryTab::stopTicking() {
+    if (tick_ == 0) return;
+    if (auto* app = toolkit::Application::Current()) app->Cancel(tick_);
+    tick_ = 0;
+}
+
+// One timer at a time, due when the wall clock reaches its next minute; the
+// window sleeps in between.
+void DiaryTab::nextMinute() {
+    auto* app = toolkit::Application::Current();
+    if (!app) return;
+    const diary::Stamp t = now();
+    const diary::Stamp into = ((t % diary::kMinute) + diary::kMinute) % diary::kMinute;
+    tick_ = app->After(static_cast<double>(diary::kMinute - into), [this] {
+        tick_ = 0;
+        if (!shown_) return;
+        Recompute();
+        nextMinute();
+    });
+}
+
 void DiaryTab::Reload() {
     if (!root) return;
     // A diary that another program held at start is opened once it lets go.
@@ -306,6 +391,7 @@ void DiaryTab::Reload() {
     m.Load(s_.diary.Store());
     if (list) list->UnselectAll();
     refreshUptake();
+    refreshSourceWater();
     Recompute();
 }
 
@@ -330,14 +416,26 @@ void DiaryTab::render() {
         notes_->RemoveAll();
         for (const auto& n : view.Notes) notes_->Add(Muted(n));
         chart->SetUnit(view.Unit);
-        chart->SetEmptyText(cat.Tp("diary.now_unknown", {{"param", m.Param}}));
+        chart->SetEmptyText(view.Unknown);
         chart->SetTimeRange(static_cast<double>(view.Chart.From), static_cast<double>(view.Chart.To));
         chart->SetSeries(chartSeries());
         const std::string title = TankName(s_, m.TankID) + " · " + vm::ParamLabel(m.Param);
-        body_->Add(s_.look.ResultCard(title, toolkit::NewVBox({nowLine_, chart, notes_})));
+        // Beside the chart, every parameter now: estimate, last test and its time.
+        nowTable_->RemoveAll();
+        for (const char* key : {"diary.now_table", "state.estimated", "diary.col_last", "diary.col_when"})
+            nowTable_->Add(BoldLabel(cat.T(key)));
+        for (const auto& row : view.NowTable) {
+            nowTable_->Add(toolkit::NewLabel(row.Param));
+            nowTable_->Add(toolkit::NewLabel(row.Estimate));
+            nowTable_->Add(toolkit::NewLabel(row.Measured));
+            nowTable_->Add(Muted(row.When));
+        }
+        auto main = toolkit::NewBorder(nullptr, nullptr, nullptr, toolkit::NewVBox({nowTable_}), {chart});
+        body_->Add(s_.look.ResultCard(title, toolkit::NewVBox({nowLine_, main, notes_})));
     }
-    uptakeLine_->SetVisible(hasTank);
+    uptakeLine_->SetVisible(hasTank && diary::IsEstimated(m.Param));
     events_->SetVisible(hasTank);
+    source_->SetVisible(hasTank);
 
     // The list: as high as its rows, up to kRowsShown.
     const auto rows = static_cast<float>(std::clamp<std::size_t>(m.RowCount(), 1, kRowsShown));
@@ -347,6 +445,10 @@ void DiaryTab::render() {
     noEvents_->SetVisible(m.RowCount() == 0);
     refreshRowActions();
     refreshUndo();
+    if (m.AtToday())
+        later_->Disable();
+    else
+        later_->Enable();
     if (root) root->Refresh();
 }
 
@@ -370,6 +472,13 @@ std::vector<toolkit::ChartSeries> DiaryTab::chartSeries() const {
 
     // At each test, the gap from the estimate to what was measured, in the
     // test's colour over the estimate's riser.
+    // Now: an upright line as high as the values shown, where the estimate stops.
+    std::vector<toolkit::ChartPoint> nowMark;
+    if (ch.Now && ch.Top > 0) {
+        const auto at = static_cast<double>(*ch.Now);
+        nowMark = {{at, 0}, {at, ch.Top}};
+    }
+
     std::vector<toolkit::ChartPoint> gaps;
     for (const diary::Step& st : view.Series.Steps) {
         if (st.Kind != Kind::Measurement || !st.Before.OK || !st.After.OK) continue;
@@ -381,6 +490,13 @@ std::vector<toolkit::ChartSeries> DiaryTab::chartSeries() const {
 
     using toolkit::ChartShape;
     namespace colors = toolkit::colors;
+    // The nutrient page's recommended range, under everything.
+    toolkit::ChartSeries band{"", std::string(colors::ChartLine), ChartShape::Band, {}};
+    if (ch.Recommended) {
+        band.Legend = cat.Tp("diary.recommended", {{"range", cat.T("rec." + m.Param + ".range")}});
+        band.Points = {{static_cast<double>(ch.From), ch.Recommended->Low},
+                       {static_cast<double>(ch.To), ch.Recommended->High}};
+    }
     return {
         {cat.T("state.estimated"), std::string(colors::ChartLine), ChartShape::Line, std::move(line), true},
         {"", std::string(colors::ChartPoint), ChartShape::Line, std::move(gaps)},
@@ -389,6 +505,9 @@ std::vector<toolkit::ChartSeries> DiaryTab::chartSeries() const {
         {cat.T("state.addition"), std::string(colors::ChartMark), ChartShape::MarksUp, points(ch.Additions, false)},
         {cat.T("diary.kind_water_change"), std::string(colors::ChartMarkAlt), ChartShape::MarksDown,
          points(ch.Changes, false)},
+        {nowMark.empty() ? std::string() : cat.T("diary.now_mark"), std::string(colors::ChartMarkAlt),
+         ChartShape::Line, std::move(nowMark)},
+        std::move(band),
     };
 }
 
@@ -402,11 +521,17 @@ void DiaryTab::refreshUptake() {
 
 void DiaryTab::refreshUndo() {
     if (!undoBar_) return;
-    const bool can = removed && removed->TankID == m.TankID;
+    const auto last = std::find_if(removed.rbegin(), removed.rend(),
+                                   [this](const diary::Event& e) { return e.TankID == m.TankID; });
+    const bool can = last != removed.rend();
     if (can) {
         const auto& cat = s_.language.Cat();
-        const std::string what = vm::KindText(removed->Kind, cat);
-        undoText_->SetText(cat.Tp("diary.deleted", {{"event", what + ", " + vm::WhenText(removed->At, cat.Lang())}}));
+        const std::string what = vm::KindText(last->Kind, cat);
+        std::string text = cat.Tp("diary.deleted", {{"event", what + ", " + vm::WhenText(last->At, cat.Lang())}});
+        const auto more = std::count_if(removed.begin(), removed.end(),
+                                        [this](const diary::Event& e) { return e.TankID == m.TankID; }) - 1;
+        if (more > 0) text += " " + cat.Tp("diary.deleted_more", {{"count", std::to_string(more)}});
+        undoText_->SetText(text);
     }
     undoBar_->SetVisible(can);
 }
@@ -419,25 +544,27 @@ void DiaryTab::Remove(int64_t id) {
         s_.dialogs.ShowInfo(s_.language.Cat().T("dialog.error_title"), s_.diary.WriteError(*r.err));
         return;
     }
-    removed = r.removed;
+    if (r.removed) removed.push_back(*r.removed);
     s_.diary.Changed();
 }
 
 void DiaryTab::Undo() {
-    if (!removed) return;
-    if (const auto err = s_.diary.Store().Restore(*removed)) {
+    // The shown aquarium's last deletion.
+    const auto last = std::find_if(removed.rbegin(), removed.rend(),
+                                   [this](const diary::Event& e) { return e.TankID == m.TankID; });
+    if (last == removed.rend()) return;
+    if (const auto err = s_.diary.Store().Restore(*last)) {
         s_.dialogs.ShowInfo(s_.language.Cat().T("dialog.error_title"), s_.diary.WriteError(*err));
         return;
     }
-    removed.reset();
+    removed.erase(std::next(last).base());
     s_.diary.Changed();
 }
 
-void DiaryTab::EditTime(int64_t id) {
+void DiaryTab::Edit(int64_t id) {
     const auto it = std::find_if(m.Events.begin(), m.Events.end(), [id](const diary::Event& e) { return e.ID == id; });
     if (it == m.Events.end()) return;
-    removed.reset();
-    ShowTimeDialog(s_, *it, nullptr);
+    ShowEditDialog(s_, *it, nullptr);
 }
 
 void DiaryTab::AddMeasurement() {
@@ -446,7 +573,7 @@ void DiaryTab::AddMeasurement() {
         refreshTankChoice();
         vm::MeasurementForm form;
         form.When = vm::WhenText(now(), s_.language.Lang());
-        ShowMeasurementDialog(s_, tankID, form, [this](const diary::Event&) { removed.reset(); });
+        ShowMeasurementDialog(s_, tankID, form, nullptr);
     };
     // The aquarium shown here, else one chosen or saved first.
     if (!m.TankID.empty()) {
@@ -454,6 +581,11 @@ void DiaryTab::AddMeasurement() {
     } else {
         WithAquarium(s_, record);
     }
+}
+
+void DiaryTab::MovePeriod(int direction) {
+    m.MovePeriod(direction, now());
+    Recompute();
 }
 
 void DiaryTab::SetUptake(const std::string& text) {

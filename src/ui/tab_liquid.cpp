@@ -107,7 +107,7 @@ toolkit::WidgetPtr LiquidTab::Build() {
     results = toolkit::NewVBox();
     auto record = RecordLine(s_, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
         RecordDose(tankID, std::move(done));
-    });
+    }, /*dialogChooses=*/true);
     root = PadTab(toolkit::NewVBox({product, declaration, dose, errLine, results, record}));
 
     s_.tank.OnChanged([this] { Recompute(); });
@@ -347,11 +347,14 @@ void LiquidTab::Render() {
 
 // --- recording into the diary ---------------------------------------------------
 
-void LiquidTab::RecordDose(const std::string& tankID, RecordedFunc done) {
+void LiquidTab::RecordDose(const std::string&, RecordedFunc done) {
     const auto& cat = s_.language.Cat();
-    // The aquarium may just have been chosen, with a volume of its own.
+    // The amounts for the volume in the tank bar, which recording leaves as it is.
     Recompute();
-    ShowDoseDialog(s_, tankID, vm::LiquidDoseForm(m, view, cat.Lang(), diary::Now()), view.Err, std::move(done));
+    vm::DoseForm form = vm::LiquidDoseForm(m, view, cat.Lang(), diary::Now());
+    const auto liters = s_.tank.Model().Liters();
+    form.VolumeL = liters.err ? 0 : liters.value;
+    ShowDoseDialog(s_, std::move(form), view.Err, std::move(done));
 }
 
 }  // namespace tidewell::ui

@@ -64,7 +64,7 @@ toolkit::WidgetPtr NutrientsTab::Build() {
 
     auto record = RecordLine(s_, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
         RecordDose(tankID, std::move(done));
-    });
+    }, /*dialogChooses=*/true);
 
     root =
         PadTab(toolkit::NewVBox({ingredients, reverse, errLine, results, toolkit::NewHBox({explain, copy}), record}));
@@ -343,12 +343,14 @@ toolkit::WidgetPtr NutrientsTab::reverseCard() {
 
 // --- recording into the diary ---------------------------------------------------
 
-void NutrientsTab::RecordDose(const std::string& tankID, RecordedFunc done) {
+void NutrientsTab::RecordDose(const std::string&, RecordedFunc done) {
     const auto& cat = s_.language.Cat();
-    // The aquarium may just have been chosen, with a volume of its own.
+    // The amounts for the volume in the tank bar, which recording leaves as it is.
     Recompute();
-    ShowDoseDialog(s_, tankID, vm::NutrientDoseForm(m, view, s_.settings.Record(), cat.Lang(), diary::Now()), view.Err,
-                   std::move(done));
+    vm::DoseForm form = vm::NutrientDoseForm(m, view, s_.settings.Record(), cat.Lang(), diary::Now());
+    const auto liters = s_.tank.Model().Liters();
+    form.VolumeL = liters.err ? 0 : liters.value;
+    ShowDoseDialog(s_, std::move(form), view.Err, std::move(done));
 }
 
 // --- explanation and summary ----------------------------------------------------

@@ -91,15 +91,20 @@ std::string MonthTick(const i18n::Catalog& cat, Stamp t) {
 }
 
 std::string ValueText(double v, const std::string& param, const i18n::Lang& lang, bool signed_) {
-    const i18n::AutoText t = i18n::FormatAuto(lang, v);
+    // Temperature to a tenth of a degree and conductivity to the µS/cm, as
+    // meters show them; the rest to their significant digits.
+    const int fixed = param == "T" ? 1 : param == "EC" ? 0 : -1;
+    const i18n::AutoText t =
+        fixed >= 0 ? i18n::AutoText{i18n::FormatNumber(v, fixed, lang), false} : i18n::FormatAuto(lang, v);
     std::string text = t.text;
     if (signed_ && v > 0 && !t.bound) text = "+" + text;
-    return text + " " + diary::ParamUnit(param);
+    const std::string unit = diary::ParamUnit(param);
+    return unit.empty() ? text : text + " " + unit;
 }
 
 std::string ValuesText(const diary::Values& values, const i18n::Lang& lang, bool signed_) {
     std::string out;
-    for (const auto& p : diary::Params()) {
+    for (const auto& p : diary::MeasuredParams()) {
         const auto it = values.find(p);
         if (it == values.end()) continue;
         if (!out.empty()) out += ", ";
@@ -108,7 +113,10 @@ std::string ValuesText(const diary::Values& values, const i18n::Lang& lang, bool
     return out;
 }
 
-std::string ParamLabel(const std::string& param) { return param + " (" + diary::ParamUnit(param) + ")"; }
+std::string ParamLabel(const std::string& param) {
+    const std::string unit = diary::ParamUnit(param);
+    return unit.empty() ? param : param + " (" + unit + ")";
+}
 
 // --- forms ------------------------------------------------------------------------
 
@@ -135,9 +143,10 @@ Draft failed(Draft d, const domain::Error& err, const i18n::Catalog& cat) {
 }
 
 // Parameter texts to values; blank ones are left out.
-bool readParams(const ParamTexts& texts, diary::Values& out, std::string& error, const i18n::Catalog& cat) {
-    const auto& params = diary::Params();
-    for (std::size_t i = 0; i < params.size(); ++i) {
+// Reads the texts of the given parameters (a prefix of MeasuredParams()).
+bool readParams(const ParamTexts& texts, const std::vector<diary::Nutrient>& params, diary::Values& out,
+                std::string& error, const i18n::Catalog& cat) {
+    for (std::size_t i = 0; i < params.size() && i < texts.size(); ++i) {
         const KnownResult r = ParseConcentration(texts[i], params[i]);
         if (r.err) {
             error = params[i] + ": " + cat.ErrorText(*r.err);
@@ -152,22 +161,23 @@ bool readParams(const ParamTexts& texts, diary::Values& out, std::string& error,
 
 Draft MeasurementForm::ToEvent(const std::string& tankID, const i18n::Catalog& cat) const {
     Draft d = draft(Kind::Measurement, tankID, When, cat);
-    if (!d.Error.empty() || !readParams(Values, d.Event.Values, d.Error, cat)) return d;
+    d.Event.Note = trimmed(Note);
+    if (!d.Error.empty() || !readParams(Values, diary::MeasuredParams(), d.Event.Values, d.Error, cat)) return d;
     if (d.Event.Values.empty()) d.Error = cat.T("diary.no_values");
     return d;
 }
 
-Draft DoseForm::ToEvent(const std::string& tankID, const i18n::Catalog& cat) const {
+Draft DoseForm::ToEvent(const std::string& tankID, const i18n::Catalog& cat, double tankL) const {
     Draft d = draft(Kind::Dose, tankID, When, cat);
     if (!d.Error.empty()) return d;
     d.Event.Note = Note;
-    double factor = 1;
+    double factor = VolumeL > 0 && tankL > 0 ? VolumeL / tankL : 1;
     if (PerML) {
         d.Event.Note += (Note.empty() ? "" : ", ") + trimmed(DoseML) + " mL";
         const ValueResult ml = Parse(DoseML, "dose_ml");
         if (ml.err) return failed(d, *ml.err, cat);
         if (ml.value < 0) return failed(d, domain::NewError(domain::codes::INVALID_DOSE, "dose_ml"), cat);
-        factor = ml.value;
+        factor *= ml.value;
     }
     for (const auto& [param, v] : Adds) {
         if (v * factor != 0 && std::isfinite(v * factor)) d.Event.Values[param] = v * factor;
@@ -185,8 +195,64 @@ Draft WaterChangeForm::ToEvent(const std::string& tankID, const i18n::Catalog& c
         return failed(d, domain::NewError(domain::codes::INVALID_FRACTION, "fraction"), cat);
     }
     d.Event.Percent = pct.value;
-    readParams(NewWater, d.Event.Values, d.Error, cat);
+    d.Event.Note = trimmed(Note);
+    readParams(NewWater, diary::Params(), d.Event.Values, d.Error, cat);
     return d;
+}
+
+EditForm EditForm::Of(const diary::Event& e, const i18n::Lang& lang) {
+    EditForm f;
+    f.Original = e;
+    f.When = WhenText(e.At, lang);
+    f.Note = e.Note;
+    if (e.Kind == Kind::WaterChange) f.Percent = percentText(e.Percent, lang);
+    f.Values = TextsOf(e.Values, lang);
+    return f;
+}
+
+Draft EditForm::ToEvent(const i18n::Catalog& cat) const {
+    Draft d;
+    switch (Original.Kind) {
+        case Kind::Measurement: d = MeasurementForm{When, Values, Note}.ToEvent(Original.TankID, cat); break;
+        case Kind::WaterChange: d = WaterChangeForm{When, Percent, Values, Note}.ToEvent(Original.TankID, cat); break;
+        case Kind::Dose: {
+            d = draft(Kind::Dose, Original.TankID, When, cat);
+            if (!d.Error.empty()) break;
+            d.Event.Note = trimmed(Note);
+            if (!readParams(Values, diary::Params(), d.Event.Values, d.Error, cat)) break;
+            for (auto it = d.Event.Values.begin(); it != d.Event.Values.end();)
+                it = it->second == 0 ? d.Event.Values.erase(it) : std::next(it);
+            if (d.Event.Values.empty()) d.Error = cat.T("diary.nothing_added");
+            break;
+        }
+    }
+    d.Event.ID = Original.ID;
+    // A time left as it was keeps its offset (it may lie in the hour that repeats).
+    if (d.Error.empty() && d.Event.At == Original.At) d.Event.Offset = Original.Offset;
+    return d;
+}
+
+void WaterChangeForm::FillBlanks(const diary::Values& sourceWater, const i18n::Lang& lang) {
+    const ParamTexts source = TextsOf(sourceWater, lang);
+    for (std::size_t i = 0; i < NewWater.size(); ++i) {
+        if (trimmed(NewWater[i]).empty()) NewWater[i] = source[i];
+    }
+}
+
+ParamTexts TextsOf(const diary::Values& values, const i18n::Lang& lang) {
+    ParamTexts out;
+    const auto& params = diary::MeasuredParams();
+    for (std::size_t i = 0; i < params.size() && i < out.size(); ++i) {
+        const auto it = values.find(params[i]);
+        if (it != values.end()) out[i] = textOf(it->second, lang);
+    }
+    return out;
+}
+
+ValuesResult ValuesOf(const ParamTexts& texts, const i18n::Catalog& cat) {
+    ValuesResult r;
+    if (!readParams(texts, diary::Params(), r.Values, r.Error, cat)) r.Values.clear();
+    return r;
 }
 
 diary::Values LiquidDoseValues(const domain::KnownAmounts& mgL) {
@@ -261,27 +327,123 @@ WaterChangeForm WaterPageChange(const WaterVM& w, const i18n::Lang& lang, Stamp 
 void DiaryVM::Load(const diary::Store& store) {
     Events.clear();
     Uptake.clear();
+    SourceWater.clear();
     LoadErr.reset();
     if (TankID.empty()) return;
     diary::EventsResult r = store.Events(TankID);
     Events = std::move(r.events);
     LoadErr = r.err;
     Uptake = store.Uptake(TankID);
+    SourceWater = store.SourceWater(TankID);
+}
+
+std::optional<DiaryChart::Band> RecommendedRange(const std::string& param) {
+    // As the nutrient page's recommendations write them (rec.NO3.range and so on).
+    if (param == "NO3") return DiaryChart::Band{10, 20};
+    if (param == "PO4") return DiaryChart::Band{0.5, 1};
+    if (param == "K") return DiaryChart::Band{8, 15};
+    return std::nullopt;
+}
+
+std::pair<Stamp, Stamp> DiaryVM::Period(Stamp now) const {
+    const Stamp today = diary::DayStart(now) + diary::kDay;
+    const Stamp to = PeriodEnd ? std::min(*PeriodEnd, today) : today;
+    return {to - Periods()[std::min(PeriodIndex, Periods().size() - 1)].Length, to};
+}
+
+void DiaryVM::MovePeriod(int direction, Stamp now) {
+    const Stamp today = diary::DayStart(now) + diary::kDay;
+    const auto [from, to] = Period(now);
+    const Stamp end = direction < 0 ? from : to + (to - from);
+    if (end >= today)
+        PeriodEnd.reset();
+    else
+        PeriodEnd = end;
+}
+
+namespace {
+
+// Every parameter's estimate at now and its last test up to now.
+std::vector<NowRow> nowTable(const std::vector<diary::Event>& events, const std::map<diary::Nutrient, double>& uptake,
+                             Stamp now, std::optional<int> nowOffset, const i18n::Catalog& cat) {
+    std::vector<NowRow> out;
+    for (const auto& p : diary::MeasuredParams()) {
+        NowRow row;
+        row.Param = ParamLabel(p);
+        const auto up = uptake.find(p);
+        if (diary::IsEstimated(p)) {
+            const Known k = diary::Estimate(events, p, now, now, up == uptake.end() ? 0 : up->second, nowOffset,
+                                            nowOffset).End;
+            row.Estimate = knownValue(k, p, cat);
+        } else {
+            row.Estimate = "-";  // only measured
+        }
+        row.Measured = "-";
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            if (it->At > now || it->Kind != Kind::Measurement) continue;
+            const auto v = it->Values.find(p);
+            if (v == it->Values.end()) continue;
+            row.Measured = ValueText(v->second, p, cat.Lang());
+            row.When = WhenText(it->At, cat.Lang());
+            break;
+        }
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+}  // namespace
+
+// A parameter that is only measured: its tests in the period as points, and
+// the last one up to now.
+DiaryView DiaryVM::measuredOnly(DiaryView v, const i18n::Catalog& cat, Stamp from, Stamp to,
+                                std::optional<Stamp> shownNow, Stamp now) const {
+    v.Series.Param = Param;
+    v.Series.From = from;
+    v.Series.To = to;
+    DiaryChart& ch = v.Chart;
+    ch.From = from;
+    ch.To = to;
+    ch.Now = shownNow;
+    const diary::Event* last = nullptr;
+    for (std::size_t i = 0; i < Events.size(); ++i) {
+        const diary::Event& e = Events[i];
+        const auto it = e.Values.find(Param);
+        if (e.Kind != Kind::Measurement || it == e.Values.end()) continue;
+        if (e.At <= now) last = &e;
+        if (e.At < from || e.At > to) continue;
+        ch.Measured.push_back({e.At, it->second, v.Series.Steps.size()});
+        ch.Top = std::max(ch.Top, it->second);
+        v.Series.Steps.push_back(diary::Step{i, e.At, Kind::Measurement, Known::Unknown(), Known::Of(it->second)});
+    }
+    v.Unknown = cat.Tp("diary.never_measured", {{"param", Param}});
+    v.Now = last ? cat.Tp("diary.last_measured", {{"value", ValueText(last->Values.at(Param), Param, cat.Lang())},
+                                                  {"when", WhenText(last->At, cat.Lang())}})
+                 : v.Unknown;
+    return v;
 }
 
 DiaryView DiaryVM::Compute(const i18n::Catalog& cat, Stamp now, std::optional<int> nowOffset) const {
     DiaryView v;
     v.Err = LoadErr;
     v.Unit = diary::ParamUnit(Param);
-    const Stamp to = diary::DayStart(now) + diary::kDay;
-    const Stamp from = to - Periods()[std::min(PeriodIndex, Periods().size() - 1)].Length;
+    const auto [from, to] = Period(now);
     const auto up = Uptake.find(Param);
     const double uptake = up == Uptake.end() ? 0 : up->second;
+    v.NowTable = nowTable(Events, Uptake, now, nowOffset, cat);
+    const bool showsNow = from <= now && now <= to;
+    if (!diary::IsEstimated(Param)) return measuredOnly(std::move(v), cat, from, to, showsNow ? std::optional(now) : std::nullopt, now);
 
-    v.Series = diary::Estimate(Events, Param, from, to, uptake, std::nullopt, nowOffset);
+    // The line stops at now: what comes later is not known yet.
+    const Stamp lineEnd = showsNow ? now : to;
+    v.Series = diary::Estimate(Events, Param, from, lineEnd, uptake, std::nullopt,
+                               showsNow ? nowOffset : std::nullopt);
     DiaryChart& ch = v.Chart;
     ch.From = from;
     ch.To = to;
+    if (showsNow) ch.Now = now;
+    ch.Recommended = RecommendedRange(Param);
+    if (ch.Recommended) ch.Top = std::max(ch.Top, ch.Recommended->High);
     ch.Line = diary::Line(v.Series);
     for (const auto& p : ch.Line) {
         if (!std::isnan(p.V)) ch.Top = std::max(ch.Top, p.V);
@@ -310,12 +472,17 @@ DiaryView DiaryVM::Compute(const i18n::Catalog& cat, Stamp now, std::optional<in
     // The end of the empty span at now, so that an event recorded this very
     // minute (the forms' default time) already counts.
     const Known atNow = diary::Estimate(Events, Param, now, now, uptake, nowOffset, nowOffset).End;
+    // Why the estimate is unknown at the end of the chart: a water change of
+    // unknown new water, or no test yet.
+    v.Unknown = v.Series.UnknownSince
+                    ? cat.Tp("diary.unknown_since",
+                             {{"param", Param}, {"when", WhenText(*v.Series.UnknownSince, cat.Lang())}})
+                    : cat.Tp("diary.now_unknown", {{"param", Param}});
     if (atNow.OK) {
         v.Now = cat.Tp("diary.now", {{"value", ValueText(atNow.V, Param, cat.Lang())}});
     } else {
-        v.Now = cat.Tp("diary.now_unknown", {{"param", Param}});
+        v.Now = v.Unknown;
     }
-    if (v.Series.AssumedZero) v.Notes.push_back(cat.Tp("diary.assumed_zero", {{"param", Param}}));
     if (uptake > 0) {
         v.Notes.push_back(cat.Tp("diary.uptake_note", {{"value", ValueText(uptake, Param, cat.Lang())}}));
     }
@@ -340,9 +507,11 @@ DiaryRow DiaryVM::Row(const DiaryView& view, std::size_t i, const i18n::Catalog&
             r.Detail += " · ";
             r.Detail += e.Values.empty() ? cat.T("diary.new_water_unknown")
                                          : cat.Tp("diary.new_water", {{"values", ValuesText(e.Values, lang, false)}});
+            if (!e.Note.empty()) r.Detail += " · " + e.Note;
             break;
         case Kind::Measurement: {
             r.Detail = ValuesText(e.Values, lang, false);
+            if (!e.Note.empty()) r.Detail += " · " + e.Note;
             const auto gap = view.Gaps.find(e.ID);
             if (gap != view.Gaps.end() && gap->second.OK) {
                 r.Detail += " · " + cat.Tp("diary.gap", {{"param", Param},
@@ -372,10 +541,11 @@ std::string DiaryVM::StepText(const DiaryView& view, std::size_t i, const i18n::
             text += cat.Tp("diary.step_water", {{"percent", percentText(e.Percent, lang)},
                                                 {"before", before},
                                                 {"after", after}});
-            if (st.AssumedZero) text += "\n" + cat.Tp("diary.assumed_zero", {{"param", Param}});
+            if (st.NewWaterUnknown) text += "\n" + cat.Tp("diary.step_new_water_unknown", {{"param", Param}});
             break;
         case Kind::Measurement:
             text += cat.Tp("diary.step_measured", {{"value", after}});
+            if (!diary::IsEstimated(Param)) break;
             text += "\n" + cat.Tp("diary.step_estimated", {{"value", before}});
             if (const Known gap = st.Gap(); gap.OK) {
                 text += "\n" + cat.Tp("diary.gap", {{"param", Param}, {"value", ValueText(gap.V, Param, lang, true)}});

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -64,27 +65,35 @@ struct Draft {
     std::string Error;  // empty when the event can be recorded
 };
 
-// One text per parameter of diary::Params(), in that order; blank is unknown.
-using ParamTexts = std::array<std::string, 8>;
+// One text per parameter of diary::MeasuredParams(), in that order (the
+// estimated ones first, as diary::Params() has them); blank is unknown.
+using ParamTexts = std::array<std::string, 11>;
 
-// A test's readings. Blank means not measured; at least one is needed.
+// A test's readings of any parameter. Blank means not measured; at least
+// one is needed.
 struct MeasurementForm {
     std::string When;
     ParamTexts Values;
+    std::string Note;
 
     Draft ToEvent(const std::string& tankID, const i18n::Catalog& cat) const;
 };
 
-// A dose with what it adds. When PerML is set, what 1 mL adds, and the dose
-// in mL is typed: the event holds PerML times DoseML.
+// A dose with what it adds to VolumeL litres (the volume the page computed
+// for; 0 when not known). When PerML is set, what 1 mL adds, and the dose in
+// mL is typed: the event holds PerML times DoseML. The note names the
+// amount dosed.
 struct DoseForm {
     std::string When;
     std::string Note;
     diary::Values Adds;
     bool PerML = false;
     std::string DoseML;
+    double VolumeL = 0;
 
-    Draft ToEvent(const std::string& tankID, const i18n::Catalog& cat) const;
+    // The event for an aquarium of tankL litres: the same amount in another
+    // volume adds VolumeL / tankL times as much (tankL 0: as computed).
+    Draft ToEvent(const std::string& tankID, const i18n::Catalog& cat, double tankL = 0) const;
 };
 
 // A water change: the share changed and the new water's values where known.
@@ -92,9 +101,36 @@ struct WaterChangeForm {
     std::string When;
     std::string Percent;
     ParamTexts NewWater;
+    std::string Note;
 
     Draft ToEvent(const std::string& tankID, const i18n::Catalog& cat) const;
+    // Fills the blank values with the aquarium's source water.
+    void FillBlanks(const diary::Values& sourceWater, const i18n::Lang& lang);
 };
+
+// A stored event as its edit form shows it: time, note, share and values as
+// texts; the event it makes keeps the ID, aquarium and kind (and the
+// offset, while the time is left as it was).
+struct EditForm {
+    diary::Event Original;
+    std::string When;
+    std::string Note;
+    std::string Percent;  // a water change's
+    ParamTexts Values;
+
+    static EditForm Of(const diary::Event& e, const i18n::Lang& lang);
+    Draft ToEvent(const i18n::Catalog& cat) const;
+};
+
+// The texts of values, one per parameter of diary::MeasuredParams(); blank where unknown.
+ParamTexts TextsOf(const diary::Values& values, const i18n::Lang& lang);
+// The values of such texts, or the user text of the first that is not a
+// concentration.
+struct ValuesResult {
+    diary::Values Values;
+    std::string Error;
+};
+ValuesResult ValuesOf(const ParamTexts& texts, const i18n::Catalog& cat);
 
 // What a liquid fertiliser's dose adds, in the diary's parameters: the
 // phosphate equivalent as PO4, and the hardness of its magnesium. Unknown
@@ -141,14 +177,34 @@ struct DiaryChart {
     std::vector<Point> Additions;  // doses of the parameter, at the estimate after them
     std::vector<Point> Changes;    // water changes, at the estimate after them
     double Top = 0;                // the largest value shown (0 when nothing is)
+    std::optional<diary::Stamp> Now;  // now, where the line stops, when the period shows it
+    struct Band {
+        double Low = 0;
+        double High = 0;
+    };
+    std::optional<Band> Recommended;  // the range the nutrient page recommends, for a parameter that has one
 };
+
+// One line of the table of every parameter now.
+struct NowRow {
+    std::string Param;      // "NO3 (mg/L)"
+    std::string Estimate;   // "12.5 mg/L", or "Unknown"
+    std::string Measured;   // the last test's value, or "-" when never tested
+    std::string When;       // the last test's time, or empty
+};
+
+// The range the nutrient page recommends for a parameter (its
+// "rec.<param>.range" text), for those that have one: NO3, PO4 and K.
+std::optional<DiaryChart::Band> RecommendedRange(const std::string& param);
 
 struct DiaryView {
     domain::Err Err;               // the diary could not be read
+    std::vector<NowRow> NowTable;  // every parameter's estimate now (estimated ones) and its last test
     diary::Series Series;
     DiaryChart Chart;
     std::string Unit;
     std::string Now;               // "Estimated now: 20.75 mg/L", or what is missing
+    std::string Unknown;           // why the estimate is unknown where the line breaks off
     std::vector<std::string> Notes;  // assumptions the estimate rests on
     // What each test of the parameter found against the estimate before it,
     // over the whole history, by event ID; the list shows it.
@@ -159,13 +215,23 @@ struct DiaryVM {
     std::string TankID;           // saved aquarium shown; empty when there is none
     std::string Param = "NO3";
     std::size_t PeriodIndex = 1;  // into Periods(): 4 weeks
+    // Where the user moved the period to end (a midnight); none: the end of today.
+    std::optional<diary::Stamp> PeriodEnd;
 
     std::vector<diary::Event> Events;       // of TankID, in the order of Earlier
     std::map<diary::Nutrient, double> Uptake;  // of TankID, per day
+    diary::Values SourceWater;              // of TankID: its new water's usual values
     domain::Err LoadErr;
 
     // Reads the aquarium's events and uptake from the diary.
     void Load(const diary::Store& store);
+
+    // The period shown, given now: from and to, the end of now's day
+    // unless the user moved it.
+    std::pair<diary::Stamp, diary::Stamp> Period(diary::Stamp now) const;
+    // Moves the period one length earlier (-1) or later (+1); never past today.
+    void MovePeriod(int direction, diary::Stamp now);
+    bool AtToday() const { return !PeriodEnd; }
 
     // The chart and texts for the period that ends at the end of now's day.
     // now is the wall clock; nowOffset its offset from UTC, or, when not
@@ -181,6 +247,10 @@ struct DiaryVM {
 
     // The hover text of step i of the view's series.
     std::string StepText(const DiaryView& view, std::size_t i, const i18n::Catalog& cat) const;
+
+private:
+    DiaryView measuredOnly(DiaryView v, const i18n::Catalog& cat, diary::Stamp from, diary::Stamp to,
+                           std::optional<diary::Stamp> shownNow, diary::Stamp now) const;
 };
 
 }  // namespace tidewell::vm

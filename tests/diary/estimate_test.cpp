@@ -41,17 +41,50 @@ TEST(Estimate, ScriptedMonth) {
     EXPECT_EQ(test.Gap(), Known::Of(-3.25));
     EXPECT_EQ(s.Steps[3].Before, Known::Of(25));  // the first Sunday's change starts from 25
     EXPECT_EQ(s.End, Known::Of(20.75));
-    EXPECT_FALSE(s.AssumedZero);
+    EXPECT_FALSE(s.UnknownSince);
 }
 
-TEST(Estimate, UnknownNewWaterCountsAsZeroAndIsFlagged) {
+// New water whose value was not recorded is of unknown content: the
+// estimate is unknown from that change until the next test, and the series
+// says since when.
+TEST(Estimate, UnknownNewWaterMakesTheEstimateUnknownUntilTheNextTest) {
     const auto events = testutil::ScriptedMonth();
     const Series s = Estimate(events, "PO4", at(9, 1, 0), at(9, 30, 0) + kDay);
-    // No dose or test touches PO4; each Sunday halves it.
+    // No dose or test touches PO4 in September; the first Sunday's change loses it.
     ASSERT_EQ(s.Steps.size(), 4u);
-    EXPECT_TRUE(s.AssumedZero);
-    EXPECT_TRUE(s.Steps[0].AssumedZero);
-    EXPECT_EQ(s.End, Known::Of(1.0 / 16));
+    EXPECT_EQ(s.Start, Known::Of(1));
+    EXPECT_TRUE(s.Steps[0].NewWaterUnknown);
+    EXPECT_FALSE(s.Steps[0].After.OK);
+    EXPECT_FALSE(s.Steps[1].NewWaterUnknown);  // already unknown: nothing more is lost
+    EXPECT_FALSE(s.End.OK);
+    EXPECT_EQ(s.UnknownSince, at(9, 7, 18));
+    EXPECT_FALSE(Estimate(events, "NO3", at(9, 1, 0), at(9, 30, 0)).UnknownSince);
+
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        Known end;
+    };
+    const std::vector<Case> cases = {
+        {"Ca 40, then four 50 % changes without Ca",
+         {Measurement(at(9, 1, 8), {{"Ca", 40}}), WaterChange(at(9, 2, 8), 50, {{"NO3", 2}}),
+          WaterChange(at(9, 3, 8), 50, {{"NO3", 2}}), WaterChange(at(9, 4, 8), 50, {}),
+          WaterChange(at(9, 5, 8), 50, {{"KH", 4}})},
+         Known::Unknown()},
+        {"a full change with blank values", {Measurement(at(9, 1, 8), {{"Ca", 40}}), WaterChange(at(9, 2, 8), 100, {})},
+         Known::Unknown()},
+        {"a full change with the new water's Ca", {WaterChange(at(9, 2, 8), 100, {{"Ca", 20}})}, Known::Of(20)},
+        {"a test after the change", {Measurement(at(9, 1, 8), {{"Ca", 40}}), WaterChange(at(9, 2, 8), 50, {}),
+                                     Measurement(at(9, 3, 8), {{"Ca", 30}}), WaterChange(at(9, 4, 8), 50, {{"Ca", 10}})},
+         Known::Of(20)},
+    };
+    for (const Case& c : cases) {
+        std::vector<Event> events = c.events;
+        Number(events);
+        const Series ca = Estimate(events, "Ca", at(9, 1, 0), at(9, 6, 0));
+        EXPECT_EQ(ca.End, c.end) << c.name;
+        EXPECT_EQ(ca.UnknownSince.has_value(), !c.end.OK && c.events.size() > 1) << c.name;
+    }
 }
 
 TEST(Estimate, IsUnknownUntilTheFirstTest) {
@@ -63,7 +96,7 @@ TEST(Estimate, IsUnknownUntilTheFirstTest) {
     ASSERT_EQ(s.Steps.size(), 4u);
     EXPECT_FALSE(s.Steps[0].After.OK);
     EXPECT_FALSE(s.Steps[1].After.OK);
-    EXPECT_FALSE(s.Steps[1].AssumedZero);  // nothing rests on the new water yet
+    EXPECT_FALSE(s.Steps[1].NewWaterUnknown);  // nothing known was lost
     EXPECT_EQ(s.Steps[2].After, Known::Of(8));
     EXPECT_FALSE(s.Steps[2].Gap().OK);  // nothing estimated to compare with
     EXPECT_EQ(s.End, Known::Of(11));
@@ -114,6 +147,33 @@ TEST(Estimate, DailyUptakeFallsToZeroAndTheLineBendsThere) {
         }
     }
     EXPECT_DOUBLE_EQ(AfterUptake(3, 1, 12 * kHour), 2.5);
+}
+
+// Within a minute a test comes first, then a water change, then a dose,
+// whatever the order they were recorded in; the seconds within the minute
+// and the order of recording decide only between events of one kind.
+TEST(Estimate, EventsOfOneMinuteGoTestChangeDose) {
+    struct Case {
+        const char* name;
+        std::vector<Event> recorded;  // in the order of recording
+        double end;                   // NO3 after the minute
+    };
+    const Stamp nine = at(9, 1, 9);
+    const std::vector<Case> cases = {
+        {"dose recorded before the test", {Dose(nine, {{"NO3", 5}}), Measurement(nine, {{"NO3", 10}})}, 15},
+        {"test recorded before the dose", {Measurement(nine, {{"NO3", 10}}), Dose(nine, {{"NO3", 5}})}, 15},
+        {"dose, change, test", {Dose(nine, {{"NO3", 5}}), WaterChange(nine, 50, {{"NO3", 2}}),
+                                Measurement(nine, {{"NO3", 10}})}, 11},
+        {"dose seconds before the test", {Dose(nine + 10, {{"NO3", 5}}), Measurement(nine + 50, {{"NO3", 10}})}, 15},
+        {"two doses", {Measurement(nine, {{"NO3", 10}}), Dose(nine, {{"NO3", 5}}), Dose(nine, {{"NO3", 1}})}, 16},
+        {"a test in the next minute still last",
+         {Measurement(nine + kMinute, {{"NO3", 10}}), Dose(nine, {{"NO3", 5}})}, 10},
+    };
+    for (const Case& c : cases) {
+        std::vector<Event> events = c.recorded;
+        Number(events);
+        EXPECT_EQ(Estimate(events, "NO3", at(9, 1, 0), at(9, 2, 0)).End, Known::Of(c.end)) << c.name;
+    }
 }
 
 }  // namespace

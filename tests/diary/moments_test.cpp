@@ -93,7 +93,7 @@ TEST(Moments, TheFileHoldsUTCThatAnyToolReadsRight) {
     }
     EXPECT_EQ(rows(file, "SELECT datetime(at, 'unixepoch'), utc_offset FROM events"),
               (std::vector<std::vector<std::string>>{{"2026-07-01 12:30:00", "7200"}}));
-    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"2"}}));
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"3"}}));
 }
 
 TEST(Moments, UptakeCountsTheDaysTheClocksChangeAsTheirHours) {
@@ -189,7 +189,7 @@ TEST(Version1Diary, IsBroughtToMomentsInPlaceWithEveryEventKept) {
     EXPECT_EQ(o.store->Uptake("a").at("NO3"), 2);
     o.store.reset();
 
-    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"2"}}));
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"3"}}));
     EXPECT_EQ(rows(file, "SELECT id, datetime(at, 'unixepoch') FROM events ORDER BY id"),
               (std::vector<std::vector<std::string>>{
                   {"1", "2026-07-01 07:00:00"}, {"2", "2026-12-01 08:00:00"}, {"3", "2026-10-25 00:40:00"}}));
@@ -217,6 +217,88 @@ TEST(Version1Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
 
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
+// The layout of version 2, as the program before the source water wrote it.
+constexpr const char* kVersion2 = R"sql(
+CREATE TABLE events (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  tank_id TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  at INTEGER NOT NULL,
+  note TEXT NOT NULL DEFAULT '',
+  percent REAL NOT NULL DEFAULT 0,
+  utc_offset INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX events_by_tank ON events (tank_id, at, id);
+CREATE TABLE event_values (
+  event_id INTEGER NOT NULL REFERENCES events (id) ON DELETE CASCADE,
+  param TEXT NOT NULL,
+  value REAL NOT NULL,
+  PRIMARY KEY (event_id, param)
+) WITHOUT ROWID;
+CREATE TABLE uptake (
+  tank_id TEXT NOT NULL,
+  param TEXT NOT NULL,
+  per_day REAL NOT NULL,
+  PRIMARY KEY (tank_id, param)
+) WITHOUT ROWID;
+CREATE TABLE deleted_tanks (
+  tank_id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  net_l REAL NOT NULL
+) WITHOUT ROWID;
+PRAGMA user_version = 2;
+INSERT INTO events (id, tank_id, kind, at, note, percent, utc_offset) VALUES
+  (1, 'a', 'measurement', 1782892800, '', 0, 7200),
+  (2, 'a', 'water_change', 1782979200, '', 40, 7200);
+INSERT INTO event_values VALUES (1, 'Ca', 40), (2, 'NO3', 2);
+INSERT INTO uptake VALUES ('a', 'NO3', 2);
+INSERT INTO deleted_tanks VALUES ('b', 'Nano', 20);
+)sql";
+
+TEST(Version2Diary, GainsTheSourceWaterInPlaceWithEverythingKept) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    run(file, kVersion2);
+
+    Opened o = Store::Open(file.string());
+    EXPECT_EQ(o.report, OpenReport{});
+    const auto events = o.store->Events("a").events;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].Values, (Values{{"Ca", 40}}));
+    EXPECT_EQ(events[1].Percent, 40);
+    EXPECT_EQ(events[1].Offset, 7200);
+    EXPECT_EQ(o.store->Uptake("a").at("NO3"), 2);
+    EXPECT_EQ(o.store->DeletedTanks(), (std::vector<DeletedTank>{{"b", "Nano", 20}}));
+    EXPECT_TRUE(o.store->SourceWater("a").empty());
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"3"}}));
+
+    ASSERT_FALSE(o.store->SetSourceWater("a", {{"Ca", 32}, {"KH", 3.5}}));
+    o.store.reset();
+    Opened again = Store::Open(file.string());
+    EXPECT_EQ(again.store->SourceWater("a"), (Values{{"Ca", 32}, {"KH", 3.5}}));
+    EXPECT_TRUE(again.store->SourceWater("b").empty());
+    EXPECT_EQ(rows(file, "SELECT tank_id, param, value FROM source_water ORDER BY param"),
+              (std::vector<std::vector<std::string>>{{"a", "Ca", "32.0"}, {"a", "KH", "3.5"}}));
+}
+
+TEST(Version2Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    // Another tool made a table of the name the new version needs.
+    run(file, std::string(kVersion2) + "CREATE TABLE source_water (x TEXT);");
+    run(file, "PRAGMA journal_mode = DELETE");
+    const std::string before = ReadFile(file);
+
+    Opened o = Store::Open(file.string());
+    EXPECT_TRUE(o.report.ReadOnly);
+    EXPECT_EQ(o.store->Events("a").events.size(), 2u);
+    EXPECT_TRUE(o.store->SourceWater("a").empty());
+    EXPECT_TRUE(o.store->SetSourceWater("a", {{"Ca", 32}}));
+    o.store.reset();
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"2"}}));
 }
 
 }  // namespace

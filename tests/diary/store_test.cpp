@@ -79,9 +79,10 @@ TEST(DiaryStore, KeepsEventsPerAquariumInTimeOrder) {
     EXPECT_EQ(r.events[0].Kind, Kind::WaterChange);
     EXPECT_EQ(r.events[0].Percent, 40);
     EXPECT_EQ(r.events[0].Values, (Values{{"KH", 4.5}, {"NO3", 2}}));
-    EXPECT_EQ(r.events[1].Note, "KNO3 33 g in 500 mL, 5 mL");
-    EXPECT_EQ(r.events[1].Values, (Values{{"K", 5 * 0.63}, {"NO3", 5}}));
-    EXPECT_EQ(r.events[2].Kind, Kind::Measurement);  // same minute, recorded later
+    // The test of the same minute, recorded after the dose, comes first.
+    EXPECT_EQ(r.events[1].Kind, Kind::Measurement);
+    EXPECT_EQ(r.events[2].Note, "KNO3 33 g in 500 mL, 5 mL");
+    EXPECT_EQ(r.events[2].Values, (Values{{"K", 5 * 0.63}, {"NO3", 5}}));
     EXPECT_EQ(o.store->Events("b").events.size(), 1u);
     EXPECT_TRUE(o.store->Events("nobody").events.empty());
 }
@@ -259,7 +260,8 @@ TEST(NewerDiary, IsReadButNeverWritten) {
         o.store->Add(dose("a", 10, 4));
     }
     // A later version added a column and raised the version.
-    sql(file, "ALTER TABLE events ADD COLUMN photo TEXT; PRAGMA user_version = 3;");
+    sql(file, "ALTER TABLE events ADD COLUMN photo TEXT; PRAGMA user_version = " +
+                  std::to_string(CurrentSchemaVersion + 1) + ";");
     sql(file, "PRAGMA journal_mode = DELETE");
     const std::string before = ReadFile(file);
 

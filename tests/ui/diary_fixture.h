@@ -35,6 +35,8 @@ protected:
         Diary().now = [this] { return now; };
         Diary().offsetAt = [](diary::Stamp) { return 0; };  // the events here are all at UTC
         Diary().Reload();
+        // Shown on this clock: its minutes are counted from now.
+        if (page == "nav.diary") Diary().SetShown(true);
     }
 
     DiaryTab& Diary() { return PageOf<DiaryTab>(); }

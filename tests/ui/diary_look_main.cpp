@@ -1,9 +1,9 @@
 // Opens the program's real window (GLFW + OpenGL) on the diary page with a
 // month of events and saves what a user sees as PNG files in the build tree:
 // English by day with the readout of a test under the mouse, Croatian by
-// night with the readout of a dose, and the dialogs that record a dose and
-// choose the aquarium. Fails when the window cannot open or a picture is
-// blank.
+// night with the readout of a dose, a year of events by day and by night in
+// both languages, and the dialogs that record a dose and choose the
+// aquarium. Fails when the window cannot open or a picture is blank.
 #include <string>
 
 #include "diary/stamp.h"
@@ -114,6 +114,36 @@ int main(int argc, char** argv) {
         ->OnTapped();
     ok = save(*fa, dir + "/diary-pick-hr-night.png") && ok;
     if (auto d = app->Window()->CurrentDialog()) d->Hide();
+
+    // A year of events in the other aquarium, over the whole year: by day
+    // and by night, in English and in Croatian, NO3 with its recommended
+    // band and pH as points.
+    for (const auto& e : ui::testing::DiaryYear("t-2", end)) app->Services().diary.Store().Add(e);
+    struct YearShot {
+        const char* lang;
+        settings::ThemeMode theme;
+        std::size_t param;  // into the parameter select
+        const char* file;
+    };
+    for (const YearShot& y : {YearShot{"en-GB", settings::ThemeMode::Day, 0, "/diary-year-en-day.png"},
+                              YearShot{"en-GB", settings::ThemeMode::Night, 8, "/diary-year-ph-en-night.png"},
+                              YearShot{"hr-HR", settings::ThemeMode::Day, 5, "/diary-year-hr-day.png"},
+                              YearShot{"hr-HR", settings::ThemeMode::Night, 0, "/diary-year-hr-night.png"}}) {
+        app->Services().settings.Record().Theme = y.theme;
+        app->Services().language.Set(y.lang);
+        ui::testing::TabsOf(*app)->SelectIndex(page);
+        tab.tankSel->SetSelectedIndex(1);
+        tab.paramSel->SetSelected(tab.paramSel->Options().at(y.param));
+        auto period = Driver::Find<toolkit::RadioGroup>(ui::testing::PageContent(*app, page));
+        period->SetSelected(period->Options().at(3));
+        fa->RenderFrame();
+        ok = save(*fa, dir + y.file) && ok;
+    }
+    {
+        auto period = Driver::Find<toolkit::RadioGroup>(ui::testing::PageContent(*app, page));
+        period->SetSelected(period->Options().at(1));
+        tab.tankSel->SetSelectedIndex(0);
+    }
 
     // Deleting the aquarium with the month of entries: the question says
     // how many, and the diary page keeps them under the name, restorable.

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "diary_fixture.h"
@@ -16,6 +18,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::Not;
 using testing::DiaryTest;
 using toolkit::Driver;
 
@@ -37,7 +40,7 @@ TEST_F(Recording, ADoseFromTheNutrientPageGoesIntoTheTankBarsAquarium) {
     driver->Type(Mass(), "33");
     Tap("Record dose");
     EXPECT_EQ(DialogTitle(), "Record dose");
-    EXPECT_THAT(DialogLines(), Contains("Living room"));
+    EXPECT_EQ(Driver::Find<toolkit::Select>(DialogContent())->Selected(), "Living room");
     EXPECT_EQ(DialogEntry("Note:").Text(), "KNO3 33 g / 500 mL");
     // A stock solution: what 1 mL adds, until the dose is typed.
     EXPECT_EQ(DialogEntry("Dose:").Text(), "1");
@@ -61,26 +64,74 @@ TEST_F(Recording, ADoseFromTheNutrientPageGoesIntoTheTankBarsAquarium) {
                                     "K +1.28 mg/L"));
 }
 
-TEST_F(Recording, WithManualEntryASavedAquariumIsChosenFirstWithItsVolume) {
+TEST(DoseTank, IsTheTankBarsElseTheFirstOfThePagesVolumeElseANewOne) {
+    const std::vector<settings::Tank> tanks = {{"t-1", "Living room", 100}, {"t-2", "Shrimp cube", 30},
+                                               {"t-3", "Hospital", 30}};
+    struct Case {
+        std::string bar;
+        double volume;
+        std::string want;
+    };
+    for (const Case& c : std::vector<Case>{{"t-2", 100, "t-2"},
+                                           {"", 30, "t-2"},
+                                           {"", 100, "t-1"},
+                                           {"", 120, ""},
+                                           {"gone", 100, "t-1"},
+                                           {"", 0, ""}}) {
+        EXPECT_EQ(DoseTank(tanks, c.bar, c.volume), c.want) << c.bar << " " << c.volume;
+    }
+}
+
+// With a volume typed by hand, the dose dialog offers the saved aquariums
+// and a new one of that volume; what is recorded is the amount dosed and
+// what it adds to the chosen aquarium's volume. The page keeps its volume.
+TEST_F(Recording, ADoseIsRecordedIntoTheChosenAquariumsVolumeAndThePageKeepsItsOwn) {
     OpenOn("tab.nutrients");
+    driver->Retype(Liters(), "120");
     driver->Type(Mass(), "33");
     Tap("Record dose");
-    EXPECT_EQ(DialogTitle(), "Aquarium for the diary");
+    EXPECT_EQ(DialogTitle(), "Record dose");
     auto choice = Driver::Find<toolkit::Select>(DialogContent());
     ASSERT_TRUE(choice);
-    EXPECT_EQ(choice->Options(), (std::vector<std::string>{"Living room", "Shrimp cube", "+ New aquarium"}));
+    EXPECT_EQ(choice->Options(),
+              (std::vector<std::string>{"Living room", "Shrimp cube", "+ New aquarium (120 L)"}));
+    EXPECT_EQ(choice->Selected(), "+ New aquarium (120 L)");
+    EXPECT_THAT(DialogLines(), Contains("This dose adds to 120 L:"));
+    EXPECT_THAT(DialogLines(), Contains("NO3 +0.337 mg/L"));
     ASSERT_TRUE(driver->Choose(*choice, "Shrimp cube"));
-    ASSERT_TRUE(driver->Confirm());
-
-    // The tank bar now shows the aquarium, and the dose is what it adds to 30 L.
-    EXPECT_EQ(TankSelect()->Selected(), "Shrimp cube");
-    EXPECT_EQ(Liters().Text(), "30");
-    EXPECT_EQ(DialogTitle(), "Record dose");
+    EXPECT_THAT(DialogLines(), Contains("This dose adds to 30 L:"));
     EXPECT_THAT(DialogLines(), Contains("NO3 +1.35 mg/L"));
     ASSERT_TRUE(driver->Confirm());
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
     ASSERT_EQ(Stored("t-2").size(), 1u);
+    EXPECT_EQ(Stored("t-2")[0].Note, "KNO3 33 g / 500 mL, 1 mL");
     EXPECT_NEAR(Stored("t-2")[0].Values.at("NO3"), kNO3PerMLLitre / 30, 5e-4);
     EXPECT_TRUE(Stored("t-1").empty());
+    EXPECT_EQ(TankSelect()->Selected(), "(manual entry)");
+    EXPECT_EQ(Liters().Text(), "120");
+
+    // A new aquarium of the page's volume is named in the dialog.
+    Tap("Record dose");
+    ASSERT_TRUE(driver->Confirm());
+    EXPECT_THAT(DialogLines(), Contains("Enter a name."));
+    EXPECT_EQ(Settings().Tanks.size(), 2u);
+    driver->Type(DialogEntry("Name:"), "Quarantine");
+    ASSERT_TRUE(driver->Confirm());
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    ASSERT_EQ(Settings().Tanks.size(), 3u);
+    const settings::Tank added = Settings().Tanks.back();
+    EXPECT_EQ(added.Name, "Quarantine");
+    EXPECT_EQ(added.NetL, 120);
+    ASSERT_EQ(Stored(added.ID).size(), 1u);
+    EXPECT_NEAR(Stored(added.ID)[0].Values.at("NO3"), kNO3PerMLLitre / 120, 5e-4);
+    EXPECT_EQ(TankSelect()->Selected(), "(manual entry)");
+    EXPECT_EQ(Liters().Text(), "120");
+    // Now it has the page's volume: chosen at first, and no new one offered.
+    Tap("Record dose");
+    choice = Driver::Find<toolkit::Select>(DialogContent());
+    EXPECT_EQ(choice->Selected(), "Quarantine");
+    EXPECT_EQ(choice->Options().size(), 3u);
+    ASSERT_TRUE(driver->Dismiss());
 }
 
 TEST_F(Recording, CancellingTheChoiceRecordsNothing) {
@@ -151,6 +202,63 @@ TEST_F(Recording, AWaterChangeFromTheWaterPageWithItsNewWater) {
     // Once chosen, the aquarium is not asked for again.
     Tap("Record water change");
     EXPECT_EQ(DialogTitle(), "Record water change");
+}
+
+// New water of unknown content makes the estimate unknown, and the chart
+// says since when; the aquarium's source water, typed once on the diary
+// page, fills in what the water page leaves blank.
+TEST_F(Recording, BlankNewWaterIsUnknownUnlessTheAquariumsSourceWaterFillsIt) {
+    using diary::Kind;
+    OpenOn("nav.diary");
+    Store({{0, "t-1", Kind::Measurement, at(12, 8), "", 0, {{"Ca", 40}}},
+           {0, "t-1", Kind::WaterChange, at(12, 18), "", 50, {{"NO3", 2}}},
+           {0, "t-1", Kind::WaterChange, at(13, 18), "", 50, {{"NO3", 2}}},
+           {0, "t-1", Kind::WaterChange, at(14, 18), "", 50, {{"NO3", 2}}},
+           {0, "t-1", Kind::WaterChange, at(15, 8), "", 50, {{"NO3", 2}}}});
+    ASSERT_TRUE(driver->Choose(*Diary().paramSel, "Ca (mg/L)"));
+    const std::string why =
+        "The estimate of Ca is unknown since the water change of 12/09/2025 18:00: the new water's Ca was not "
+        "recorded. A measurement of Ca starts it again.";
+    EXPECT_THAT(Shown(), Contains(why));
+    EXPECT_THAT(Shown(), Not(Contains("Estimated now: 2.50 mg/L")));
+    EXPECT_EQ(Diary().chart->EmptyText(), why);
+    // The line is 40 up to the change and breaks off there.
+    for (const auto& p : Diary().chart->Series().at(0).Points) {
+        if (p.X > static_cast<double>(at(12, 18))) EXPECT_TRUE(std::isnan(p.Y)) << p.X;
+        if (p.X < static_cast<double>(at(12, 18)) && p.X > static_cast<double>(at(12, 8))) EXPECT_EQ(p.Y, 40);
+    }
+
+    // The source water, kept as it is typed; a value that does not read is refused.
+    auto source = [this](const std::string& param) -> toolkit::Entry& {
+        auto box = testing::Card(Page(), "Source water");
+        if (!box) throw std::runtime_error("no source water");
+        const auto& params = diary::Params();
+        const auto at = std::find(params.begin(), params.end(), param) - params.begin();
+        return *Driver::FindAll<toolkit::Entry>(box).at(static_cast<std::size_t>(at));
+    };
+    driver->Type(source("Ca"), "32");
+    EXPECT_EQ(DiaryStore().SourceWater("t-1"), (diary::Values{{"Ca", 32}}));
+    driver->Type(source("KH"), "x");
+    EXPECT_EQ(DiaryStore().SourceWater("t-1"), (diary::Values{{"Ca", 32}}));
+    EXPECT_THAT(Shown(), Contains(::testing::StartsWith("KH: ")));
+    driver->Retype(source("KH"), "");
+
+    // A test, then half the water changed from the water page, which knows
+    // no Ca: the source water's 32 mg/L is filled in and recorded.
+    Store({{0, "t-1", Kind::Measurement, at(15, 9), "", 0, {{"Ca", 40}}}});
+    SelectTab("tab.water");
+    driver->Retype(*Driver::FindAll<toolkit::Entry>(Page()).at(0), "50");
+    Tap("Record water change");
+    ASSERT_TRUE(driver->Confirm());  // the aquarium: Living room
+    EXPECT_EQ(DialogTitle(), "Record water change");
+    EXPECT_EQ(DialogEntry("Ca (mg/L)").Text(), "32");
+    EXPECT_EQ(DialogEntry("Mg (mg/L)").Text(), "");
+    driver->Retype(DialogEntry("Date and time:"), "15/09/2025 10:00");
+    ASSERT_TRUE(driver->Confirm());
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    EXPECT_EQ(Stored("t-1").back().Values.at("Ca"), 32);
+    SelectTab("nav.diary");
+    EXPECT_THAT(Shown(), Contains("Estimated now: 36.00 mg/L"));
 }
 
 TEST_F(Recording, ADiaryThatCannotBeWrittenSaysSoAndKeepsTheDialog) {

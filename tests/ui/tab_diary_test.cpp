@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "diary_fixture.h"
 
 namespace tidewell::ui {
@@ -39,6 +41,43 @@ const toolkit::ChartSeries& series(const toolkit::Chart& chart, ChartShape shape
     for (const auto& s : chart.Series())
         if (s.Shape == shape) return s;
     throw std::runtime_error("no such series");
+}
+
+// The mark of now: the last line series, drawn over the others.
+const toolkit::ChartSeries& nowMark(const toolkit::Chart& chart) {
+    const auto& all = chart.Series();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->Shape == ChartShape::Line) return *it;
+    throw std::runtime_error("no line");
+}
+
+// The nutrient page's recommended range lies under the chart as a band,
+// for the parameters that have one.
+TEST_F(DiaryTest, TheRecommendedRangeIsABandForTheParametersThatHaveOne) {
+    OpenOn("nav.diary");
+    Store(fourDays());
+    struct Case {
+        std::string option;
+        std::string legend;
+        std::vector<double> band;
+    };
+    for (const Case& c : std::vector<Case>{{"NO3 (mg/L)", "Recommended 10–20 mg/L", {10, 20}},
+                                           {"PO4 (mg/L)", "Recommended 0.5–1 mg/L", {0.5, 1}},
+                                           {"K (mg/L)", "Recommended 8–15 mg/L", {8, 15}},
+                                           {"Fe (mg/L)", "", {}},
+                                           {"KH (dKH)", "", {}}}) {
+        ASSERT_TRUE(driver->Choose(*Diary().paramSel, c.option));
+        const auto& band = series(*Diary().chart, ChartShape::Band);
+        EXPECT_EQ(band.Legend, c.legend) << c.option;
+        std::vector<double> ys;
+        for (const auto& p : band.Points) ys.push_back(p.Y);
+        EXPECT_EQ(ys, c.band) << c.option;
+    }
+    // Croatian writes the range its way.
+    OpenOn("nav.diary", "hr-HR");
+    Store(fourDays());
+    ASSERT_TRUE(driver->Choose(*Diary().paramSel, "PO4 (mg/L)"));
+    EXPECT_EQ(series(*Diary().chart, ChartShape::Band).Legend, "Preporučeno 0,5–1 mg/L");
 }
 
 TEST_F(DiaryTest, IsThePageAfterTheCO2TableTitledDiary) {
@@ -97,6 +136,42 @@ TEST_F(DiaryTest, ShowsTheEstimateNowTheChartAndTheListNewestFirst) {
     EXPECT_EQ(chart.Hovered(), -1);
 }
 
+// While the page is shown, what is estimated now follows the clock: a timer
+// at each new minute, none while another page is shown, and a new estimate
+// as soon as the page is shown again. The line stops at now, where the
+// chart marks it.
+TEST_F(DiaryTest, WhileShownTheEstimateNowFollowsTheClockByTheMinute) {
+    now = at(15, 8);
+    OpenOn("nav.diary");
+    Store(fourDays());
+    driver->Retype(EntryAfterLabel("Daily uptake:"), "1440");  // 1 mg/L a minute
+    EXPECT_THAT(Shown(), Contains("Estimated now: 7.00 mg/L"));
+
+    now += diary::kMinute;
+    EXPECT_EQ(driver->App().PassTime(30), 0);  // nothing before the minute is up
+    EXPECT_GE(driver->App().PassTime(30), 1);
+    EXPECT_THAT(Shown(), Contains("Estimated now: 6.00 mg/L"));
+    now += diary::kMinute;
+    driver->App().PassTime(60);
+    EXPECT_THAT(Shown(), Contains("Estimated now: 5.00 mg/L"));
+    const auto& line = series(*Diary().chart, ChartShape::Line).Points;
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.back().X, static_cast<double>(now));
+    EXPECT_EQ(line.back().Y, 5);
+    const auto& mark = nowMark(*Diary().chart);
+    EXPECT_EQ(mark.Legend, "Now");
+    ASSERT_EQ(mark.Points.size(), 2u);
+    EXPECT_EQ(mark.Points[0].X, static_cast<double>(now));
+    EXPECT_EQ(mark.Points[1].X, static_cast<double>(now));
+
+    // Another page: no timer runs; back here, the estimate is of now.
+    SelectTab("tab.nutrients");
+    now += 2 * diary::kMinute;
+    EXPECT_EQ(driver->App().PassTime(120), 0);
+    SelectTab("nav.diary");
+    EXPECT_THAT(Shown(), Contains("Estimated now: 3.00 mg/L"));
+}
+
 TEST_F(DiaryTest, ThePeriodAndTheParameterChangeTheChart) {
     OpenOn("nav.diary");
     Store(fourDays());
@@ -115,6 +190,56 @@ TEST_F(DiaryTest, ThePeriodAndTheParameterChangeTheChart) {
     EXPECT_EQ(Diary().chart->Unit(), "dKH");
     EXPECT_THAT(Shown(), Contains("The estimate starts with the first measurement of KH."));
     EXPECT_EQ(Diary().chart->EmptyText(), "The estimate starts with the first measurement of KH.");
+}
+
+// Beside the chart, all eight parameters now: the estimate, the last test
+// and when it was.
+TEST_F(DiaryTest, EveryParameterNowIsTabledBesideTheChart) {
+    OpenOn("nav.diary");
+    Store(fourDays());
+    const auto shown = Shown();
+    const auto row = [&shown](const std::string& param) {
+        const auto it = std::find(shown.begin(), shown.end(), param);
+        if (it == shown.end() || shown.end() - it < 4) return std::vector<std::string>{};
+        return std::vector<std::string>(it, it + 4);
+    };
+    EXPECT_THAT(row("NO3 (mg/L)"), ElementsAre("NO3 (mg/L)", "7.00 mg/L", "7.00 mg/L", "15/09/2025 08:00"));
+    EXPECT_THAT(row("PO4 (mg/L)"), ElementsAre("PO4 (mg/L)", "0.500 mg/L", "0.500 mg/L", "15/09/2025 08:00"));
+    // Never tested: unknown, with no test to show.
+    EXPECT_THAT(row("K (mg/L)"), ElementsAre("K (mg/L)", "Unknown", "-", ::testing::_));
+    EXPECT_THAT(row("KH (dKH)"), ElementsAre("KH (dKH)", "Unknown", "-", ::testing::_));
+    // The table does not follow the parameter chosen for the chart.
+    ASSERT_TRUE(driver->Choose(*Diary().paramSel, "KH (dKH)"));
+    EXPECT_EQ(Diary().view.NowTable.size(), 11u);  // pH, temperature and conductivity too
+    EXPECT_EQ(Diary().view.NowTable[0].Estimate, "7.00 mg/L");
+}
+
+// The period moves back and forth by its length, never past today, and
+// stays where it was moved while the clock runs.
+TEST_F(DiaryTest, ThePeriodMovesEarlierAndLaterButNotPastToday) {
+    OpenOn("nav.diary");
+    Store(fourDays());
+    const auto day = [](int m, int d) { return static_cast<double>(*diary::StampOf({2025, m, d})); };
+    EXPECT_TRUE(ButtonText("Later →").Disabled());
+    Tap("← Earlier");
+    EXPECT_EQ(Diary().chart->From(), day(7, 22));
+    EXPECT_EQ(Diary().chart->To(), day(8, 19));
+    EXPECT_TRUE(nowMark(*Diary().chart).Points.empty());  // no now in that period
+    EXPECT_FALSE(ButtonText("Later →").Disabled());
+    now += diary::kMinute;
+    driver->App().PassTime(60);
+    EXPECT_EQ(Diary().chart->To(), day(8, 19));
+
+    // Another length keeps the end.
+    auto radios = Driver::FindAll<toolkit::RadioGroup>(Page());
+    ASSERT_TRUE(driver->Choose(*radios.at(0), "2 weeks"));
+    EXPECT_EQ(Diary().chart->From(), day(8, 5));
+    EXPECT_EQ(Diary().chart->To(), day(8, 19));
+    Tap("Later →");
+    EXPECT_EQ(Diary().chart->To(), day(9, 2));
+    Tap("Later →");
+    EXPECT_EQ(Diary().chart->To(), day(9, 16));
+    EXPECT_TRUE(ButtonText("Later →").Disabled());
 }
 
 TEST_F(DiaryTest, ADeletionIsUndoneRightAfter) {
@@ -194,12 +319,12 @@ TEST_F(DiaryTest, AnEventsTimeIsChangedAndABadTimeExplained) {
     OpenOn("nav.diary");
     Store(fourDays());
     driver->SelectRow(*Diary().list, 2);  // the dose
-    Tap("Change time…");
-    EXPECT_EQ(DialogTitle(), "Time of the event");
+    Tap("Edit…");
+    EXPECT_EQ(DialogTitle(), "Edit the event");
     EXPECT_EQ(DialogEntry("Date and time:").Text(), "13/09/2025 09:00");
     driver->Retype(DialogEntry("Date and time:"), "31/09/2025 09:00");
     ASSERT_TRUE(driver->Confirm());
-    EXPECT_EQ(DialogTitle(), "Time of the event");
+    EXPECT_EQ(DialogTitle(), "Edit the event");
     EXPECT_THAT(DialogLines(), Contains(Cat().T("diary.invalid_when")));
 
     // After the water change: the test found 4 mg/L less than estimated.
@@ -212,6 +337,84 @@ TEST_F(DiaryTest, AnEventsTimeIsChangedAndABadTimeExplained) {
                                     "14/09/2025 18:00 | Water change | 50 % of the water changed · new water: "
                                     "NO3 2.00 mg/L",
                                     "12/09/2025 08:00 | Measurement | NO3 10.00 mg/L"));
+}
+
+// From the list an event's values, note and share are changed, not only
+// its time; deletions are undone one by one, the last first.
+TEST_F(DiaryTest, AnEventsValuesAndNoteAreEditedAndDeletionsUndoneOneByOne) {
+    OpenOn("nav.diary");
+    Store(fourDays());
+    driver->SelectRow(*Diary().list, 0);  // the last test
+    Tap("Edit…");
+    EXPECT_EQ(DialogEntry("NO3 (mg/L)").Text(), "7");
+    EXPECT_EQ(DialogEntry("pH").Text(), "");
+    driver->Retype(DialogEntry("NO3 (mg/L)"), "9");
+    driver->Type(DialogEntry("Note:"), "after the trim");
+    ASSERT_TRUE(driver->Confirm());
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    EXPECT_EQ(Rows().at(0), "15/09/2025 08:00 | Measurement | NO3 9.00 mg/L, PO4 0.500 mg/L · after the trim · "
+                            "NO3 +0.500 mg/L against the estimate");
+    EXPECT_THAT(Shown(), Contains("Estimated now: 9.00 mg/L"));
+
+    // A water change's share; a dose left adding nothing is refused.
+    driver->SelectRow(*Diary().list, 1);
+    Tap("Edit…");
+    driver->Retype(DialogEntry("Changed:"), "25");
+    ASSERT_TRUE(driver->Confirm());
+    EXPECT_EQ(Rows().at(1), "14/09/2025 18:00 | Water change | 25 % of the water changed · new water: NO3 2.00 mg/L");
+    driver->SelectRow(*Diary().list, 2);
+    Tap("Edit…");
+    driver->Retype(DialogEntry("NO3 (mg/L)"), "");
+    ASSERT_TRUE(driver->Confirm());
+    EXPECT_THAT(DialogLines(), Contains("This dose adds none of the values the diary follows."));
+    ASSERT_TRUE(driver->Dismiss());
+    const auto edited = Stored("t-1");
+    EXPECT_EQ(edited[1].Values, (diary::Values{{"NO3", 5}}));
+
+    // Two deletions, undone the last first.
+    driver->SelectRow(*Diary().list, 0);
+    Tap("Delete");
+    driver->SelectRow(*Diary().list, 0);
+    Tap("Delete");
+    EXPECT_EQ(Stored("t-1").size(), 2u);
+    EXPECT_THAT(Shown(), Contains("Deleted: Water change, 14/09/2025 18:00 (1 more can be undone)"));
+    Tap("Undo");
+    EXPECT_THAT(Shown(), Contains("Deleted: Measurement, 15/09/2025 08:00"));
+    Tap("Undo");
+    EXPECT_THAT(Shown(), Not(Contains(::testing::StartsWith("Deleted:"))));
+    EXPECT_EQ(Stored("t-1"), edited);
+}
+
+// pH, temperature and conductivity are read by a test and shown as points,
+// with no estimate between tests.
+TEST_F(DiaryTest, PhTemperatureAndConductivityAreMeasuredOnlyAndShownAsPoints) {
+    OpenOn("nav.diary");
+    Store(fourDays());
+    Tap("Add measurement");
+    driver->Type(DialogEntry("pH"), "6,8");
+    driver->Type(DialogEntry("T (°C)"), "24,5");
+    driver->Type(DialogEntry("EC (µS/cm)"), "350");
+    driver->Type(DialogEntry("Note:"), "before the water change");
+    ASSERT_TRUE(driver->Confirm());
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    EXPECT_EQ(Stored("t-1").back().Values, (diary::Values{{"EC", 350}, {"T", 24.5}, {"pH", 6.8}}));
+    EXPECT_EQ(Stored("t-1").back().Note, "before the water change");
+    EXPECT_THAT(Rows().at(0), ::testing::HasSubstr("pH 6.80, T 24.5 °C, EC 350 µS/cm · before the water change"));
+
+    ASSERT_TRUE(driver->Choose(*Diary().paramSel, "pH"));
+    EXPECT_THAT(Shown(), Contains("Last measured: 6.80 (15/09/2025 12:00)"));
+    EXPECT_THAT(Shown(), Not(Contains("Daily uptake:")));
+    const auto& dots = series(*Diary().chart, ChartShape::Dots).Points;
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_EQ(dots[0].Y, 6.8);
+    EXPECT_TRUE(series(*Diary().chart, ChartShape::Line).Points.empty());
+    EXPECT_EQ(Diary().chart->HoverText(dots[0].ID), "15/09/2025 12:00\nMeasured: 6.80");
+    ASSERT_TRUE(driver->Choose(*Diary().paramSel, "EC (µS/cm)"));
+    EXPECT_EQ(Diary().chart->Unit(), "µS/cm");
+    ASSERT_TRUE(driver->Choose(*Diary().paramSel, "T (°C)"));
+    EXPECT_EQ(Diary().chart->EmptyText(), "T has not been measured yet.");
+    EXPECT_EQ(Diary().view.NowTable.at(8).Estimate, "-");
+    EXPECT_EQ(Diary().view.NowTable.at(8).Measured, "6.80");
 }
 
 TEST_F(DiaryTest, TheDailyUptakeIsSubtractedAndKeptPerParameter) {
@@ -285,6 +488,42 @@ TEST_F(DiaryTest, AFirstMeasurementSavesAFirstAquarium) {
     EXPECT_THAT(Shown(), Contains("Nano · NO3 (mg/L)"));
     EXPECT_THAT(Shown(), Contains("Estimated now: 12.50 mg/L"));
     EXPECT_THAT(Rows(), ElementsAre("15/09/2025 12:00 | Measurement | NO3 12.50 mg/L, KH 4.00 dKH"));
+}
+
+// Events of one minute are listed as they happened: the test before the
+// water change before the dose, whatever the order they were recorded in.
+TEST_F(DiaryTest, EventsOfOneMinuteAreListedTestChangeDose) {
+    using diary::Kind;
+    OpenOn("nav.diary");
+    Store({{0, "t-1", Kind::Dose, at(15, 9), "KNO3", 0, {{"NO3", 5}}},
+           {0, "t-1", Kind::WaterChange, at(15, 9), "", 50, {{"NO3", 2}}},
+           {0, "t-1", Kind::Measurement, at(15, 9), "", 0, {{"NO3", 10}}}});
+    // 10 measured, half changed for 2: 6, and 5 dosed: 11.
+    EXPECT_THAT(Shown(), Contains("Estimated now: 11.00 mg/L"));
+    EXPECT_THAT(Rows(), ElementsAre("15/09/2025 09:00 | Dose | KNO3 · NO3 +5.00 mg/L",
+                                    "15/09/2025 09:00 | Water change | 50 % of the water changed · new water: "
+                                    "NO3 2.00 mg/L",
+                                    "15/09/2025 09:00 | Measurement | NO3 10.00 mg/L"));
+}
+
+// After a restart the diary shows the aquarium it showed last, unless the
+// tank bar has one.
+TEST_F(DiaryTest, AfterARestartTheDiaryShowsTheAquariumShownLast) {
+    OpenOn("nav.diary");
+    ASSERT_TRUE(driver->Choose(*Diary().tankSel, "Shrimp cube"));
+    ASSERT_FALSE(store.saves.empty());
+    EXPECT_EQ(store.saves.back().DiaryTank, "t-2");
+    const settings::Settings saved = store.saves.back();
+    OpenOn("nav.diary", "en-GB", [saved](settings::Settings& s) { s = saved; });
+    EXPECT_EQ(Diary().tankSel->Selected(), "Shrimp cube");
+    EXPECT_THAT(Shown(), Contains("Shrimp cube · NO3 (mg/L)"));
+
+    // The tank bar's aquarium comes first, and is remembered in turn.
+    SelectTab("tab.nutrients");
+    ASSERT_TRUE(driver->Choose(*TankSelect(), "Living room"));
+    SelectTab("nav.diary");
+    EXPECT_EQ(Diary().tankSel->Selected(), "Living room");
+    EXPECT_EQ(store.saves.back().DiaryTank, "t-1");
 }
 
 TEST_F(DiaryTest, CroatianWritesDatesAndNumbersItsWay) {

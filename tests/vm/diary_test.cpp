@@ -261,8 +261,11 @@ TEST_F(DiaryMonth, UnknownNewWaterAndTheUptakeAreNamed) {
     m.Uptake = {{"PO4", 0.01}};
     const DiaryView v = m.Compute(en(), now);
     EXPECT_EQ(v.Unit, "mg/L");
-    EXPECT_EQ(v.Notes, (std::vector<std::string>{"Where the new water's PO4 was not given, it counts as 0.",
-                                                 "Daily uptake subtracted: 0.0100 mg/L per day."}));
+    // The new water's PO4 was never given: unknown since the first Sunday's change.
+    EXPECT_EQ(v.Now, "The estimate of PO4 is unknown since the water change of 07/09/2025 18:00: the new water's "
+                     "PO4 was not recorded. A measurement of PO4 starts it again.");
+    EXPECT_EQ(v.Series.UnknownSince, At2025(9, 7, 18));
+    EXPECT_EQ(v.Notes, (std::vector<std::string>{"Daily uptake subtracted: 0.0100 mg/L per day."}));
     m.Param = "K";
     EXPECT_EQ(m.Compute(en(), now).Now, "The estimate starts with the first measurement of K.");
     EXPECT_TRUE(std::isnan(m.Compute(en(), now).Chart.Line.front().V));

@@ -9,6 +9,7 @@
 //   - every dialog a button opens appears with its dimming layer, and its
 //     button closes it;
 //   - a click right after typing lands where it points;
+//   - a test recorded on the diary page shows in its estimate and list;
 // and after each of them, with the pointer still, the picture on the screen
 // is the settled one: frames the program draws once more show nothing new.
 // The time from the input to the changed screen is printed for each kind.
@@ -472,6 +473,69 @@ void clickAfterTyping(Session& s) {
                gotB.c_str(), typedA.c_str(), typedB.c_str());
 }
 
+// The diary kept as a person keeps it: on the diary page a click on "Add
+// measurement", a click into the NO3 entry of the dialog and 12 typed, a
+// click on "Record"; the dialog goes and the page shows the estimate now
+// and the test in its list.
+void diaryMeasurement(Session& s) {
+    if (!s.showPage(6)) return;
+    json add;
+    for (const auto& b : Session::widgets(s.describe(), "Button"))
+        if (b["text"] == "Add measurement") add = b;
+    if (add.is_null()) {
+        s.fail("diary: no button \"Add measurement\"");
+        return;
+    }
+    if (!s.openDialog(add, false, "diary")) return s.closeAllDialogs("diary");
+    // The entry beside the label "NO3 (mg/L)" in the dialog.
+    json d = s.describe();
+    json label, entry;
+    for (const auto& w : Session::widgets(d, "Label", 1))
+        if (w["text"] == "NO3 (mg/L)") label = w;
+    if (!label.is_null()) {
+        const Area l = Area::FromJSON(label["rect"]);
+        for (const auto& e : Session::widgets(d, "Entry", 1)) {
+            const Area r = Area::FromJSON(e["rect"]);
+            if (r.x > l.x && r.cy() >= l.y && r.cy() <= l.y + l.h && (entry.is_null() || r.x < Area::FromJSON(entry["rect"]).x))
+                entry = e;
+        }
+    }
+    if (entry.is_null()) {
+        s.fail("diary: the measurement dialog has no NO3 entry");
+        return s.closeAllDialogs("diary");
+    }
+    s.typeInto(entry, "12", 150ms);
+    std::this_thread::sleep_for(200ms);
+    json record;
+    for (const auto& b : Session::widgets(s.describe(), "Button", 1))
+        if (b["text"] == "Record") record = b;
+    if (record.is_null()) {
+        s.fail("diary: the measurement dialog has no \"Record\" button");
+        return s.closeAllDialogs("diary");
+    }
+    d = s.describe();
+    const Area win = s.window(d);
+    const Area r = Area::FromJSON(record["rect"]);
+    Picture before = s.x().Grab(win);
+    auto since = s.x().Click(r.cx(), r.cy());
+    Picture after;
+    if (!s.answered(win, before, since, "record a test", "diary button \"Record\"", &after)) return;
+    d = s.describe();
+    if (Session::dialogs(d) != 0) {
+        s.fail("diary: the measurement dialog stays open after \"Record\"");
+        return s.closeAllDialogs("diary");
+    }
+    bool estimate = false, row = false;
+    for (const auto& w : d["widgets"]) {
+        if (w["kind"] != "Label") continue;
+        estimate = estimate || w["text"] == "Estimated now: 12.00 mg/L";
+        row = row || w["text"] == "NO3 12.00 mg/L";
+    }
+    if (!estimate) s.fail("diary: after recording 12 mg/L NO3 the page does not show \"Estimated now: 12.00 mg/L\"");
+    if (!row) s.fail("diary: the recorded test is not in the list");
+    s.checkSettled(after, "diary button \"Record\"");
+}
+
 // A key typed into an entry: the time until the screen shows it.
 void keystrokes(Session& s, int count) {
     if (!s.showPage(0)) return;
@@ -554,6 +618,7 @@ int main(int argc, char** argv) {
     taps(s);
     clickAfterTyping(s);
     keystrokes(s, 20);
+    diaryMeasurement(s);
     everySelect(s, quick);
     report(s);
     int status = agent.Stop();

@@ -525,14 +525,20 @@ void diaryMeasurement(Session& s) {
         s.fail("diary: the measurement dialog stays open after \"Record\"");
         return s.closeAllDialogs("diary");
     }
-    bool estimate = false, row = false;
+    // The estimate now, and in the table beside the chart the test as the
+    // last one measured; the list has events now.
+    bool estimate = false, noEvents = false;
+    int twelve = 0;
     for (const auto& w : d["widgets"]) {
         if (w["kind"] != "Label") continue;
-        estimate = estimate || w["text"] == "Estimated now: 12.00 mg/L";
-        row = row || w["text"] == "NO3 12.00 mg/L";
+        const std::string text = w["text"];
+        estimate = estimate || text == "Estimated now: 12.00 mg/L";
+        twelve += text == "12.00 mg/L";
+        noEvents = noEvents || text.rfind("No events yet", 0) == 0;
     }
     if (!estimate) s.fail("diary: after recording 12 mg/L NO3 the page does not show \"Estimated now: 12.00 mg/L\"");
-    if (!row) s.fail("diary: the recorded test is not in the list");
+    if (twelve < 2) s.fail("diary: the table beside the chart does not show the test as the last measured");
+    if (noEvents) s.fail("diary: the list still says there are no events");
     s.checkSettled(after, "diary button \"Record\"");
 }
 

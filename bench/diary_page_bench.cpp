@@ -87,4 +87,38 @@ void BM_DiaryChangeAndFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DiaryChangeAndFrame)->Unit(benchmark::kMicrosecond);
 
+// Opening the page on the aquarium: its history read, the view computed,
+// the page built and drawn.
+void BM_DiaryOpen(benchmark::State& state) {
+    page p(3);
+    const int diaryPage = p.app->PageIndex("nav.diary");
+    const int other = p.app->PageIndex("tab.nutrients");
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::testing::TabsOf(*p.app)->SelectIndex(other);
+        p.driver->Frame();
+        state.ResumeTiming();
+        ui::testing::TabsOf(*p.app)->SelectIndex(diaryPage);
+        p.tab->Reload();
+        p.driver->Frame();
+    }
+}
+BENCHMARK(BM_DiaryOpen)->Unit(benchmark::kMicrosecond);
+
+// The parts of a change: the history read from the diary, and the view
+// computed from it.
+void BM_DiaryLoad(benchmark::State& state) {
+    page p(3);
+    for (auto _ : state) p.tab->m.Load(p.app->Services().diary.Store());
+    state.counters["events"] = static_cast<double>(p.tab->m.Events.size());
+}
+BENCHMARK(BM_DiaryLoad)->Unit(benchmark::kMicrosecond);
+
+void BM_DiaryCompute(benchmark::State& state) {
+    page p(3);
+    const auto& cat = p.app->Services().language.Cat();
+    for (auto _ : state) benchmark::DoNotOptimize(p.tab->m.Compute(cat, p.end, 0));
+}
+BENCHMARK(BM_DiaryCompute)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -577,6 +577,11 @@ AddResult Store::Add(const Event& e) {
     const int64_t id = sqlite3_last_insert_rowid(db_);
     if (!insertValues(db_, id, e.Values) || !tx.commit()) return {0, fail()};
     committed();
+    if (cacheValid()) {
+        Event stored = e;
+        stored.ID = id;
+        cacheAdd(stored);
+    }
     return {id, std::nullopt};
 }
 
@@ -595,6 +600,10 @@ Err Store::Update(const Event& e) {
     del.bind(1, e.ID);
     if (!del.done() || !insertValues(db_, e.ID, e.Values) || !tx.commit()) return fail();
     committed();
+    if (cacheValid()) {
+        cacheRemove(e.ID);
+        cacheAdd(e);
+    }
     return std::nullopt;
 }
 
@@ -627,6 +636,7 @@ RemoveResult Store::Remove(int64_t id) {
     delEvent.bind(1, id);
     if (!delValues.done() || !delEvent.done() || !tx.commit()) return {std::nullopt, fail()};
     committed();
+    if (cacheValid()) cacheRemove(id);
     return {std::move(e), std::nullopt};
 }
 
@@ -641,6 +651,7 @@ Err Store::Restore(const Event& e) {
     ins.bind(6, e.Percent).bind(7, static_cast<int64_t>(e.Offset));
     if (!ins.done() || !insertValues(db_, e.ID, e.Values) || !tx.commit()) return fail();
     committed();
+    if (cacheValid()) cacheAdd(e);
     return std::nullopt;
 }
 
@@ -681,9 +692,45 @@ Err Store::ForgetDeletedTank(const std::string& tankID) {
 
 // --- reading ----------------------------------------------------------------------------
 
+bool Store::cacheValid() const {
+    int64_t version = -1;
+    if (db_) {
+        Stmt s(db_, "PRAGMA data_version");
+        if (s.step() == SQLITE_ROW) version = s.integer(0);
+    }
+    if (version < 0 || version != cacheVersion_ || db_ != cacheDb_) {
+        cache_.clear();
+        cacheVersion_ = version;
+        cacheDb_ = db_;
+    }
+    return version >= 0;
+}
+
+void Store::cacheAdd(const Event& e) {
+    const auto it = cache_.find(e.TankID);
+    if (it == cache_.end()) return;
+    auto& events = it->second;
+    events.insert(std::upper_bound(events.begin(), events.end(), e, Earlier), e);
+}
+
+void Store::cacheRemove(int64_t id) {
+    for (auto& [tank, events] : cache_) {
+        const auto it = std::find_if(events.begin(), events.end(), [id](const Event& e) { return e.ID == id; });
+        if (it != events.end()) {
+            events.erase(it);
+            return;
+        }
+    }
+}
+
 EventsResult Store::Events(const std::string& tankID) const {
     EventsResult out;
     if (!db_ || !tables_) return out;
+    const bool cacheable = cacheValid();
+    if (const auto it = cache_.find(tankID); cacheable && it != cache_.end()) {
+        out.events = it->second;
+        return out;
+    }
     // One read transaction, so the events and their values are of the same moment.
     if (!exec(db_, "BEGIN")) {
         out.err = busyCode(sqlite3_extended_errcode(db_)) ? domain::StorageError(kInUse, path_)
@@ -727,6 +774,7 @@ EventsResult Store::Events(const std::string& tankID) const {
     // version-1 file, ordered by wall-clock time, the moments).
     if (!std::is_sorted(out.events.begin(), out.events.end(), Earlier))
         std::stable_sort(out.events.begin(), out.events.end(), Earlier);
+    if (cacheable && !out.err) cache_[tankID] = out.events;
     return out;
 }
 

@@ -106,7 +106,8 @@ public:
     // it. Nothing to do for a store that is open.
     domain::Err Retry();
 
-    // Every event of the aquarium.
+    // Every event of the aquarium (read once, then kept while no other
+    // program changes the file).
     EventsResult Events(const std::string& tankID) const;
     // How many events the aquarium has; nothing when the file cannot be read.
     std::optional<int64_t> EventCount(const std::string& tankID) const;
@@ -140,6 +141,16 @@ private:
     // version to this one; false leaves the file as it was.
     bool prepareWriting();
     void committed() const;
+
+    // The events last read per aquarium, kept in step with this store's own
+    // changes and forgotten when another connection has committed (its
+    // data_version moved) or the connection changed.
+    mutable std::map<std::string, std::vector<Event>> cache_;
+    mutable int64_t cacheVersion_ = -1;
+    mutable sqlite3* cacheDb_ = nullptr;
+    bool cacheValid() const;
+    void cacheAdd(const Event& e);
+    void cacheRemove(int64_t id);
 
     std::string path_;  // empty for a diary in memory
     sqlite3* db_ = nullptr;

@@ -267,7 +267,8 @@ void DiaryTab::pickTank() {
 }
 
 void DiaryTab::rememberTank() {
-    // Kept in the settings for the next start; written only when it changed.
+    // The aquarium the user chose here or saw here, kept in the settings for
+    // the next start; written only when it changed.
     auto& record = s_.settings.Record();
     if (m.TankID.empty() || record.DiaryTank == m.TankID) return;
     record.DiaryTank = m.TankID;
@@ -295,7 +296,6 @@ void DiaryTab::refreshTankChoice() {
         if (t.ID == m.TankID) chosen = static_cast<int>(names.size()), showsDeleted = true;
         names.push_back(s_.language.Cat().Tp("diary.tank_deleted", {{"name", t.Name}}));
     }
-    rememberTank();
     tankSel->SetOptions(std::move(names));
     tankSel->SetSelectedIndexSilently(chosen);
     tankSel->Refresh();
@@ -359,6 +359,7 @@ void DiaryTab::SetShown(bool shown) {
     stopTicking();
     shown_ = shown;
     if (!shown) return;
+    rememberTank();
     Recompute();
     nextMinute();
 }

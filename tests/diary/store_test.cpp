@@ -133,6 +133,39 @@ TEST(DiaryStore, EditsTimeAndValuesOfAnEvent) {
     EXPECT_EQ(st.Events("a").events[0], e);
 }
 
+// What was read is kept for the next read, in step with this store's own
+// changes; a change that another program commits is read anew.
+TEST(DiaryStore, AReadAfterAnotherProgramsChangeSeesIt) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    Opened o = Store::Open(file.string());
+    Store& st = *o.store;
+    const int64_t first = st.Add(dose("a", 100, 1)).ID;
+    ASSERT_EQ(st.Events("a").events.size(), 1u);
+    st.Add(dose("a", 50, 2));
+    ASSERT_EQ(st.Events("a").events.size(), 2u);
+    EXPECT_EQ(st.Events("a").events[0].At, 50);
+
+    sql(file, "INSERT INTO events (id, tank_id, kind, at, note, percent, utc_offset) VALUES "
+              "(100, 'a', 'measurement', 75, '', 0, 0); INSERT INTO event_values VALUES (100, 'NO3', 9);"
+              "UPDATE event_values SET value = 7 WHERE event_id = " + std::to_string(first) + " AND param = 'NO3';");
+    const auto events = st.Events("a").events;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].ID, 100);
+    EXPECT_EQ(events[1].Values, (Values{{"NO3", 9}}));
+    EXPECT_EQ(events[2].Values.at("NO3"), 7);
+
+    // Own changes after that are in the next read too.
+    ASSERT_TRUE(st.Remove(100).removed);
+    Event moved = events[0];
+    moved.At = 200;
+    ASSERT_FALSE(st.Update(moved));
+    const auto after = st.Events("a").events;
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].ID, first);
+    EXPECT_EQ(after[1], moved);
+}
+
 TEST(DiaryStore, RefusesValuesThatAreNotNumbers) {
     auto st = Store::InMemory();
     Event e = dose("a", 1, std::nan(""));

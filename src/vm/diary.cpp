@@ -374,6 +374,7 @@ std::vector<NowRow> nowTable(const std::vector<diary::Event>& events, const std:
         if (diary::IsEstimated(p)) {
             const Known k = diary::Estimate(events, p, now, now, up == uptake.end() ? 0 : up->second, nowOffset,
                                             nowOffset).End;
+            row.Now = k;
             row.Estimate = knownValue(k, p, cat);
         } else {
             row.Estimate = "-";  // only measured
@@ -469,9 +470,14 @@ DiaryView DiaryVM::Compute(const i18n::Catalog& cat, Stamp now, std::optional<in
         if (st.Kind == Kind::Measurement) v.Gaps[Events[st.Event].ID] = st.Gap();
     }
 
-    // The end of the empty span at now, so that an event recorded this very
-    // minute (the forms' default time) already counts.
-    const Known atNow = diary::Estimate(Events, Param, now, now, uptake, nowOffset, nowOffset).End;
+    // The table's estimate of the parameter at now: the end of the empty
+    // span at now, so that an event recorded this very minute (the forms'
+    // default time) already counts.
+    const auto& params = diary::MeasuredParams();
+    const auto row = std::find(params.begin(), params.end(), Param) - params.begin();
+    const Known atNow = static_cast<std::size_t>(row) < v.NowTable.size()
+                            ? v.NowTable[static_cast<std::size_t>(row)].Now
+                            : diary::Estimate(Events, Param, now, now, uptake, nowOffset, nowOffset).End;
     // Why the estimate is unknown at the end of the chart: a water change of
     // unknown new water, or no test yet.
     v.Unknown = v.Series.UnknownSince

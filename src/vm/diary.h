@@ -191,6 +191,7 @@ struct NowRow {
     std::string Estimate;   // "12.5 mg/L", or "Unknown"
     std::string Measured;   // the last test's value, or "-" when never tested
     std::string When;       // the last test's time, or empty
+    domain::Known Now;      // the estimate itself (unknown for a parameter only measured)
 };
 
 // The range the nutrient page recommends for a parameter (its

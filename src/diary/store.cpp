@@ -95,7 +95,8 @@ private:
     bool open_ = false;
 };
 
-constexpr const char* kSchema = R"sql(
+// The tables of a new diary, up to those of version 2 (see schema()).
+constexpr const char* kTablesToV2 = R"sql(
 CREATE TABLE events (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   tank_id TEXT NOT NULL,
@@ -123,13 +124,6 @@ CREATE TABLE deleted_tanks (
   name TEXT NOT NULL,
   net_l REAL NOT NULL
 ) WITHOUT ROWID;
-CREATE TABLE source_water (
-  tank_id TEXT NOT NULL,
-  param TEXT NOT NULL,
-  value REAL NOT NULL,
-  PRIMARY KEY (tank_id, param)
-) WITHOUT ROWID;
-PRAGMA user_version = 3;
 )sql";
 
 // Version 1 kept local wall-clock seconds in "at"; version 2 keeps the
@@ -153,6 +147,9 @@ CREATE TABLE source_water (
   PRIMARY KEY (tank_id, param)
 ) WITHOUT ROWID;
 )sql";
+
+// The whole layout of this version, laid out in a new diary.
+std::string schema() { return std::string(kTablesToV2) + kToV3 + "PRAGMA user_version = 3;"; }
 
 // The reads this version makes; a file of this version where one of them
 // cannot be prepared is not a diary this program wrote. Events come as
@@ -378,7 +375,7 @@ Store::~Store() { sqlite3_close(db_); }
 std::unique_ptr<Store> Store::InMemory() {
     std::unique_ptr<Store> st(new Store(""));
     st->db_ = openDB(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    st->tables_ = st->db_ && exec(st->db_, kSchema);
+    st->tables_ = st->db_ && exec(st->db_, schema().c_str());
     if (!st->tables_) st->readOnly_ = codes::STORAGE_UNAVAILABLE;
     return st;
 }
@@ -550,7 +547,7 @@ Err Store::writable() {
         Stmt s(db_, "PRAGMA user_version");
         if (s.step() == SQLITE_ROW) version = s.integer(0);
     }
-    if (version == 0 && !exec(db_, kSchema)) return fail();
+    if (version == 0 && !exec(db_, schema().c_str())) return fail();
     if (version != 0 && version != CurrentSchemaVersion) return fail();
     if (!tx.commit()) return fail();
     tables_ = true;

@@ -219,35 +219,11 @@ TEST(Version1Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
     EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"1"}}));
 }
 
-// The layout of version 2, as the program before the source water wrote it.
-constexpr const char* kVersion2 = R"sql(
-CREATE TABLE events (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  tank_id TEXT NOT NULL,
-  kind TEXT NOT NULL,
-  at INTEGER NOT NULL,
-  note TEXT NOT NULL DEFAULT '',
-  percent REAL NOT NULL DEFAULT 0,
-  utc_offset INTEGER NOT NULL DEFAULT 0
-);
-CREATE INDEX events_by_tank ON events (tank_id, at, id);
-CREATE TABLE event_values (
-  event_id INTEGER NOT NULL REFERENCES events (id) ON DELETE CASCADE,
-  param TEXT NOT NULL,
-  value REAL NOT NULL,
-  PRIMARY KEY (event_id, param)
-) WITHOUT ROWID;
-CREATE TABLE uptake (
-  tank_id TEXT NOT NULL,
-  param TEXT NOT NULL,
-  per_day REAL NOT NULL,
-  PRIMARY KEY (tank_id, param)
-) WITHOUT ROWID;
-CREATE TABLE deleted_tanks (
-  tank_id TEXT PRIMARY KEY,
-  name TEXT NOT NULL,
-  net_l REAL NOT NULL
-) WITHOUT ROWID;
+// A diary of version 2, as the program before the source water wrote it:
+// the first layout with the offsets and the deleted aquariums added.
+const std::string kVersion2 = std::string(kVersion1) + R"sql(
+ALTER TABLE events ADD COLUMN utc_offset INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE deleted_tanks (tank_id TEXT PRIMARY KEY, name TEXT NOT NULL, net_l REAL NOT NULL) WITHOUT ROWID;
 PRAGMA user_version = 2;
 INSERT INTO events (id, tank_id, kind, at, note, percent, utc_offset) VALUES
   (1, 'a', 'measurement', 1782892800, '', 0, 7200),
@@ -287,7 +263,7 @@ TEST(Version2Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
     // Another tool made a table of the name the new version needs.
-    run(file, std::string(kVersion2) + "CREATE TABLE source_water (x TEXT);");
+    run(file, kVersion2 + "CREATE TABLE source_water (x TEXT);");
     run(file, "PRAGMA journal_mode = DELETE");
     const std::string before = ReadFile(file);
 

@@ -13,16 +13,22 @@
 
 namespace tidewell::ui::testing {
 
-// The events of the 28 days before `end`'s day, in the order they happened.
-inline std::vector<diary::Event> DiaryMonth(const std::string& tankID, diary::Stamp end) {
-    using diary::Kind;
-    using diary::kDay;
-    using diary::kHour;
-    const diary::Stamp first = diary::DayStart(end) - 27 * kDay;
-    std::vector<diary::Event> out;
-    auto add = [&](Kind kind, diary::Stamp at, std::string note, double percent, diary::Values v) {
+using diary::Kind;
+using diary::kDay;
+using diary::kHour;
+
+// What appends an event of the aquarium to out.
+inline auto Adder(std::vector<diary::Event>& out, const std::string& tankID) {
+    return [&out, tankID](diary::Kind kind, diary::Stamp at, std::string note, double percent, diary::Values v) {
         out.push_back({0, tankID, kind, at, std::move(note), percent, std::move(v)});
     };
+}
+
+// The events of the 28 days before `end`'s day, in the order they happened.
+inline std::vector<diary::Event> DiaryMonth(const std::string& tankID, diary::Stamp end) {
+    const diary::Stamp first = diary::DayStart(end) - 27 * kDay;
+    std::vector<diary::Event> out;
+    const auto add = Adder(out, tankID);
     add(Kind::Measurement, first + 8 * kHour, "", 0, {{"NO3", 12}, {"PO4", 0.8}, {"K", 10}, {"GH", 6}, {"KH", 4}});
     for (int d = 0; d < 28; ++d) {
         const diary::Stamp day = first + d * kDay;
@@ -44,14 +50,9 @@ inline std::vector<diary::Event> DiaryMonth(const std::string& tankID, diary::St
 // values known, a test of everything on the first of each month (pH,
 // temperature and conductivity too) and of NO3 mid-month.
 inline std::vector<diary::Event> DiaryYear(const std::string& tankID, diary::Stamp end) {
-    using diary::Kind;
-    using diary::kDay;
-    using diary::kHour;
     const diary::Stamp first = diary::DayStart(end) - 364 * kDay;
     std::vector<diary::Event> out;
-    auto add = [&](Kind kind, diary::Stamp at, std::string note, double percent, diary::Values v) {
-        out.push_back({0, tankID, kind, at, std::move(note), percent, std::move(v)});
-    };
+    const auto add = Adder(out, tankID);
     for (int d = 0; d < 365; ++d) {
         const diary::Stamp day = first + d * kDay;
         const int weekday = diary::Weekday(day);

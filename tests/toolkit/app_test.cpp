@@ -77,6 +77,48 @@ TEST(EventLoop, IdleWindowDrawsNothingAndSleepsWithoutTimeout) {
     EXPECT_LT(waitBetween, 0);
 }
 
+// A timer wakes the sleeping loop once, when it is due; with none left the
+// loop sleeps without a timeout again.
+TEST(EventLoop, ATimerWakesTheLoopOnceThenItSleepsWithoutTimeout) {
+    Driver d;
+    d.Win()->SetContent(NewVBox({NewLabel("idle")}));
+    d.Frame(2);
+    int ran = 0, cancelledRan = 0;
+    double waitBefore = -1, waitAfter = 0;
+    d.App().Cancel(d.App().After(0.05, [&] { ++cancelledRan; }));
+    d.App().After(0.2, [&] {
+        ++ran;
+        waitBefore = d.LastWaitTimeout();
+    });
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        d.App().Do([&] {
+            waitAfter = d.LastWaitTimeout();
+            d.App().Quit();
+        });
+    });
+    d.App().Run();
+    poster.join();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(cancelledRan, 0);
+    EXPECT_GT(waitBefore, 0);
+    EXPECT_LE(waitBefore, 0.2);
+    EXPECT_LT(waitAfter, 0);
+}
+
+TEST(Timers, RunWhenTheClockPassesTheirTimeAndNeverOnceCancelled) {
+    Driver d;
+    int minute = 0, cancelled = 0;
+    d.App().After(60, [&] { ++minute; });
+    d.App().Cancel(d.App().After(30, [&] { ++cancelled; }));
+    EXPECT_EQ(d.App().PassTime(59), 0);
+    EXPECT_EQ(minute, 0);
+    EXPECT_EQ(d.App().PassTime(1), 1);
+    EXPECT_EQ(minute, 1);
+    EXPECT_EQ(d.App().PassTime(120), 0);
+    EXPECT_EQ(cancelled, 0);
+}
+
 TEST(Settings, ListenersHearThemesAndVariantChanges) {
     Driver d;
     int calls = 0;

@@ -215,6 +215,7 @@ toolkit::WidgetPtr DiaryTab::actionsLine() {
 toolkit::WidgetPtr DiaryTab::sourceWater() {
     const auto& cat = s_.language.Cat();
     sourceGrid_ = toolkit::NewVBox();
+    sourceShown_.reset();
     sourceErr_ = ErrorLabel("");
     sourceErr_->Hide();
     return s_.look.Fieldset(cat.T("diary.source_water"),
@@ -223,6 +224,10 @@ toolkit::WidgetPtr DiaryTab::sourceWater() {
 
 void DiaryTab::refreshSourceWater() {
     if (!sourceGrid_) return;
+    // Entries made anew only for another aquarium or other values, so that
+    // recording an event costs no widgets here.
+    if (sourceShown_ && sourceShown_->first == m.TankID && sourceShown_->second == m.SourceWater) return;
+    sourceShown_.emplace(m.TankID, m.SourceWater);
     auto texts = std::make_shared<vm::ParamTexts>(vm::TextsOf(m.SourceWater, s_.language.Lang()));
     sourceGrid_->RemoveAll();
     sourceGrid_->Add(ParamGrid(s_, texts, s_.language.Cat().T("liq.unknown_ph"),
@@ -235,10 +240,12 @@ void DiaryTab::SetSourceWater(const vm::ParamTexts& texts) {
     const vm::ValuesResult r = vm::ValuesOf(texts, s_.language.Cat());
     std::string problem = r.Error;
     if (problem.empty()) {
-        if (const auto err = s_.diary.Store().SetSourceWater(m.TankID, r.Values))
+        if (const auto err = s_.diary.Store().SetSourceWater(m.TankID, r.Values)) {
             problem = s_.diary.WriteError(*err);
-        else
+        } else {
             m.SourceWater = r.Values;
+            sourceShown_.emplace(m.TankID, m.SourceWater);  // the entries show it as typed
+        }
     }
     sourceErr_->SetText(problem);
     sourceErr_->SetVisible(!problem.empty());

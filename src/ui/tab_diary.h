@@ -84,6 +84,7 @@ private:
     toolkit::WidgetPtr source_;                  // the source water's fieldset
     std::shared_ptr<toolkit::Box> sourceGrid_;
     std::shared_ptr<toolkit::Label> sourceErr_;
+    std::optional<std::pair<std::string, diary::Values>> sourceShown_;  // what the entries were made for
 
     toolkit::WidgetPtr choicesBox();
     void buildCard();

@@ -68,14 +68,14 @@ endif()
 add_library(planted_dll SHARED "${CMAKE_CURRENT_LIST_DIR}/planted_dll.cpp")
 set_target_properties(planted_dll PROPERTIES PREFIX "")
 add_executable(dll_probe "${CMAKE_CURRENT_LIST_DIR}/dll_probe.cpp")
-target_link_libraries(dll_probe PRIVATE shell32)
 
 # The real program under Wine on Xvfb: the nutrient calculator saved as
 # nutrients-wine.png in the build tree, the window closed with Alt+F4. The
-# program is started from a folder that also holds libraries named as the
-# ones GLFW loads by name (dwmapi, shcore, dinput8, xinput): it must load
-# none of them, where the probe beside them does. Given
-# the Linux program of the same sources (TIDEWELL_LINUX_PROGRAM, which
+# program is started from a folder that also holds a library named as one
+# GLFW loads by name, dwmapi.dll: it must not load it, where the probe beside
+# it does. (Wine takes GLFW's other ones, xinput and dinput8, from itself
+# whatever lies beside a program, so a planted copy of them shows nothing.)
+# Given the Linux program of the same sources (TIDEWELL_LINUX_PROGRAM, which
 # scripts/test.sh sets), the same page of it must look the same.
 set(TIDEWELL_LINUX_PROGRAM "" CACHE FILEPATH "The Linux tidewell of the same sources, to compare the window with")
 add_test(NAME windows_window

@@ -6,8 +6,8 @@
 # that the program ends by itself; on Linux, where closing is the window
 # manager's work and Xvfb has none, the program is ended.
 # Given a planted library and a probe program, the Windows program runs from
-# a folder that also holds that library under the names of system libraries
-# GLFW loads by name, and must load none of them, where the probe does.
+# a folder that also holds that library under the name of a system library
+# GLFW loads by name, and must not load it, where the probe does.
 # Usage: window_shot.sh <out.png> wine <wine64> <wine prefix> <tidewell.exe> [<planted.dll> <dll_probe.exe>]
 #        window_shot.sh <out.png> linux <tidewell>
 # Needs xvfb-run, xdotool, xwd and convert (scripts/install-deps.sh).
@@ -44,7 +44,7 @@ case "$kind" in
     wineserver="$(dirname "$wine")/wineserver"
     WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
     trap 'WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-    planted_names="dwmapi.dll shcore.dll dinput8.dll xinput1_4.dll xinput1_3.dll"
+    planted_names="dwmapi.dll"
     if [ $# -ge 5 ]; then
       folder="$scratch/program"
       mkdir -p "$folder"

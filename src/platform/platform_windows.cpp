@@ -253,8 +253,8 @@ void WatchSessionEnd() {
 
 void LoadLibrariesFromSystemOnly() {
     // The program's own DLLs are linked at start from its folder; what is
-    // loaded later by name (GLFW's xinput, dinput8, dwmapi, shcore; libcurl)
-    // comes from System32 alone, so a DLL put beside the program cannot be
+    // loaded later by name (GLFW's xinput, dinput8, dwmapi, shcore) comes
+    // from System32 alone, so a DLL put beside the program cannot be
     // loaded in their place.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }

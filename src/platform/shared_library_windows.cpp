@@ -12,9 +12,9 @@ SharedLibrary OpenSharedLibrary(const std::string& name) {
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.c_str(), -1, wide.data(), n);
     }
     if (wide.empty()) return {nullptr, name + ": not a valid library name"};
-    // The program's and the system's folders only, never the working folder,
+    // The system's folder only: never the working folder or the program's,
     // where anyone could leave a library of the same name.
-    HMODULE h = LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    HMODULE h = LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (h) return {reinterpret_cast<void*>(h), std::nullopt};
     const DWORD code = GetLastError();
     char text[512] = {0};

@@ -103,14 +103,7 @@ bool actOnKey(Window&, Widget& w, Key key) {
 
 }  // namespace
 
-const KindOps kListOps{
-    .name = "List",
-    .natural = NoNaturalSize,
-    .draw = draw,
-    .takesFocus = AlwaysTakesFocus,
-    .actOnKey = actOnKey,
-    // The rows are the list's own business: the list is one stop.
-    .focusOrder = OneFocusStop,
-};
+// The rows are the list's own business: the list is one stop.
+constinit const KindOps kListOps = ScrolledRowsOps("List", draw, actOnKey);
 
 }  // namespace tidewell::toolkit::detail

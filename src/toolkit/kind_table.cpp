@@ -128,14 +128,7 @@ bool actOnKey(Window&, Widget& w, Key key) {
 
 }  // namespace
 
-const KindOps kTableOps{
-    .name = "Table",
-    .natural = NoNaturalSize,
-    .draw = draw,
-    .takesFocus = AlwaysTakesFocus,
-    .actOnKey = actOnKey,
-    // The cells are the table's own business: the table is one stop.
-    .focusOrder = OneFocusStop,
-};
+// The cells are the table's own business: the table is one stop.
+constinit const KindOps kTableOps = ScrolledRowsOps("Table", draw, actOnKey);
 
 }  // namespace tidewell::toolkit::detail

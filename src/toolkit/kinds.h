@@ -69,6 +69,19 @@ Size NoNaturalSize(Painter& p, Widget& w, float availW);
 bool AlwaysTakesFocus(const Widget& w);
 void OneFocusStop(const WidgetPtr& w, std::vector<WidgetPtr>& out);
 
+// A kind that scrolls rows of its own (a list, a table): it takes the area
+// it is given, always takes the focus, answers the keys with actOnKey and is
+// one stop of the focus order, whatever it holds.
+constexpr KindOps ScrolledRowsOps(const char* name, void (*draw)(Painter&, Widget&, Rect),
+                                  bool (*actOnKey)(Window&, Widget&, Key)) {
+    return KindOps{.name = name,
+                   .natural = NoNaturalSize,
+                   .draw = draw,
+                   .takesFocus = AlwaysTakesFocus,
+                   .actOnKey = actOnKey,
+                   .focusOrder = OneFocusStop};
+}
+
 // The areas of controls one frame-height high (buttons, selects, entries),
 // and of controls as large as what they show in their cell (checks, radio
 // groups, links) (focus_pass.cpp).

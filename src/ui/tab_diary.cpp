@@ -318,6 +318,8 @@ void DiaryTab::RestoreTank() {
     // that cannot be written keeps listing it, which does no harm.
     s_.diary.Store().ForgetDeletedTank(it->ID);
     s_.settings.Changed();
+    // The tank bar of the dosing pages offers it again.
+    s_.tank.RefreshBar();
 }
 
 // --- the list of events ---------------------------------------------------------

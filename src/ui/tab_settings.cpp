@@ -145,9 +145,12 @@ toolkit::WidgetPtr SettingsTab::tanksBox() {
                                 });
     tankList->OnSelected = [this](int row) { selected = row; };
     tankList->OnUnselected = [this](int) { selected = -1; };
-    // Rows of a fixed height, so that the area holds whole rows.
+    // Rows of a fixed height, so that the area holds whole rows; as many as
+    // there are aquariums (up to four), also when another page adds one
+    // back (the diary restores a deleted aquarium).
     tankList->SetRowHeight(tankRowHeight());
-    tankList->SetMinSize(ListSize(s_.settings.Record().Tanks.size(), tankList->RowHeight()));
+    fitTankList();
+    s_.settings.OnChanged([this] { fitTankList(); });
 
     auto buttons = toolkit::NewHBox({toolkit::NewButton(cat.T("settings.tank_add"), [this] { AddTank(); }),
                                      toolkit::NewButton(cat.T("settings.tank_edit"), [this] { EditTank(); }),
@@ -305,14 +308,17 @@ void SettingsTab::DeleteTank() {
                            });
 }
 
+void SettingsTab::fitTankList() {
+    if (!tankList) return;
+    tankList->SetMinSize(ListSize(s_.settings.Record().Tanks.size(), tankList->RowHeight()));
+    tankList->Refresh();
+    if (root) root->Refresh();
+}
+
 void SettingsTab::tanksChanged() {
     selected = -1;
-    if (tankList) {
-        tankList->UnselectAll();
-        tankList->SetMinSize(ListSize(s_.settings.Record().Tanks.size(), tankList->RowHeight()));
-        tankList->Refresh();
-    }
-    if (root) root->Refresh();
+    if (tankList) tankList->UnselectAll();
+    // Saving runs the hooks, this page's fitting of the list among them.
     s_.settings.Changed();
     s_.tank.RefreshBar();
 }

@@ -48,6 +48,7 @@ private:
     // resized and redrawn, the settings saved and announced, the tank bar
     // refilled.
     void tanksChanged();
+    void fitTankList();
 };
 
 // One numeric setting: its label, the entry (80 wide) holding the stored

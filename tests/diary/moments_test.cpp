@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using settings::testutil::ReadFile;
 using settings::testutil::ScopedTZ;
 using settings::testutil::TempDir;
+using settings::testutil::U8;
 
 // Central European time with its rules written out, so that no time-zone
 // database is needed: summer time from the last Sunday of March 02:00 to
@@ -39,7 +40,7 @@ Event test(Stamp at, int offset, double no3) {
 std::vector<std::vector<std::string>> rows(const fs::path& file, const char* sql) {
     std::vector<std::vector<std::string>> out;
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(U8(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
         while (sqlite3_step(s) == SQLITE_ROW) {
@@ -58,7 +59,7 @@ std::vector<std::vector<std::string>> rows(const fs::path& file, const char* sql
 
 void run(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(U8(file).c_str(), &db), SQLITE_OK);
     char* msg = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
     sqlite3_free(msg);
@@ -67,7 +68,7 @@ void run(const fs::path& file, const std::string& sql) {
 
 TEST(Moments, TheHourThatRepeatsIsOrderedByWhatHappenedFirst) {
     TempDir dir;
-    Opened o = Store::Open((dir / "diary.db").string());
+    Opened o = Store::Open(U8(dir / "diary.db"));
     // A test at 02:40 summer time, then a dose at 02:10 winter time: the
     // clocks went back from 03:00 to 02:00 between them.
     Event dose{0, "a", Kind::Dose, wall(2026, 10, 25, 2, 10), "", 0, {{"NO3", 5}}};
@@ -88,7 +89,7 @@ TEST(Moments, TheFileHoldsUTCThatAnyToolReadsRight) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
     {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         ASSERT_FALSE(o.store->Add(test(wall(2026, 7, 1, 14, 30), kSummer, 1)).err);
     }
     EXPECT_EQ(rows(file, "SELECT datetime(at, 'unixepoch'), utc_offset FROM events"),
@@ -171,7 +172,7 @@ TEST(Version1Diary, IsBroughtToMomentsInPlaceWithEveryEventKept) {
     const fs::path file = dir / "diary.db";
     writeVersion1(file);
 
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     EXPECT_EQ(o.report, OpenReport{});
     EXPECT_FALSE(o.err);
     const auto events = o.store->Events("a").events;
@@ -206,7 +207,7 @@ TEST(Version1Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
     run(file, "PRAGMA journal_mode = DELETE");
     const std::string before = ReadFile(file);
 
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     EXPECT_TRUE(o.report.ReadOnly);
     const auto events = o.store->Events("a").events;
     ASSERT_EQ(events.size(), 3u);

@@ -4,8 +4,6 @@
 // the file is kept. Also the aquariums deleted from the settings.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -22,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using settings::testutil::TempDir;
+using settings::testutil::U8;
 
 Event measurement(const std::string& tank, Stamp t, double no3) {
     return Event{0, tank, Kind::Measurement, t, "", 0, {{"NO3", no3}}};
@@ -31,7 +30,9 @@ Event measurement(const std::string& tank, Stamp t, double no3) {
 // side files: what a backup tool that copied the one file would have.
 int64_t eventsInFileAlone(const fs::path& file) {
     sqlite3* db = nullptr;
-    const std::string uri = "file:" + file.string() + "?immutable=1";
+    // URIs take forward slashes, and a drive letter after one: file:/C:/...
+    const std::string path = U8(file.generic_u8string());
+    const std::string uri = (path.size() > 1 && path[1] == ':' ? "file:/" : "file:") + path + "?immutable=1";
     if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return -1;
@@ -49,7 +50,7 @@ int64_t eventsInFileAlone(const fs::path& file) {
 // A second connection, as another program (the sqlite3 shell) holds one.
 class OtherProgram {
 public:
-    explicit OtherProgram(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
+    explicit OtherProgram(const fs::path& file) { sqlite3_open(U8(file).c_str(), &db_); }
     ~OtherProgram() { sqlite3_close(db_); }
     bool run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -60,7 +61,7 @@ private:
 TEST(DiaryFile, ACopyOfTheFileAloneHoldsEveryEventThatWasRecorded) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     for (int i = 1; i <= 8; ++i) {
         ASSERT_FALSE(o.store->Add(measurement("a", i * kHour, i)).err);
         // Read while the store is still open, as a sync tool does.
@@ -75,14 +76,14 @@ TEST(DiaryFile, AFileLeftInWalModeIsTurnedToARollbackJournalAndKeepsItsEvents) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
     {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         ASSERT_FALSE(o.store->Add(measurement("a", kDay, 5)).err);
     }
     {
         OtherProgram older(file);
         ASSERT_TRUE(older.run("PRAGMA journal_mode = WAL"));
     }
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     EXPECT_EQ(o.report, OpenReport{});
     ASSERT_FALSE(o.store->Add(measurement("a", 2 * kDay, 6)).err);
     EXPECT_EQ(eventsInFileAlone(file), 2);
@@ -90,6 +91,11 @@ TEST(DiaryFile, AFileLeftInWalModeIsTurnedToARollbackJournalAndKeepsItsEvents) {
 }
 
 // ---- a folder that cannot be written -----------------------------------------------
+
+// Windows folders have no permission bits that refuse new files to their
+// owner, and Wine enforces no access lists: the folders without write access
+// are tested where they exist.
+#ifndef _WIN32
 
 struct ReadOnlyCase {
     const char* name;
@@ -104,7 +110,7 @@ TEST_P(ReadOnlyFolder, ShowsTheDiaryReadOnlyAndNamesTheFolder) {
     fs::create_directories(folder);
     const fs::path file = folder / "diary.db";
     {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         ASSERT_FALSE(o.store->Add(measurement("a", kDay, 12.5)).err);
         ASSERT_FALSE(o.store->KeepDeletedTank({"gone", "Old tank", 60}).has_value());
     }
@@ -117,7 +123,7 @@ TEST_P(ReadOnlyFolder, ShowsTheDiaryReadOnlyAndNamesTheFolder) {
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     settings::testutil::AsOrdinaryUser([&] {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         EXPECT_TRUE(o.report.ReadOnly);
         EXPECT_EQ(o.report.ReadOnlyFolder, folder.string());
         EXPECT_FALSE(o.report.Busy);
@@ -133,6 +139,7 @@ TEST_P(ReadOnlyFolder, ShowsTheDiaryReadOnlyAndNamesTheFolder) {
 INSTANTIATE_TEST_SUITE_P(Journals, ReadOnlyFolder,
                          ::testing::Values(ReadOnlyCase{"RollbackJournal", "DELETE"}, ReadOnlyCase{"WriteAheadLog", "WAL"}),
                          [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 // ---- another program holds the file ------------------------------------------------
 
@@ -140,14 +147,14 @@ TEST(DiaryFile, HeldByAnotherProgramAtStartIsReportedAsInUseAndOpensOnceLetGo) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
     {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         ASSERT_FALSE(o.store->Add(measurement("a", kDay, 3)).err);
     }
     std::unique_ptr<Store> held;
     {
         OtherProgram holder(file);
         ASSERT_TRUE(holder.run("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"));
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         EXPECT_TRUE(o.report.Busy);
         ASSERT_TRUE(o.err);
         EXPECT_EQ(o.err->Field, kInUse);
@@ -164,7 +171,7 @@ TEST(DiaryFile, HeldByAnotherProgramAtStartIsReportedAsInUseAndOpensOnceLetGo) {
     EXPECT_EQ(held->Events("a").events.size(), 1u);
     ASSERT_FALSE(held->Add(measurement("a", 2 * kDay, 4)).err);
     held.reset();
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     EXPECT_EQ(o.report, OpenReport{});
     EXPECT_EQ(o.store->Events("a").events.size(), 2u);
 }
@@ -172,7 +179,7 @@ TEST(DiaryFile, HeldByAnotherProgramAtStartIsReportedAsInUseAndOpensOnceLetGo) {
 TEST(DiaryFile, AChangeWhileAnotherProgramHoldsTheFileIsRefusedAsInUseAndWorksAfter) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     ASSERT_FALSE(o.store->Add(measurement("a", kDay, 3)).err);
     {
         OtherProgram holder(file);
@@ -195,7 +202,7 @@ TEST(DiaryFile, KeepsDeletedAquariumsWithTheirEventsUntilForgotten) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
     {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         EXPECT_EQ(o.store->EventCount("living"), 0);
         for (int i = 0; i < 3; ++i) ASSERT_FALSE(o.store->Add(measurement("living", i * kDay, 10)).err);
         ASSERT_FALSE(o.store->Add(measurement("cube", kDay, 10)).err);
@@ -203,7 +210,7 @@ TEST(DiaryFile, KeepsDeletedAquariumsWithTheirEventsUntilForgotten) {
         ASSERT_FALSE(o.store->KeepDeletedTank({"living", "Living room", 100}).has_value());
         ASSERT_FALSE(o.store->KeepDeletedTank({"aaa", "Another", 40}).has_value());
     }
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     EXPECT_EQ(o.store->DeletedTanks(),
               (std::vector<DeletedTank>{{"aaa", "Another", 40}, {"living", "Living room", 100}}));
     ASSERT_FALSE(o.store->ForgetDeletedTank("living").has_value());

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -27,6 +26,8 @@ namespace fs = std::filesystem;
 using domain::Known;
 using settings::testutil::ReadFile;
 using settings::testutil::TempDir;
+using settings::testutil::FromU8;
+using settings::testutil::U8;
 using settings::testutil::WriteFile;
 
 Event dose(const std::string& tank, Stamp t, double no3) {
@@ -36,7 +37,7 @@ Event dose(const std::string& tank, Stamp t, double no3) {
 // Runs SQL on a database file outside the store, as another program would.
 void sql(const fs::path& file, const std::string& statements) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(U8(file).c_str(), &db), SQLITE_OK);
     char* msg = nullptr;
     EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
     sqlite3_free(msg);
@@ -55,7 +56,7 @@ TEST(DiaryStore, KeepsEventsPerAquariumInTimeOrder) {
     TempDir dir;
     const fs::path file = dir / "cfg/diary.db";
     {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         ASSERT_FALSE(o.err);
         EXPECT_EQ(o.report, OpenReport{});
         EXPECT_FALSE(fs::exists(file));  // nothing is written before the first event
@@ -71,7 +72,7 @@ TEST(DiaryStore, KeepsEventsPerAquariumInTimeOrder) {
         EXPECT_TRUE(fs::exists(file));
     }
     // A new start reads what the last one stored.
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     ASSERT_FALSE(o.err);
     const EventsResult r = o.store->Events("a");
     ASSERT_FALSE(r.err);
@@ -89,7 +90,7 @@ TEST(DiaryStore, KeepsEventsPerAquariumInTimeOrder) {
 
 TEST(DiaryStore, UndoOfADeleteBringsTheEventBackWhole) {
     TempDir dir;
-    Opened o = Store::Open((dir / "diary.db").string());
+    Opened o = Store::Open(U8(dir / "diary.db"));
     Store& st = *o.store;
     const int64_t keep = st.Add(dose("a", 100, 1)).ID;
     const int64_t gone = st.Add(dose("a", 200, 2)).ID;
@@ -115,7 +116,7 @@ TEST(DiaryStore, UndoOfADeleteBringsTheEventBackWhole) {
 
 TEST(DiaryStore, EditsTimeAndValuesOfAnEvent) {
     TempDir dir;
-    Opened o = Store::Open((dir / "diary.db").string());
+    Opened o = Store::Open(U8(dir / "diary.db"));
     Store& st = *o.store;
     Event e{0, "a", Kind::Measurement, 500, "", 0, {{"NO3", 10}, {"PO4", 1}}};
     e.ID = st.Add(e).ID;
@@ -181,14 +182,14 @@ TEST(DiaryStore, KeepsTheDailyUptakePerAquarium) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
     {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         ASSERT_FALSE(o.store->SetUptake("a", "NO3", Known::Of(1.5)));
         ASSERT_FALSE(o.store->SetUptake("a", "PO4", Known::Of(0.1)));
         ASSERT_FALSE(o.store->SetUptake("b", "NO3", Known::Of(3)));
         ASSERT_FALSE(o.store->SetUptake("a", "PO4", Known::Unknown()));
         EXPECT_TRUE(o.store->SetUptake("a", "K", Known::Of(-1)).has_value());
     }
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     EXPECT_EQ(o.store->Uptake("a"), (std::map<Nutrient, double>{{"NO3", 1.5}}));
     EXPECT_EQ(o.store->Uptake("b"), (std::map<Nutrient, double>{{"NO3", 3}}));
 }
@@ -213,7 +214,7 @@ void makeGarbage(const fs::path& file) { WriteFile(file, "this is not a database
 
 void makeTruncated(const fs::path& file) {
     {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         for (int i = 0; i < 200; ++i) o.store->Add(dose("a", i, i));
     }
     sql(file, "PRAGMA wal_checkpoint(TRUNCATE)");
@@ -233,20 +234,20 @@ TEST_P(DamagedDiary, IsMovedAsideAndANewDiaryStarted) {
     GetParam().make(file);
     const std::string damaged = ReadFile(file);
 
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     ASSERT_FALSE(o.err);
     EXPECT_FALSE(o.report.ReadOnly);
     const std::regex backupName(R"(diary\.db\.corrupt-\d{8}-\d{6})");
-    const std::string backup = fs::path(o.report.BackupPath).filename().string();
+    const std::string backup = U8(platform::PathFromUTF8(o.report.BackupPath).filename());
     EXPECT_TRUE(std::regex_match(backup, backupName)) << o.report.BackupPath;
-    EXPECT_EQ(ReadFile(o.report.BackupPath), damaged);
+    EXPECT_EQ(ReadFile(FromU8(o.report.BackupPath)), damaged);
     EXPECT_FALSE(fs::exists(file));
 
     // The store stays writable: the next event starts a new diary.
     EXPECT_TRUE(o.store->Events("a").events.empty());
     ASSERT_FALSE(o.store->Add(dose("a", 1, 1)).err);
     EXPECT_EQ(withoutSideFiles(dir.list()), (std::vector<std::string>{"diary.db", backup}));
-    EXPECT_EQ(Store::Open(file.string()).store->Events("a").events.size(), 1u);
+    EXPECT_EQ(Store::Open(U8(file)).store->Events("a").events.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedDiary,
@@ -260,9 +261,9 @@ TEST(DamagedDiary, ItsLogGoesWithIt) {
     makeGarbage(file);
     WriteFile(dir / "diary.db-wal", "log of the damaged file");
     WriteFile(dir / "diary.db-shm", "index of the log");
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     ASSERT_FALSE(o.report.BackupPath.empty());
-    EXPECT_EQ(ReadFile(o.report.BackupPath + "-wal"), "log of the damaged file");
+    EXPECT_EQ(ReadFile(FromU8(o.report.BackupPath + "-wal")), "log of the damaged file");
     EXPECT_FALSE(fs::exists(dir / "diary.db-wal"));
     EXPECT_FALSE(fs::exists(dir / "diary.db-shm"));
 }
@@ -272,24 +273,24 @@ TEST(DamagedDiary, AnEarlierBackupIsNeverReplaced) {
     const fs::path file = dir / "diary.db";
     makeGarbage(file);
     // A backup under the name that this second gives.
-    const std::string earlier = platform::DamagedBackupPath(file.string());
-    WriteFile(earlier, "earlier backup");
+    const std::string earlier = platform::DamagedBackupPath(U8(file));
+    WriteFile(FromU8(earlier), "earlier backup");
 
-    Opened o = Store::Open(file.string());
-    if (platform::DamagedBackupPath(file.string()) != earlier) GTEST_SKIP() << "the second turned meanwhile";
+    Opened o = Store::Open(U8(file));
+    if (platform::DamagedBackupPath(U8(file)) != earlier) GTEST_SKIP() << "the second turned meanwhile";
     ASSERT_TRUE(o.err);
     EXPECT_EQ(o.err->Code, domain::codes::STORAGE_UNAVAILABLE);
     EXPECT_TRUE(o.report.ReadOnly);
     EXPECT_TRUE(o.store->Add(dose("a", 1, 1)).err);
     EXPECT_EQ(ReadFile(file), "this is not a database, it is a note about my tank");
-    EXPECT_EQ(ReadFile(earlier), "earlier backup");
+    EXPECT_EQ(ReadFile(FromU8(earlier)), "earlier backup");
 }
 
 TEST(NewerDiary, IsReadButNeverWritten) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
     {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         o.store->Add(dose("a", 10, 4));
     }
     // A later version added a column and raised the version.
@@ -298,7 +299,7 @@ TEST(NewerDiary, IsReadButNeverWritten) {
     sql(file, "PRAGMA journal_mode = DELETE");
     const std::string before = ReadFile(file);
 
-    Opened o = Store::Open(file.string());
+    Opened o = Store::Open(U8(file));
     EXPECT_FALSE(o.err);
     EXPECT_TRUE(o.report.ReadOnly);
     EXPECT_TRUE(o.report.BackupPath.empty());
@@ -319,7 +320,7 @@ TEST(NewerDiary, IsReadButNeverWritten) {
 TEST(DiaryStore, AFolderInItsPlaceIsUnavailableNotMoved) {
     TempDir dir;
     fs::create_directories(dir / "diary.db");
-    Opened o = Store::Open((dir / "diary.db").string());
+    Opened o = Store::Open(U8(dir / "diary.db"));
     ASSERT_TRUE(o.err);
     EXPECT_EQ(o.err->Code, domain::codes::STORAGE_UNAVAILABLE);
     EXPECT_TRUE(o.report.ReadOnly);
@@ -332,14 +333,14 @@ TEST(DiaryStore, AFileItMayNotWriteIsShownButNotChanged) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
     {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         o.store->Add(dose("a", 1, 2));
     }
     const std::string before = ReadFile(file);
     fs::permissions(dir.path(), fs::perms::all);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     settings::testutil::AsOrdinaryUser([&] {
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         ASSERT_TRUE(o.err);
         EXPECT_EQ(o.err->Code, domain::codes::STORAGE_UNAVAILABLE);
         EXPECT_TRUE(o.report.ReadOnly);
@@ -350,13 +351,18 @@ TEST(DiaryStore, AFileItMayNotWriteIsShownButNotChanged) {
 }
 
 TEST(DiaryStore, LivesBesideTheSettingsFileAndNeverTouchesIt) {
+#ifdef _WIN32
+    EXPECT_EQ(PathBeside(R"(C:\Users\u\AppData\Roaming\Tidewell\settings.json)"),
+              R"(C:\Users\u\AppData\Roaming\Tidewell\diary.db)");
+#else
     EXPECT_EQ(PathBeside("/home/u/.config/Tidewell/settings.json"), "/home/u/.config/Tidewell/diary.db");
+#endif
     TempDir dir;
     const fs::path settingsFile = dir / "settings.json";
     const std::string settingsBytes = "{\n  \"schema_version\": 1,\n  \"theme\": \"night\"\n}";
     WriteFile(settingsFile, settingsBytes);
     {
-        Opened o = Store::Open(PathBeside(settingsFile.string()));
+        Opened o = Store::Open(PathBeside(U8(settingsFile)));
         const int64_t id = o.store->Add(dose("sample", 1, 1)).ID;
         o.store->SetUptake("sample", "NO3", Known::Of(1));
         o.store->Remove(id);
@@ -370,22 +376,31 @@ TEST(DiaryStore, LivesBesideTheSettingsFileAndNeverTouchesIt) {
 TEST(DiaryStore, WriterKilledDuringChangesLosesNothingThatReturned) {
     TempDir dir;
     const fs::path file = dir / "data/diary.db";
+#ifdef _WIN32
+    // Starting a program costs far more under Wine: fewer kills, spread
+    // over a longer time so that the writer gets to its changes.
+    const std::string writer = settings::testutil::BesideThisProgram("diary_add_loop.exe");
+    constexpr int kills = 25;
+    constexpr std::chrono::microseconds longest = std::chrono::milliseconds(1500);
+#else
+    const std::string writer = TIDEWELL_DIARY_ADD_LOOP;
     constexpr int kills = 60;
+    constexpr std::chrono::microseconds longest = std::chrono::milliseconds(60);
+#endif
     long stored = 0;  // events in the file so far, numbered 1..stored
     std::string printed;
     const auto killAfter = [&](std::chrono::microseconds delay) {
         printed.clear();
-        return settings::testutil::KillProgramAfter(TIDEWELL_DIARY_ADD_LOOP,
-                                                    {file.string(), std::to_string(stored + 1)}, delay, &printed);
+        return settings::testutil::KillProgramAfter(writer, {U8(file), std::to_string(stored + 1)}, delay, &printed);
     };
-    tidewell::testutil::KillWriterRepeatedly(kills, std::chrono::microseconds(60000), killAfter, [&](int i) {
+    tidewell::testutil::KillWriterRepeatedly(kills, longest, killAfter, [&](int i) {
         // The last number printed had returned from its Add.
         long returned = stored;
         for (size_t pos = 0, end; (end = printed.find('\n', pos)) != std::string::npos; pos = end + 1) {
             returned = std::stol(printed.substr(pos, end - pos));
         }
 
-        Opened o = Store::Open(file.string());
+        Opened o = Store::Open(U8(file));
         ASSERT_FALSE(o.err) << "kill " << i;
         ASSERT_EQ(o.report, OpenReport{}) << "kill " << i;
         const EventsResult r = o.store->Events(testutil::kLoopTank);

@@ -3,12 +3,20 @@
 // diary writer).
 #pragma once
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -16,10 +24,89 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace tidewell::settings::testutil {
 
+#ifdef _WIN32
+// Starts program with args, kills it after delay (TerminateProcess, as the
+// task manager does) and waits for its end; gives what went wrong, if
+// anything did. With output, what the program wrote to its standard output
+// up to its end is appended there. Paths and arguments are UTF-8.
+inline std::optional<std::string> KillProgramAfter(const std::string& program, const std::vector<std::string>& args,
+                                                   std::chrono::microseconds delay, std::string* output = nullptr) {
+    const auto wide = [](const std::string& s) {
+        std::wstring w(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()),
+                                                                nullptr, 0)),
+                       L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), static_cast<int>(w.size()));
+        return w;
+    };
+    std::wstring command = L"\"" + wide(program) + L"\"";
+    for (const auto& a : args) command += L" \"" + wide(a) + L"\"";
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (output) {
+        if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) return "cannot make a pipe";
+        SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdOutput = writeEnd;
+        si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    }
+    PROCESS_INFORMATION pi{};
+    const bool started = CreateProcessW(wide(program).c_str(), command.data(), nullptr, nullptr, output != nullptr, 0,
+                                        nullptr, nullptr, &si, &pi) != 0;
+    if (output) CloseHandle(writeEnd);
+    if (!started) {
+        if (output) CloseHandle(readEnd);
+        return "cannot start " + program;
+    }
+    std::string got;
+    // Reads what waits in the pipe; until its end when the program is gone.
+    const auto drain = [&](bool toTheEnd) {
+        if (!output) return;
+        char buf[4096];
+        for (;;) {
+            DWORD waiting = 0, n = 0;
+            if (!toTheEnd && (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &waiting, nullptr) || waiting == 0)) return;
+            if (!ReadFile(readEnd, buf, sizeof buf, &n, nullptr) || n == 0) return;
+            got.append(buf, n);
+        }
+    };
+    const auto until = std::chrono::steady_clock::now() + delay;
+    while (std::chrono::steady_clock::now() < until) {
+        drain(false);
+        std::this_thread::sleep_for(std::min<std::chrono::microseconds>(delay, std::chrono::microseconds(500)));
+    }
+    constexpr UINT kKilled = 9;
+    const bool killed = TerminateProcess(pi.hProcess, kKilled) != 0;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    if (output) {
+        drain(true);
+        CloseHandle(readEnd);
+        *output += got;
+    }
+    if (!killed || code != kKilled) return program + " stopped by itself, code " + std::to_string(code);
+    return std::nullopt;
+}
+
+// A program built beside the running test program.
+inline std::string BesideThisProgram(const std::string& name) {
+    wchar_t self[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::u8string path = (std::filesystem::path(std::wstring(self, n)).parent_path() / name).u8string();
+    return std::string(path.begin(), path.end());
+}
+#else
 // Starts program with args, kills it after delay and reaps it; gives what
 // went wrong, if anything did. With output, what the program wrote to its
 // standard output up to its end is appended there.
@@ -69,6 +156,7 @@ inline std::optional<std::string> KillProgramAfter(const std::string& program, c
     if (!WIFSIGNALED(status)) return program + " stopped by itself, status " + std::to_string(status);
     return std::nullopt;
 }
+#endif
 
 #ifdef TIDEWELL_SAVE_LOOP
 // Starts the settings writer on file at version first, kills it after delay.

@@ -300,6 +300,14 @@ TEST_F(DiaryTest, ADeletedAquariumsDiaryStaysReachableAndTheAquariumCanBeRestore
     EXPECT_EQ(Diary().tankSel->SelectedIndex(), 2);
     EXPECT_EQ(Rows().size(), 4u);
     EXPECT_THAT(Shown(), Not(Contains("This aquarium was deleted in the settings; its diary is kept.")));
+
+    // The settings page shows it again among the aquariums: its list grows
+    // to hold the third row, as when an aquarium is added there.
+    SelectTab("tab.settings");
+    driver->Frame(2);
+    const auto listArea = toolkit::DrawnBounds(*settingsPage.tankList);
+    ASSERT_TRUE(listArea);
+    EXPECT_GE(listArea->Height, 3 * settingsPage.tankList->RowHeight() - 1);  // the test window draws at scale 1
 }
 
 // An aquarium with no diary entries is asked about as before.

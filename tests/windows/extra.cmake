@@ -55,14 +55,33 @@ if(TARGET tests_platform)
     ENVIRONMENT "LC_ALL=en_GB.UTF-8;TIDEWELL_EXPECT_LOCALE=en-GB" LABELS wine TIMEOUT 120)
 endif()
 
+# The diary's tests run in Central European time, written out as a rule so
+# that no time-zone database is needed: Wine gives its programs the zone of
+# the TZ they start with, and the tests of summer and winter time ask for
+# that one. Its folders hold letters such as č and ž, as the file tests'.
+if(TARGET tests_diary)
+  set_tests_properties(tests_diary PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;TZ=CET-1CEST,M3.5.0,M10.5.0/3")
+endif()
+
+# Libraries of system names that someone could leave beside the program, and
+# a program that loads them by name as any program would.
+add_library(planted_dll SHARED "${CMAKE_CURRENT_LIST_DIR}/planted_dll.cpp")
+set_target_properties(planted_dll PROPERTIES PREFIX "")
+add_executable(dll_probe "${CMAKE_CURRENT_LIST_DIR}/dll_probe.cpp")
+
 # The real program under Wine on Xvfb: the nutrient calculator saved as
-# nutrients-wine.png in the build tree, the window closed with Alt+F4. Given
-# the Linux program of the same sources (TIDEWELL_LINUX_PROGRAM, which
+# nutrients-wine.png in the build tree, the window closed with Alt+F4. The
+# program is started from a folder that also holds a library named as one
+# GLFW loads by name, dwmapi.dll: it must not load it, where the probe beside
+# it does. (Wine takes GLFW's other ones, xinput and dinput8, from itself
+# whatever lies beside a program, so a planted copy of them shows nothing.)
+# Given the Linux program of the same sources (TIDEWELL_LINUX_PROGRAM, which
 # scripts/test.sh sets), the same page of it must look the same.
 set(TIDEWELL_LINUX_PROGRAM "" CACHE FILEPATH "The Linux tidewell of the same sources, to compare the window with")
 add_test(NAME windows_window
   COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/window_shot.sh" "${CMAKE_BINARY_DIR}/nutrients-wine.png"
-          wine "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}" "$<TARGET_FILE:tidewell>")
+          wine "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}" "$<TARGET_FILE:tidewell>"
+          "$<TARGET_FILE:planted_dll>" "$<TARGET_FILE:dll_probe>")
 # Alone: Wine's desktop must be started by this test, on its display.
 set_tests_properties(windows_window PROPERTIES TIMEOUT 240 LABELS wine FIXTURES_SETUP wine_window_shot RUN_SERIAL TRUE)
 if(TIDEWELL_LINUX_PROGRAM)

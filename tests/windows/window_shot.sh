@@ -5,7 +5,10 @@
 # window the way a user does (Alt+F4, which Windows handles itself) and checks
 # that the program ends by itself; on Linux, where closing is the window
 # manager's work and Xvfb has none, the program is ended.
-# Usage: window_shot.sh <out.png> wine <wine64> <wine prefix> <tidewell.exe>
+# Given a planted library and a probe program, the Windows program runs from
+# a folder that also holds that library under the name of a system library
+# GLFW loads by name, and must not load it, where the probe does.
+# Usage: window_shot.sh <out.png> wine <wine64> <wine prefix> <tidewell.exe> [<planted.dll> <dll_probe.exe>]
 #        window_shot.sh <out.png> linux <tidewell>
 # Needs xvfb-run, xdotool, xwd and convert (scripts/install-deps.sh).
 set -eu
@@ -41,6 +44,21 @@ case "$kind" in
     wineserver="$(dirname "$wine")/wineserver"
     WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
     trap 'WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+    planted_names="dwmapi.dll"
+    if [ $# -ge 5 ]; then
+      folder="$scratch/program"
+      mkdir -p "$folder"
+      cp "$exe" "$folder/tidewell.exe"
+      exe="$folder/tidewell.exe"
+      for name in $planted_names; do cp "$4" "$folder/$name"; done
+      cp "$5" "$folder/dll_probe.exe"
+      # The probe shows that Windows would take these copies by name...
+      run "$folder/dll_probe.exe" $planted_names
+      for name in $planted_names; do
+        [ -f "$folder/$name.loaded" ] || { echo "the probe did not load the planted $name: the check proves nothing" >&2; exit 1; }
+        rm "$folder/$name.loaded"
+      done
+    fi
     WINEDEBUG=-all WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" "$exe" &
     ;;
   linux)
@@ -80,6 +98,18 @@ xdotool mousemove --window "$window" $((WIDTH - 2)) $((HEIGHT / 2))
 sleep 2
 xwd -silent -id "$window" | convert xwd:- "$out"
 echo "saved $out"
+
+# ...and the program, its window open, has taken none of them.
+if [ "$kind" = wine ] && [ -n "${folder:-}" ]; then
+  for name in $planted_names; do
+    if [ -f "$folder/$name.loaded" ]; then
+      echo "the program loaded the $name that lay beside it" >&2
+      kill "$pid" 2>/dev/null || true
+      exit 1
+    fi
+  done
+  echo "none of the libraries beside the program was loaded"
+fi
 
 if [ "$kind" = linux ]; then
   kill "$pid"

@@ -88,7 +88,7 @@ TEST_F(DiaryCSVTest, TheButtonsAndTheNoteInCroatian) {
     OpenOn("nav.diary", "hr-HR");
     EXPECT_NO_THROW(ButtonText("Izvezi CSV…"));
     EXPECT_NO_THROW(ButtonText("Uvezi CSV…"));
-    EXPECT_THAT(Shown(), Contains("CSV datoteke uvijek koriste decimalnu točku (1.5), na svakom jeziku."));
+    EXPECT_THAT(Shown(), Contains("CSV datoteke uvijek koriste decimalnu točku, a ne zarez, na svakom jeziku."));
 }
 
 TEST_F(DiaryCSVTest, ExportsThroughOurOwnPathDialogWithoutAFileChooser) {

@@ -138,6 +138,11 @@ struct Split {
 Split splitRecords(std::string_view s) {
     Split out;
     std::size_t line = 1, i = 0;
+    // A comma, a line end (LF or CRLF) or the end of the file.
+    auto fieldEnds = [&s](std::size_t at) {
+        return at >= s.size() || s[at] == ',' || s[at] == '\n' ||
+               (s[at] == '\r' && at + 1 < s.size() && s[at + 1] == '\n');
+    };
     while (i < s.size()) {
         Record rec;
         rec.line = line;
@@ -165,12 +170,12 @@ Split splitRecords(std::string_view s) {
                     cur += s[i++];
                 }
                 // After the closing quote: the field's end, nothing else.
-                if (i < s.size() && s[i] != ',' && s[i] != '\n' && !(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) {
+                if (!fieldEnds(i)) {
                     out.problem = problemAt(CSVFault::Quote, line);
                     return out;
                 }
             } else {
-                while (i < s.size() && s[i] != ',' && s[i] != '\n' && !(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) {
+                while (!fieldEnds(i)) {
                     if (s[i] == '"') {
                         out.problem = problemAt(CSVFault::Quote, line);
                         return out;
@@ -285,7 +290,8 @@ CSVRead ReadCSV(std::string_view bytes, const std::string& tankID) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (const std::size_t bad = firstNonUTF8(bytes); bad != std::string_view::npos) {
         const auto before = bytes.substr(0, bad);
-        return fail(problemAt(CSVFault::NotUTF8, 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'))));
+        const auto newlines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        return fail(problemAt(CSVFault::NotUTF8, 1 + newlines));
     }
     Split split = splitRecords(bytes);
     if (split.problem) return fail(*split.problem);
@@ -320,7 +326,8 @@ CSVRead ReadCSV(std::string_view bytes, const std::string& tankID) {
         };
         Event e;
         e.TankID = tankID;
-        if (!parseTime(*get(kTime), e.At, e.Offset)) return fail(problemAt(CSVFault::Time, rec.line, kTime, *get(kTime)));
+        if (!parseTime(*get(kTime), e.At, e.Offset))
+            return fail(problemAt(CSVFault::Time, rec.line, kTime, *get(kTime)));
         if (!KindOf(*get(kKind), e.Kind)) return fail(problemAt(CSVFault::Kind, rec.line, kKind, *get(kKind)));
         auto number = [&](const std::string& col, const std::string& text, double& v) -> std::optional<CSVProblem> {
             switch (parseNumber(text, v)) {

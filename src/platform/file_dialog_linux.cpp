@@ -155,6 +155,8 @@ void choose(const FileDialogRequest& request, FileDialogDone done, bool save) {
 
 void ChooseFileToSave(const FileDialogRequest& request, FileDialogDone done) { choose(request, std::move(done), true); }
 
-void ChooseFileToOpen(const FileDialogRequest& request, FileDialogDone done) { choose(request, std::move(done), false); }
+void ChooseFileToOpen(const FileDialogRequest& request, FileDialogDone done) {
+    choose(request, std::move(done), false);
+}
 
 }  // namespace tidewell::platform

@@ -81,7 +81,8 @@ TEST(WriteCSV, OneRowPerEventWithBlanksForWhatWasNotRecorded) {
     EXPECT_EQ(csv, headerLine() +
                        row({{"time", "2026-12-14T15:45:00+01:00"}, {"aquarium", "Living room"}, {"kind", "dose"},
                             {"NO3 (mg/L)", "1.5"}, {"K (mg/L)", "0.25"}, {"note", "\"KNO3 33 g in 500 mL, 5 mL\""}}) +
-                       row({{"time", "2026-12-15T09:00:30-03:30"}, {"aquarium", "Living room"}, {"kind", "water_change"},
+                       row({{"time", "2026-12-15T09:00:30-03:30"}, {"aquarium", "Living room"},
+                            {"kind", "water_change"},
                             {"GH (dGH)", "6"}, {"KH (dKH)", "3.5"}, {"water change (%)", "40"}}) +
                        row({{"time", "2027-01-02T20:05:00+00:00"}, {"aquarium", "Living room"}, {"kind", "measurement"},
                             {"PO4 (mg/L)", "0.30000000000000004"}, {"Fe (mg/L)", "1e-07"}}));
@@ -173,10 +174,18 @@ TEST(ReadCSV, NumbersWithADecimalPointOnly) {
         double value;
     };
     const std::vector<Case> cases = {
-        {"1.5", std::nullopt, 1.5},     {"12", std::nullopt, 12},        {"0.30000000000000004", std::nullopt, 0.1 + 0.2},
-        {"1e-07", std::nullopt, 1e-7},  {"\"1,5\"", CSVFault::DecimalComma, 0}, {"\"1,500.5\"", CSVFault::Number, 0},
-        {"abc", CSVFault::Number, 0},   {"1.5 ", CSVFault::Number, 0},    {"inf", CSVFault::Number, 0},
-        {"nan", CSVFault::Number, 0},   {"--1", CSVFault::Number, 0},
+        {"1.5", std::nullopt, 1.5},
+        {"12", std::nullopt, 12},
+        {"0.30000000000000004", std::nullopt, 0.1 + 0.2},
+        {"1e-07", std::nullopt, 1e-7},
+        {"-0.25", std::nullopt, -0.25},
+        {"\"1,5\"", CSVFault::DecimalComma, 0},  // as a spreadsheet in Croatian writes it
+        {"\"1,500.5\"", CSVFault::Number, 0},
+        {"abc", CSVFault::Number, 0},
+        {"1.5 ", CSVFault::Number, 0},
+        {"inf", CSVFault::Number, 0},
+        {"nan", CSVFault::Number, 0},
+        {"--1", CSVFault::Number, 0},
     };
     for (const auto& c : cases) {
         const std::string csv = "time,kind,NO3 (mg/L)\n2026-01-01T10:00:00+01:00,measurement," + c.cell + "\n";

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace tidewell::platform {
 
@@ -33,10 +32,10 @@ struct FileDialogResult {
 using FileDialogDone = std::function<void(FileDialogResult)>;
 
 // Shows the dialog and calls done once with the answer: on Windows before
-// returning (the dialog is modal to the calling thread's window), on Linux
-// from another thread once the portal answers (or at once, on that thread,
-// without a portal). The window keeps running meanwhile on Linux, so the
-// caller hands the answer to its event thread.
+// returning (the dialog is modal to the calling thread's active window), on
+// Linux from another thread once the portal answers or turns out to be
+// missing. The window keeps running meanwhile on Linux, so the caller hands
+// the answer to its event thread.
 void ChooseFileToSave(const FileDialogRequest& request, FileDialogDone done);
 void ChooseFileToOpen(const FileDialogRequest& request, FileDialogDone done);
 

@@ -562,17 +562,27 @@ void Store::committed() const {
 
 // --- changes ----------------------------------------------------------------------------
 
+namespace {
+
+// Inserts the event with its values inside the caller's transaction; its ID, or 0.
+int64_t insertEvent(sqlite3* db, const Event& e) {
+    Stmt ins(db, "INSERT INTO events (tank_id, kind, at, note, percent, utc_offset) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    ins.bind(1, e.TankID).bind(2, std::string(KindName(e.Kind))).bind(3, Instant(e)).bind(4, e.Note).bind(5, e.Percent);
+    ins.bind(6, static_cast<int64_t>(e.Offset));
+    if (!ins.done()) return 0;
+    const int64_t id = sqlite3_last_insert_rowid(db);
+    return insertValues(db, id, e.Values) ? id : 0;
+}
+
+}  // namespace
+
 AddResult Store::Add(const Event& e) {
     if (!validEvent(e)) return {0, NewError(codes::INVALID_NUMBER, "value")};
     if (auto err = writable()) return {0, err};
     Transaction tx(db_);
     if (!tx.began()) return {0, fail()};
-    Stmt ins(db_, "INSERT INTO events (tank_id, kind, at, note, percent, utc_offset) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    ins.bind(1, e.TankID).bind(2, std::string(KindName(e.Kind))).bind(3, Instant(e)).bind(4, e.Note).bind(5, e.Percent);
-    ins.bind(6, static_cast<int64_t>(e.Offset));
-    if (!ins.done()) return {0, fail()};
-    const int64_t id = sqlite3_last_insert_rowid(db_);
-    if (!insertValues(db_, id, e.Values) || !tx.commit()) return {0, fail()};
+    const int64_t id = insertEvent(db_, e);
+    if (id == 0 || !tx.commit()) return {0, fail()};
     committed();
     if (cacheValid()) {
         Event stored = e;
@@ -580,6 +590,20 @@ AddResult Store::Add(const Event& e) {
         cacheAdd(stored);
     }
     return {id, std::nullopt};
+}
+
+Err Store::AddAll(const std::vector<Event>& events) {
+    if (!std::all_of(events.begin(), events.end(), validEvent)) return NewError(codes::INVALID_NUMBER, "value");
+    if (events.empty()) return std::nullopt;
+    if (auto err = writable()) return err;
+    Transaction tx(db_);
+    if (!tx.began()) return fail();
+    for (const Event& e : events) {
+        if (insertEvent(db_, e) == 0) return fail();
+    }
+    if (!tx.commit()) return fail();
+    committed();
+    return std::nullopt;
 }
 
 Err Store::Update(const Event& e) {

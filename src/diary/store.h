@@ -94,6 +94,9 @@ public:
 
     // Stores a new event (its ID is ignored) and gives its ID.
     AddResult Add(const Event& e);
+    // Stores new events in one transaction: every one of them, or none
+    // when anything fails. Gives the first error.
+    domain::Err AddAll(const std::vector<Event>& events);
     // Replaces the time, note, percentage and values of the stored event e.ID.
     domain::Err Update(const Event& e);
     // Removes the event and gives it back whole, for an undo.

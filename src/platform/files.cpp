@@ -27,6 +27,17 @@ std::string LinkTarget(const std::string& path) {
     return UTF8FromPath(p.lexically_normal());
 }
 
+std::string TroubleName(FileTrouble t) {
+    switch (t) {
+        case FileTrouble::NotRegular: return "not_regular";
+        case FileTrouble::NoPermission: return "no_permission";
+        case FileTrouble::DiskFull: return "disk_full";
+        case FileTrouble::TooLarge: return "too_large";
+        case FileTrouble::Other: break;
+    }
+    return "other";
+}
+
 FileTrouble TroubleAt(const std::string& path, bool writing) {
     std::error_code ec;
     const fs::path p = PathFromUTF8(path);

@@ -70,6 +70,10 @@ enum class FileTrouble {
     TooLarge,      // longer than the reader takes
 };
 
+// The cause's name in a storage error's field ("not_regular", "no_permission",
+// "disk_full", "too_large", "other").
+std::string TroubleName(FileTrouble t);
+
 // Looks at the path and its folder after a read (writing false) or a write
 // failed there.
 FileTrouble TroubleAt(const std::string& path, bool writing);

@@ -1,6 +1,6 @@
-// The GIO functions of the desktop-appearance code, reached through a table
-// filled when first needed: the program does not link GIO, GLib and GObject,
-// so they cost nothing at start-up.
+// The GIO functions of the desktop-appearance and file-dialog code, reached
+// through a table filled when first needed: the program does not link GIO,
+// GLib and GObject, so they cost nothing at start-up.
 #pragma once
 
 #include <gio/gio.h>
@@ -21,7 +21,10 @@ namespace tidewell::platform::detail {
     X(main_context_new) X(main_context_unref) X(main_context_push_thread_default)                  \
     X(main_context_pop_thread_default) X(main_loop_new) X(main_loop_run)                           \
     X(dbus_connection_new_for_address_sync) X(dbus_connection_call_sync)                           \
-    X(dbus_connection_signal_subscribe)
+    X(dbus_connection_signal_subscribe) X(dbus_connection_signal_unsubscribe)                      \
+    X(dbus_connection_get_unique_name) X(main_loop_quit) X(main_loop_unref)                        \
+    X(variant_builder_new) X(variant_builder_add) X(variant_builder_unref) X(variant_lookup)       \
+    X(filename_from_uri) X(free)
 
 struct GioAPI {
     // Why GIO cannot be used; every function below is null while it is set.
@@ -39,6 +42,17 @@ GioAPI LoadGio(const std::string& library);
 
 // The program's table, loaded by the first call from any thread.
 const GioAPI& Gio();
+
+// GVariantType strings spelled out: the G_VARIANT_TYPE macro would call a
+// checking function of GLib, which is not linked.
+inline const GVariantType* VariantType(const char* text) { return reinterpret_cast<const GVariantType*>(text); }
+
+// The desktop portal's service and object.
+inline constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
+inline constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+
+// A connection to the session bus, or null without a bus or without GIO.
+GDBusConnection* ConnectSessionBus(const GioAPI& gio);
 
 // The desktop's light or dark preference read through the given GIO; light
 // when it cannot be loaded, as without a session bus.

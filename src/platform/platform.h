@@ -28,6 +28,10 @@ PathResult ConfigDir();
 // $XDG_CACHE_HOME or ~/.cache, on Windows the local application-data folder.
 PathResult CacheDir();
 
+// The folder a file dialog of ours starts in: on Linux the home folder, on
+// Windows the user's Documents folder.
+PathResult DocumentsDir();
+
 // The system locale as a language tag ("hr-HR", "en-GB"); "en-GB" when the
 // system names none.
 std::string SystemLocale();

@@ -3,7 +3,7 @@
 // freedesktop settings portal (over D-Bus, with GIO loaded when first
 // needed) for light or dark.
 //
-// Sections: Folders, locale and system · Desktop appearance ·
+// Sections: Folders, locale and system · Desktop appearance · The session bus ·
 // The settings portal · Caret blinking and the watcher ·
 // Ending from outside the window
 #include <pthread.h>
@@ -51,6 +51,12 @@ PathResult xdgFolder(const std::string& variable, const char* underHome) {
 PathResult ConfigDir() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
 
 PathResult CacheDir() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
+
+PathResult DocumentsDir() {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return {"", "$HOME is not defined"};
+    return {home, std::nullopt};
+}
 
 std::string SystemLocale() {
     return LocaleTag(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
@@ -137,21 +143,9 @@ const GioAPI& Gio() {
 
 }  // namespace detail
 
+// --- The session bus ---
+
 namespace {
-
-using detail::GioAPI;
-
-// GVariantType strings spelled out: the G_VARIANT_TYPE macro would call a
-// checking function of GLib, which is not linked.
-const GVariantType* variantType(const char* text) { return reinterpret_cast<const GVariantType*>(text); }
-
-// --- The settings portal ---
-
-constexpr const char* portalName = "org.freedesktop.portal.Desktop";
-constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
-constexpr const char* settingsInterface = "org.freedesktop.portal.Settings";
-constexpr const char* appearanceNamespace = "org.freedesktop.appearance";
-constexpr const char* colorSchemeKey = "color-scheme";
 
 // The session bus address, or "" when there is none. GIO would otherwise
 // try to launch a bus of its own, which a desktop without one does not want.
@@ -165,8 +159,9 @@ std::string sessionBusAddress() {
     return "";
 }
 
-// A connection to the session bus, or null without a bus or without GIO.
-GDBusConnection* connectSessionBus(const GioAPI& gio) {
+}  // namespace
+
+GDBusConnection* detail::ConnectSessionBus(const GioAPI& gio) {
     if (gio.error) return nullptr;
     std::string address = sessionBusAddress();
     if (address.empty()) return nullptr;
@@ -177,6 +172,19 @@ GDBusConnection* connectSessionBus(const GioAPI& gio) {
     if (error) gio.error_free(error);
     return c;
 }
+
+namespace {
+
+using detail::GioAPI;
+using detail::kPortalName;
+using detail::kPortalPath;
+using detail::VariantType;
+
+// --- The settings portal ---
+
+constexpr const char* settingsInterface = "org.freedesktop.portal.Settings";
+constexpr const char* appearanceNamespace = "org.freedesktop.appearance";
+constexpr const char* colorSchemeKey = "color-scheme";
 
 // The value inside any number of variant wrappers; takes over the reference.
 GVariant* unwrap(const GioAPI& gio, GVariant* v) {
@@ -202,8 +210,8 @@ Appearance appearanceOf(const GioAPI& gio, GVariant* value) {
 // when the portal has none (unref the result).
 GVariant* readSetting(const GioAPI& gio, GDBusConnection* c, const char* ns, const char* key) {
     GError* error = nullptr;
-    GVariant* reply = gio.dbus_connection_call_sync(c, portalName, portalPath, settingsInterface, "Read",
-                                                    gio.variant_new("(ss)", ns, key), variantType("(v)"),
+    GVariant* reply = gio.dbus_connection_call_sync(c, kPortalName, kPortalPath, settingsInterface, "Read",
+                                                    gio.variant_new("(ss)", ns, key), VariantType("(v)"),
                                                     G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
     if (!reply) {
         if (error) gio.error_free(error);
@@ -245,7 +253,7 @@ void onSettingChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*
 }  // namespace
 
 Appearance detail::DesktopAppearanceWith(const GioAPI& gio) {
-    GDBusConnection* c = connectSessionBus(gio);
+    GDBusConnection* c = detail::ConnectSessionBus(gio);
     if (!c) return Appearance::Light;
     Appearance a = readAppearance(gio, c);
     gio.object_unref(c);
@@ -263,7 +271,7 @@ CaretBlinking CaretBlink() {
         bool blinks = true;
         int cycle = 1200, timeout = 10;
         const GioAPI& gio = detail::Gio();
-        if (GDBusConnection* c = connectSessionBus(gio)) {
+        if (GDBusConnection* c = detail::ConnectSessionBus(gio)) {
             constexpr const char* ns = "org.gnome.desktop.interface";
             if (GVariant* v = readSetting(gio, c, ns, "cursor-blink")) {
                 if (gio.variant_is_of_type(v, G_VARIANT_TYPE_BOOLEAN)) blinks = gio.variant_get_boolean(v);
@@ -309,14 +317,14 @@ bool WatchAppearance(std::function<void(Appearance)> listener) {
         }
         GMainContext* ctx = gio.main_context_new();
         gio.main_context_push_thread_default(ctx);
-        GDBusConnection* c = connectSessionBus(gio);
+        GDBusConnection* c = detail::ConnectSessionBus(gio);
         if (!c) {
             p.set_value(false);
             gio.main_context_pop_thread_default(ctx);
             gio.main_context_unref(ctx);
             return;
         }
-        gio.dbus_connection_signal_subscribe(c, portalName, settingsInterface, "SettingChanged", portalPath,
+        gio.dbus_connection_signal_subscribe(c, kPortalName, settingsInterface, "SettingChanged", kPortalPath,
                                            appearanceNamespace, G_DBUS_SIGNAL_FLAGS_NONE, onSettingChanged,
                                            nullptr, nullptr);
         p.set_value(true);

@@ -108,6 +108,8 @@ PathResult ConfigDir() { return knownFolder(FOLDERID_RoamingAppData, "roaming ap
 
 PathResult CacheDir() { return knownFolder(FOLDERID_LocalAppData, "local application-data"); }
 
+PathResult DocumentsDir() { return knownFolder(FOLDERID_Documents, "documents"); }
+
 std::string SystemLocale() {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     if (GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0) return "en-GB";

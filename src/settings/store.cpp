@@ -17,17 +17,6 @@ namespace {
 // "settings-<random>.tmp" beside the settings file.
 constexpr platform::TempNames kTemps{"settings-", ".tmp"};
 
-std::string troubleName(platform::FileTrouble t) {
-    switch (t) {
-        case platform::FileTrouble::NotRegular: return "not_regular";
-        case platform::FileTrouble::NoPermission: return "no_permission";
-        case platform::FileTrouble::DiskFull: return "disk_full";
-        case platform::FileTrouble::TooLarge: return "too_large";
-        case platform::FileTrouble::Other: break;
-    }
-    return "other";
-}
-
 }  // namespace
 
 JSONStore::JSONStore(std::string path, std::string systemLang)
@@ -45,7 +34,7 @@ LoadResult JSONStore::Load() {
     const Settings d = Defaults(systemLang);
     const auto unavailable = [&](platform::FileTrouble why) {
         readOnly = codes::STORAGE_UNAVAILABLE;
-        return LoadResult{d, LoadReport{"", true}, domain::StorageError(troubleName(why), path)};
+        return LoadResult{d, LoadReport{"", true}, domain::StorageError(platform::TroubleName(why), path)};
     };
 
     // A file far larger than any settings (a mistake, or a file put there to
@@ -87,7 +76,7 @@ Err JSONStore::Save(const Settings& s) {
     if (!text) return NewError(codes::STORAGE_UNAVAILABLE, "");
 
     if (!platform::WriteAtomic(path, *text, kTemps, platform::Durability::Flushed))
-        return domain::StorageError(troubleName(platform::TroubleAt(path, true)), path);
+        return domain::StorageError(platform::TroubleName(platform::TroubleAt(path, true)), path);
     return std::nullopt;
 }
 

@@ -49,4 +49,6 @@ void Dialogs::OpenSite() {
 
 void Dialogs::CopyToClipboard(const std::string& text) { fa_.SetClipboard(text); }
 
+void Dialogs::Later(std::function<void()> fn) { post_->Do(std::move(fn)); }
+
 }  // namespace tidewell::ui

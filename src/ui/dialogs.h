@@ -47,6 +47,10 @@ public:
 
     void CopyToClipboard(const std::string& text);
 
+    // Runs fn on the event thread; callable from any thread (a desktop
+    // dialog answering from its own).
+    void Later(std::function<void()> fn);
+
 private:
     toolkit::Application& fa_;
     const Language& language_;

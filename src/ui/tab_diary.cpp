@@ -90,7 +90,11 @@ toolkit::WidgetPtr DiaryTab::Build() {
     undoBar_ = toolkit::NewHBox({undoText_, toolkit::NewButton(cat.T("diary.undo"), [this] { Undo(); })});
     undoBar_->Hide();
     noEvents_ = Muted(cat.T("diary.no_events"));
-    events_ = s_.look.Fieldset(cat.T("diary.events"), toolkit::NewVBox({eventList(), noEvents_, undoBar_}));
+    // The diary as a file and back; the note says how its numbers are written.
+    auto files = toolkit::NewHBox({toolkit::NewButton(cat.T("diary.export"), [this] { Export(); }),
+                                   toolkit::NewButton(cat.T("diary.import"), [this] { Import(); }),
+                                   Muted(cat.T("diary.csv_note"))});
+    events_ = s_.look.Fieldset(cat.T("diary.events"), toolkit::NewVBox({eventList(), noEvents_, undoBar_, files}));
 
     source_ = sourceWater();
 
@@ -597,6 +601,10 @@ void DiaryTab::MovePeriod(int direction) {
     m.MovePeriod(direction, now());
     Recompute();
 }
+
+void DiaryTab::Export() { ExportDiary(s_, files, m.TankID); }
+
+void DiaryTab::Import() { ImportDiary(s_, files, m.TankID); }
 
 void DiaryTab::SetUptake(const std::string& text) {
     if (m.TankID.empty()) return;

@@ -13,6 +13,7 @@
 #include "diary/event.h"
 #include "diary/stamp.h"
 #include "toolkit/toolkit.h"
+#include "ui/diary_csv.h"
 #include "ui/services.h"
 #include "vm/diary.h"
 
@@ -33,6 +34,7 @@ public:
     std::vector<diary::Event> removed;
     std::function<diary::Stamp()> now = diary::Now;  // the wall clock (tests set their own)
     std::function<int(diary::Stamp)> offsetAt = diary::ZoneOffsetAt;  // that clock's offset from UTC
+    FileChooser files;  // the desktop's file dialogs of the export and import (tests set their own)
 
     toolkit::WidgetPtr root;
     std::shared_ptr<toolkit::Select> tankSel;
@@ -61,6 +63,9 @@ public:
     void AddMeasurement();
     // The uptake typed for the shown parameter; blank clears it.
     void SetUptake(const std::string& text);
+    // The shown aquarium's diary to a CSV file, and a CSV file's events into it.
+    void Export();
+    void Import();
     // Puts the shown aquarium, deleted from the settings, back among them.
     void RestoreTank();
     // The shown aquarium's source water as typed; kept once every value reads.

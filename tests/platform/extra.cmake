@@ -6,7 +6,8 @@ if(TIDEWELL_MINGW_CXX)
     COMMAND "${TIDEWELL_MINGW_CXX}" -std=c++20 -Wall -Wextra -Werror -fsyntax-only
             -I "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/src/platform/platform_windows.cpp"
             "${CMAKE_SOURCE_DIR}/src/platform/shared_library_windows.cpp"
-            "${CMAKE_SOURCE_DIR}/src/platform/files_windows.cpp")
+            "${CMAKE_SOURCE_DIR}/src/platform/files_windows.cpp"
+            "${CMAKE_SOURCE_DIR}/src/platform/file_dialog_windows.cpp")
 endif()
 
 # The Linux tests run a stand-in settings portal of their own with GIO, which

@@ -28,6 +28,7 @@
 #include "platform/appearance_log.h"
 #include "platform/gio_api_linux.h"
 #include "platform/platform.h"
+#include "platform/private_bus_linux.h"
 #include "platform/shared_library.h"
 
 namespace tidewell::platform {
@@ -35,34 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets or unsets environment variables for one test and restores them.
-class EnvGuard {
-public:
-    void Set(const char* name, const char* value) {
-        remember(name);
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvGuard() {
-        for (auto& [name, old] : saved_) {
-            if (old)
-                setenv(name.c_str(), old->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    void remember(const char* name) {
-        for (auto& s : saved_)
-            if (s.first == name) return;
-        const char* v = std::getenv(name);
-        saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testutil::EnvGuard;
 
 fs::path tempDir(const std::string& name) {
     fs::path dir = fs::path(TIDEWELL_BINARY_DIR) / "test-tmp" / name;
@@ -249,35 +223,25 @@ TEST(DesktopAppearance, NoSessionBusMeansLightAndNoWatching) {
 // color-scheme with the value set in it and can announce a change.
 class FakePortal {
 public:
-    explicit FakePortal(std::uint32_t scheme) : scheme_(scheme) {
-        FILE* p = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
-        if (!p) return;
-        char line[512];
-        if (std::fgets(line, sizeof line, p)) address_ = std::string(line).substr(0, std::strcspn(line, "\n"));
-        if (std::fgets(line, sizeof line, p)) pid_ = std::atoi(line);
-        pclose(p);
-        if (address_.empty() || pid_ <= 0) return;
-        std::promise<bool> ready;
-        auto started = ready.get_future();
-        thread_ = std::thread([this, r = std::move(ready)]() mutable { serve(std::move(r)); });
-        ok_ = started.get();
-    }
-    ~FakePortal() {
-        if (loop_) g_main_loop_quit(loop_);
-        if (thread_.joinable()) thread_.join();
-        if (pid_ > 0) kill(pid_, SIGTERM);
-    }
-    bool ok() const { return ok_; }
-    const std::string& address() const { return address_; }
+    explicit FakePortal(std::uint32_t scheme) : scheme_(scheme), bus_(kXML, onCall, this) {}
+    bool ok() const { return bus_.ok(); }
+    const std::string& address() const { return bus_.address(); }
 
     void announce(const char* ns, const char* key, std::uint32_t value) {
-        g_dbus_connection_emit_signal(conn_, nullptr, "/org/freedesktop/portal/desktop",
+        g_dbus_connection_emit_signal(bus_.connection(), nullptr, "/org/freedesktop/portal/desktop",
                                       "org.freedesktop.portal.Settings", "SettingChanged",
                                       g_variant_new("(ssv)", ns, key, g_variant_new_uint32(value)), nullptr);
-        g_dbus_connection_flush_sync(conn_, nullptr, nullptr);
+        g_dbus_connection_flush_sync(bus_.connection(), nullptr, nullptr);
     }
 
 private:
+    static constexpr const char* kXML =
+        "<node><interface name='org.freedesktop.portal.Settings'>"
+        "<method name='Read'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
+        "<arg type='v' direction='out'/></method>"
+        "<signal name='SettingChanged'><arg type='s'/><arg type='s'/><arg type='v'/></signal>"
+        "</interface></node>";
+
     static void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
                        GVariant* params, GDBusMethodInvocation* inv, gpointer self) {
         const gchar *ns = nullptr, *key = nullptr;
@@ -293,46 +257,8 @@ private:
         g_dbus_method_invocation_return_dbus_error(inv, "org.freedesktop.portal.Error.NotFound", "no such setting");
     }
 
-    void serve(std::promise<bool> ready) {
-        GMainContext* ctx = g_main_context_new();
-        g_main_context_push_thread_default(ctx);
-        auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-        conn_ = g_dbus_connection_new_for_address_sync(address_.c_str(), flags, nullptr, nullptr, nullptr);
-        static const char* xml =
-            "<node><interface name='org.freedesktop.portal.Settings'>"
-            "<method name='Read'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
-            "<arg type='v' direction='out'/></method>"
-            "<signal name='SettingChanged'><arg type='s'/><arg type='s'/><arg type='v'/></signal>"
-            "</interface></node>";
-        GDBusNodeInfo* info = conn_ ? g_dbus_node_info_new_for_xml(xml, nullptr) : nullptr;
-        static const GDBusInterfaceVTable vtable{onCall, nullptr, nullptr, {}};
-        bool ok = info && g_dbus_connection_register_object(conn_, "/org/freedesktop/portal/desktop",
-                                                            info->interfaces[0], &vtable, this, nullptr, nullptr) > 0;
-        if (ok) {
-            GVariant* r = g_dbus_connection_call_sync(
-                conn_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-                g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), G_VARIANT_TYPE("(u)"),
-                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-            ok = r != nullptr;
-            if (r) g_variant_unref(r);
-        }
-        loop_ = g_main_loop_new(ctx, FALSE);
-        ready.set_value(ok);
-        if (ok) g_main_loop_run(loop_);
-        if (info) g_dbus_node_info_unref(info);
-        if (conn_) g_object_unref(conn_);
-        g_main_context_pop_thread_default(ctx);
-        g_main_context_unref(ctx);
-    }
-
     std::uint32_t scheme_;
-    std::string address_;
-    pid_t pid_ = -1;
-    bool ok_ = false;
-    std::thread thread_;
-    GDBusConnection* conn_ = nullptr;
-    GMainLoop* loop_ = nullptr;
+    testutil::PrivateBus bus_;  // last: the portal is ready before it serves
 };
 
 TEST(DesktopAppearance, ReadsAndWatchesTheSettingsPortal) {

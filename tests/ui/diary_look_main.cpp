@@ -2,8 +2,10 @@
 // month of events and saves what a user sees as PNG files in the build tree:
 // English by day with the readout of a test under the mouse, Croatian by
 // night with the readout of a dose, a year of events by day and by night in
-// both languages, and the dialogs that record a dose and choose the
-// aquarium. Fails when the window cannot open or a picture is blank.
+// both languages, the export's path dialog in both languages, and the
+// dialogs that record a dose and choose the aquarium. Fails when the window
+// cannot open or a picture is blank.
+#include <cstdlib>
 #include <string>
 
 #include "diary/stamp.h"
@@ -72,6 +74,25 @@ int main(int argc, char** argv) {
     };
     overTest(1);
     ok = save(*fa, dir + "/diary-en-day.png") && ok;
+
+    // The export asked for in our own dialog, as on a desktop without a file
+    // chooser, in English and in Croatian by day; the path starts in the
+    // home folder.
+#ifndef _WIN32
+    setenv("HOME", "/home/ana", 1);
+#endif
+    tab.files.Save = [](const platform::FileDialogRequest&, platform::FileDialogDone done) {
+        done({platform::FileDialogStatus::Unavailable, "", "no portal"});
+    };
+    for (const char* lang : {"en-GB", "hr-HR"}) {
+        app->Services().language.Set(lang);
+        ui::testing::TabsOf(*app)->SelectIndex(page);
+        tab.Export();
+        fa->RunQueued();
+        ok = save(*fa, dir + "/diary-export-" + std::string(lang).substr(0, 2) + "-day.png") && ok;
+        if (auto d = app->Window()->CurrentDialog()) d->Hide();
+    }
+    app->Services().language.Set("en-GB");
 
     // Croatian by night, K over the same month, the mouse over a dose's mark.
     app->Services().settings.Record().Theme = settings::ThemeMode::Night;

@@ -46,7 +46,16 @@ set_tests_properties(windows_prefix PROPERTIES TIMEOUT 300 LABELS wine FIXTURES_
 # every system has (their folders hold letters such as č and ž), the locale
 # tests with the locales they name.
 if(TARGET tests_platform)
-  set_tests_properties(tests_platform PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+  # The file dialogs need a desktop to show on: they run on a display of
+  # their own, the rest without one.
+  set_tests_properties(tests_platform PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;GTEST_FILTER=-FileDialogsWindows.*")
+  if(TIDEWELL_WINE)
+    add_test(NAME tests_platform_file_dialogs
+      COMMAND sh "${CMAKE_SOURCE_DIR}/tests/toolkit/with_display.sh"
+              sh "${CMAKE_CURRENT_LIST_DIR}/wine.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
+              "$<TARGET_FILE:tests_platform>" "--gtest_filter=FileDialogsWindows.*")
+    set_tests_properties(tests_platform_file_dialogs PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" LABELS wine TIMEOUT 120)
+  endif()
   add_test(NAME tests_platform_locale_hr COMMAND tests_platform --gtest_filter=SystemLocaleWindows.*)
   set_tests_properties(tests_platform_locale_hr PROPERTIES
     ENVIRONMENT "LC_ALL=hr_HR.UTF-8;TIDEWELL_EXPECT_LOCALE=hr-HR" LABELS wine TIMEOUT 120)

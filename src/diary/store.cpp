@@ -603,6 +603,9 @@ Err Store::AddAll(const std::vector<Event>& events) {
     }
     if (!tx.commit()) return fail();
     committed();
+    // This connection's own changes leave data_version as it is: the events
+    // kept in memory are read again.
+    cache_.clear();
     return std::nullopt;
 }
 

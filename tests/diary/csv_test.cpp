@@ -334,5 +334,14 @@ TEST(StoreAddAll, AddsEveryEventOrNone) {
     EXPECT_EQ(store->EventCount("t-1"), 4);
 }
 
+// The events read before an import are not what is read after it.
+TEST(StoreAddAll, WhatIsReadAfterwardsHoldsTheAddedEvents) {
+    auto store = Store::InMemory();
+    ASSERT_FALSE(store->Add(dose(at(2026, 1, 1, 9, 0), 0, {{"NO3", 1}}, "kept")).err);
+    ASSERT_EQ(store->Events("t-1").events.size(), 1u);
+    ASSERT_FALSE(store->AddAll({measurement(at(2026, 1, 4, 9, 0), 0, {{"NO3", 3}})}));
+    EXPECT_EQ(store->Events("t-1").events.size(), 2u);
+}
+
 }  // namespace
 }  // namespace tidewell::diary

@@ -45,17 +45,47 @@ function(tidewell_windows_program target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE TRUE)
 endfunction()
 
-# tidewell_windows_installer(TARGET): the NSIS installer of the program,
-# tidewell-<version>-setup.exe in the build tree, built by the target
-# "installer" (and with everything else when makensis is found).
-function(tidewell_windows_installer target)
+# tidewell_windows_release(TARGET): what is shipped, built with everything
+# else: the program stripped in installer/tidewell.exe; the
+# portable zip tidewell-<version>-portable.zip holding it and the empty file
+# "portable" (the program then keeps its files in "data" beside itself); and,
+# when makensis is found, the NSIS installer tidewell-<version>-setup.exe
+# (target "installer").
+function(tidewell_windows_release target)
+  set(stripped "${CMAKE_BINARY_DIR}/installer/tidewell.exe")
+  add_custom_command(
+    OUTPUT "${stripped}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/installer"
+    COMMAND "${CMAKE_STRIP}" -o "${stripped}" "$<TARGET_FILE:${target}>"
+    DEPENDS ${target}
+    COMMENT "Stripping tidewell.exe for shipping"
+    VERBATIM)
+
+  # The zip's two files are staged in a folder of their own.
+  set(portable_dir "${CMAKE_BINARY_DIR}/portable")
+  file(MAKE_DIRECTORY "${portable_dir}")
+  set(zip "${CMAKE_BINARY_DIR}/tidewell-${PROJECT_VERSION}-portable.zip")
+  add_custom_command(
+    OUTPUT "${zip}"
+    COMMAND "${CMAKE_COMMAND}" -E rm -f "${portable_dir}/tidewell.exe" "${portable_dir}/portable"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${stripped}" "${portable_dir}/tidewell.exe"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${portable_dir}/portable"
+    COMMAND "${CMAKE_COMMAND}" -E rm -f "${zip}"
+    COMMAND "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip tidewell.exe portable
+    WORKING_DIRECTORY "${portable_dir}"
+    DEPENDS "${stripped}"
+    COMMENT "Building the portable zip tidewell-${PROJECT_VERSION}-portable.zip"
+    VERBATIM)
+  add_custom_target(portable ALL DEPENDS "${zip}")
+  set(TIDEWELL_PORTABLE_ZIP "${zip}" PARENT_SCOPE)
+  set(TIDEWELL_SHIPPED_EXE "${stripped}" PARENT_SCOPE)
+
   find_program(TIDEWELL_MAKENSIS makensis)
   if(NOT TIDEWELL_MAKENSIS)
     message(STATUS "makensis not found (Debian: nsis): no installer")
     return()
   endif()
   set(script "${CMAKE_SOURCE_DIR}/packaging/windows/installer.nsi")
-  set(stripped "${CMAKE_BINARY_DIR}/installer/tidewell.exe")
   set(setup "${CMAKE_BINARY_DIR}/tidewell-${PROJECT_VERSION}-setup.exe")
   # The licence page: the program's licence and those of the works compiled
   # into tidewell.exe, quoted from the texts the About page shows.
@@ -71,11 +101,10 @@ function(tidewell_windows_installer target)
     VERBATIM)
   add_custom_command(
     OUTPUT "${setup}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/installer"
-    COMMAND "${CMAKE_STRIP}" -o "${stripped}" "$<TARGET_FILE:${target}>"
     COMMAND "${TIDEWELL_MAKENSIS}" -V2 -NOCD -INPUTCHARSET UTF8 "-DVERSION=${PROJECT_VERSION}" "-DPROGRAM=${stripped}"
-            "-DICON=${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico" "-DLICENCE=${licence}" "-DOUTFILE=${setup}" "${script}"
-    DEPENDS ${target} "${script}" "${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico" "${licence}"
+            "-DICON=${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico" "-DLICENCE=${licence}" "-DOUTFILE=${setup}"
+            "${script}"
+    DEPENDS "${stripped}" "${script}" "${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico" "${licence}"
     COMMENT "Building the installer tidewell-${PROJECT_VERSION}-setup.exe"
     VERBATIM)
   add_custom_target(installer ALL DEPENDS "${setup}")

@@ -28,6 +28,12 @@ PathResult ConfigDir();
 // $XDG_CACHE_HOME or ~/.cache, on Windows the local application-data folder.
 PathResult CacheDir();
 
+// The folder a portable copy keeps its settings, diary and font cache in:
+// "data" beside the program when an empty file named "portable" lies beside
+// it (the portable zip holds both); none for an installed program. The
+// folder may not exist yet. Windows only: on Linux always none.
+std::optional<std::string> PortableDataDir();
+
 // The system locale as a language tag ("hr-HR", "en-GB"); "en-GB" when the
 // system names none.
 std::string SystemLocale();

@@ -52,6 +52,10 @@ PathResult ConfigDir() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
 
 PathResult CacheDir() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
 
+// A Linux program is installed by the package manager, or run from its
+// build tree with its own XDG folders.
+std::optional<std::string> PortableDataDir() { return std::nullopt; }
+
 std::string SystemLocale() {
     return LocaleTag(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }

@@ -108,6 +108,25 @@ PathResult ConfigDir() { return knownFolder(FOLDERID_RoamingAppData, "roaming ap
 
 PathResult CacheDir() { return knownFolder(FOLDERID_LocalAppData, "local application-data"); }
 
+std::optional<std::string> PortableDataDir() {
+    std::wstring exe(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+        if (n == 0) return std::nullopt;
+        if (n < exe.size()) {
+            exe.resize(n);
+            break;
+        }
+        exe.resize(exe.size() * 2);
+    }
+    const auto slash = exe.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return std::nullopt;
+    const std::wstring dir = exe.substr(0, slash + 1);
+    const DWORD marker = GetFileAttributesW((dir + L"portable").c_str());
+    if (marker == INVALID_FILE_ATTRIBUTES || (marker & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+    return toUTF8((dir + L"data").c_str());
+}
+
 std::string SystemLocale() {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     if (GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0) return "en-GB";

@@ -210,8 +210,11 @@ diary::Opened OpenDiary(const settings::Store& store) {
 
 Started StartApp(settings::Store& store) {
     Started s;
-    // Later starts read the fonts back instead of rasterising them.
-    if (auto cache = platform::CacheDir(); !cache.error)
+    // Later starts read the fonts back instead of rasterising them; a
+    // portable copy keeps them in its data folder with its other files.
+    if (auto portable = platform::PortableDataDir())
+        toolkit::KeepFontsIn(platform::PathFromUTF8(*portable) / u8"fonts");
+    else if (auto cache = platform::CacheDir(); !cache.error)
         toolkit::KeepFontsIn(platform::PathFromUTF8(cache.path) / u8"Tidewell" / u8"fonts");
     s.fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
     auto loaded = store.Load();

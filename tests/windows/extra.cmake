@@ -80,6 +80,13 @@ if(TIDEWELL_SETUP)
             "${TIDEWELL_SETUP}" "${CMAKE_BINARY_DIR}/installer/tidewell.exe")
   set_tests_properties(windows_installer PROPERTIES TIMEOUT 300 LABELS wine RESOURCE_LOCK wine_profile)
 endif()
+
+# The portable zip unpacked and run on Xvfb: its settings, diary and font
+# cache in data\ beside tidewell.exe, nothing in the profile's folders.
+add_test(NAME windows_portable
+  COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/portable_test.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
+          "${TIDEWELL_PORTABLE_ZIP}" "${TIDEWELL_SHIPPED_EXE}")
+set_tests_properties(windows_portable PROPERTIES TIMEOUT 240 LABELS wine RUN_SERIAL TRUE RESOURCE_LOCK wine_profile)
 set_tests_properties(windows_window PROPERTIES RESOURCE_LOCK wine_profile)
 if(TARGET tests_settings)
   set_tests_properties(tests_settings PROPERTIES RESOURCE_LOCK wine_profile)

@@ -114,4 +114,12 @@ void WatchSessionEnd();
 // elsewhere.
 void LoadLibrariesFromSystemOnly();
 
+// Windows: marks the program as running for as long as the process lives,
+// with the named mutex kRunningMutex in the session (Local\ namespace) and across
+// sessions (Global\ namespace), which the installer and the uninstaller look for:
+// they neither replace nor remove a running program. Nothing elsewhere (a
+// package manager replaces a running Linux program safely).
+inline constexpr const char* kRunningMutex = "Tidewell.Running";
+void MarkRunning();
+
 }  // namespace tidewell::platform

@@ -385,4 +385,6 @@ void WatchSessionEnd() {}
 
 void LoadLibrariesFromSystemOnly() {}
 
+void MarkRunning() {}
+
 }  // namespace tidewell::platform

@@ -278,4 +278,12 @@ void LoadLibrariesFromSystemOnly() {
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
+void MarkRunning() {
+    // Never closed: Windows lets go of them when the process ends, however
+    // it ends. Where the session's namespace is all there is, the second
+    // one fails, and the first still marks the program.
+    for (const char* space : {"Local\\", "Global\\"})
+        CreateMutexW(nullptr, FALSE, toWide(std::string(space) + kRunningMutex).c_str());
+}
+
 }  // namespace tidewell::platform

@@ -73,11 +73,15 @@ if(TIDEWELL_LINUX_PROGRAM)
 endif()
 
 # The installer, silently, per user and for all users; the uninstaller keeps
-# the settings. The window test and this one both use the prefix's settings.
+# the settings unless asked to remove them; neither runs while the program
+# does (hold_running.exe holds the program's mark). The window test and this
+# one both use the prefix's settings.
 if(TIDEWELL_SETUP)
+  add_executable(hold_running "${CMAKE_CURRENT_LIST_DIR}/hold_running.cpp")
+  target_link_libraries(hold_running PRIVATE tidewell_platform)
   add_test(NAME windows_installer
     COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/installer_test.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
-            "${TIDEWELL_SETUP}" "${CMAKE_BINARY_DIR}/installer/tidewell.exe")
+            "${TIDEWELL_SETUP}" "${TIDEWELL_SHIPPED_EXE}" "$<TARGET_FILE:hold_running>")
   set_tests_properties(windows_installer PROPERTIES TIMEOUT 300 LABELS wine RESOURCE_LOCK wine_profile)
 endif()
 

@@ -45,19 +45,50 @@ function(tidewell_windows_program target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE TRUE)
 endfunction()
 
+# Signing (Authenticode, with osslsigncode): given a PKCS#12 file with the
+# maker's certificate and key, and a file holding its password, the build
+# signs the tidewell.exe it ships (in the installer and the portable zip), the
+# installer and the uninstaller inside it. The password is read from its file
+# by osslsigncode; it is never on a command line nor in the cache.
+set(TIDEWELL_SIGN_PKCS12 "" CACHE FILEPATH "PKCS#12 file (certificate and key) to sign the shipped programs with; empty: unsigned")
+set(TIDEWELL_SIGN_PASSWORD_FILE "" CACHE FILEPATH "File whose first line is the PKCS#12 file's password")
+set(TIDEWELL_SIGN_TIMESTAMP_URL "" CACHE STRING "RFC 3161 time-stamping service for the signatures; empty: none")
+set(TIDEWELL_SIGN_COMMAND "")
+set(TIDEWELL_SIGN_DEPENDS "")
+if(TIDEWELL_SIGN_PKCS12)
+  find_program(TIDEWELL_OSSLSIGNCODE osslsigncode)
+  if(NOT TIDEWELL_OSSLSIGNCODE)
+    message(FATAL_ERROR "TIDEWELL_SIGN_PKCS12 is set but osslsigncode is not installed (Debian: osslsigncode)")
+  endif()
+  if(NOT EXISTS "${TIDEWELL_SIGN_PKCS12}" OR NOT EXISTS "${TIDEWELL_SIGN_PASSWORD_FILE}")
+    message(FATAL_ERROR "Signing needs TIDEWELL_SIGN_PKCS12 and TIDEWELL_SIGN_PASSWORD_FILE to name existing files")
+  endif()
+  # sign.sh <osslsigncode> <pkcs12> <password file> <timestamp url or ""> <file>
+  set(TIDEWELL_SIGN_COMMAND sh "${CMAKE_SOURCE_DIR}/packaging/windows/sign.sh" "${TIDEWELL_OSSLSIGNCODE}"
+      "${TIDEWELL_SIGN_PKCS12}" "${TIDEWELL_SIGN_PASSWORD_FILE}" "${TIDEWELL_SIGN_TIMESTAMP_URL}")
+  set(TIDEWELL_SIGN_DEPENDS "${CMAKE_SOURCE_DIR}/packaging/windows/sign.sh" "${TIDEWELL_SIGN_PKCS12}"
+      "${TIDEWELL_SIGN_PASSWORD_FILE}")
+  message(STATUS "Signing the Windows programs with ${TIDEWELL_SIGN_PKCS12}")
+endif()
+
 # tidewell_windows_release(TARGET): what is shipped, built with everything
-# else: the program stripped in installer/tidewell.exe; the
+# else: the program stripped (and signed) in installer/tidewell.exe; the
 # portable zip tidewell-<version>-portable.zip holding it and the empty file
 # "portable" (the program then keeps its files in "data" beside itself); and,
 # when makensis is found, the NSIS installer tidewell-<version>-setup.exe
 # (target "installer").
 function(tidewell_windows_release target)
   set(stripped "${CMAKE_BINARY_DIR}/installer/tidewell.exe")
+  set(sign_step "")
+  if(TIDEWELL_SIGN_COMMAND)
+    set(sign_step COMMAND ${TIDEWELL_SIGN_COMMAND} "${stripped}")
+  endif()
   add_custom_command(
     OUTPUT "${stripped}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/installer"
     COMMAND "${CMAKE_STRIP}" -o "${stripped}" "$<TARGET_FILE:${target}>"
-    DEPENDS ${target}
+    ${sign_step}
+    DEPENDS ${target} ${TIDEWELL_SIGN_DEPENDS}
     COMMENT "Stripping tidewell.exe for shipping"
     VERBATIM)
 
@@ -99,12 +130,24 @@ function(tidewell_windows_release target)
     DEPENDS "${licence_template}" "${CMAKE_SOURCE_DIR}/cmake/licence_texts.cmake"
             "${CMAKE_SOURCE_DIR}/resources/licenses/LICENSE.txt" "${CMAKE_SOURCE_DIR}/resources/licenses/THIRD_PARTY.txt"
     VERBATIM)
+  # makensis signs the uninstaller as it writes it into the installer, and
+  # the installer once it is made (!uninstfinalize, !finalize), with the
+  # command handed over as one define.
+  set(sign_define "")
+  if(TIDEWELL_SIGN_COMMAND)
+    set(quoted "")
+    foreach(word IN LISTS TIDEWELL_SIGN_COMMAND)
+      string(APPEND quoted "\"${word}\" ")
+    endforeach()
+    set(sign_define "-DSIGN=${quoted}")
+  endif()
   add_custom_command(
     OUTPUT "${setup}"
     COMMAND "${TIDEWELL_MAKENSIS}" -V2 -NOCD -INPUTCHARSET UTF8 "-DVERSION=${PROJECT_VERSION}" "-DPROGRAM=${stripped}"
             "-DICON=${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico" "-DLICENCE=${licence}" "-DOUTFILE=${setup}"
-            "${script}"
+            ${sign_define} "${script}"
     DEPENDS "${stripped}" "${script}" "${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico" "${licence}"
+            ${TIDEWELL_SIGN_DEPENDS}
     COMMENT "Building the installer tidewell-${PROJECT_VERSION}-setup.exe"
     VERBATIM)
   add_custom_target(installer ALL DEPENDS "${setup}")

@@ -10,8 +10,10 @@
 ;
 ; Built by the CMake target "installer"; it defines VERSION, PROGRAM (the
 ; stripped tidewell.exe), ICON, LICENCE (the licence page's text: the
-; program's licence and those of the works inside it) and OUTFILE:
-;   makensis -DVERSION=1.0.0 -DPROGRAM=... -DICON=... -DLICENCE=... -DOUTFILE=... installer.nsi
+; program's licence and those of the works inside it), OUTFILE and, to sign
+; the uninstaller and the installer, SIGN (a command that signs the file
+; named after it in place):
+;   makensis -DVERSION=1.0.0 -DPROGRAM=... -DICON=... -DLICENCE=... -DOUTFILE=... [-DSIGN=...] installer.nsi
 ; Silent use: setup.exe /S /CurrentUser | /AllUsers [/D=folder]
 ;             uninstall.exe /S /CurrentUser | /AllUsers [/RemoveUserData]
 
@@ -23,6 +25,11 @@ RequestExecutionLevel user
 !define APP "Tidewell"
 ; The mutex the running program holds, in the session and across sessions.
 !define RUNNING_MUTEX "Tidewell.Running"
+
+!ifdef SIGN
+  !uninstfinalize '${SIGN} "%1"' = 0
+  !finalize '${SIGN} "%1"' = 0
+!endif
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
 
 Name "${APP}"

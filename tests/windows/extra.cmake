@@ -118,3 +118,15 @@ if(TIDEWELL_LINUX_INPUT_DRIVER)
             "${TIDEWELL_LINUX_INPUT_DRIVER}" "$<TARGET_FILE:ui_input_agent>" "${CMAKE_BINARY_DIR}")
   set_tests_properties(windows_real_input PROPERTIES TIMEOUT 900 LABELS wine RUN_SERIAL TRUE RESOURCE_LOCK wine_profile)
 endif()
+
+# Signing with a throwaway self-signed certificate the test makes: the build
+# configured with it (in a scratch tree) signs and never holds the password;
+# the signed program, installer and uninstaller pass osslsigncode verify.
+find_program(TIDEWELL_OSSLSIGNCODE osslsigncode)
+if(TIDEWELL_SETUP AND TIDEWELL_OSSLSIGNCODE AND TIDEWELL_OPENSSL)
+  add_test(NAME windows_signing
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/signing_test.sh" "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/cmake/windows/mingw-w64.cmake"
+            "${TIDEWELL_WIN_DEPS}" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}" "${TIDEWELL_SHIPPED_EXE}"
+            "${TIDEWELL_SETUP_LICENCE}" "${TIDEWELL_MAKENSIS}" "${TIDEWELL_OSSLSIGNCODE}")
+  set_tests_properties(windows_signing PROPERTIES TIMEOUT 300 LABELS wine RESOURCE_LOCK wine_profile)
+endif()

@@ -56,23 +56,10 @@ rm -rf "$appdata" "$localappdata"
 WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
 WINEDEBUG=-all WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" "$unpacked/tidewell.exe" &
 pid=$!
-window=""
-for _ in $(seq 1 90); do
-  window="$(xdotool search --onlyvisible --name '^Tidewell' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window opened"
-  sleep 1
-done
-[ -n "$window" ] || fail "no window named Tidewell appeared within 90 s"
+. "$here/program_window.sh"
+wait_for_window "$pid" || fail "no window"
 sleep 3
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --clearmodifiers alt+F4
-for _ in $(seq 1 20); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.5
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after Alt+F4"
-wait "$pid" || fail "the program ended with status $?"
+close_with_alt_f4 "$pid" || fail "the program did not end through its window"
 pid=""
 
 data="$unpacked/data"

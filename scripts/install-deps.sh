@@ -25,6 +25,9 @@ packages=(
   # SQLite's amalgamation (tclsh), its tests under Wine with a window driven
   # by xdotool, and its installer
   g++-mingw-w64-x86-64-posix dpkg-dev tcl wine64 xdotool nsis
+  # Authenticode signatures of the program, the installer and the
+  # uninstaller (and their check in the tests)
+  osslsigncode
   # the start-up benchmark's runner
   python3
   # the Debian package (CPack reads the program's libraries with file and

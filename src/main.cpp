@@ -10,6 +10,8 @@ int main() {
     // Before any thread starts: the requests to end from outside the window
     // are taken by a thread of their own, and DLLs come from the system only.
     platform::LoadLibrariesFromSystemOnly();
+    // The installer waits while it is set.
+    platform::MarkRunning();
     platform::CatchEndRequests();
     toolkit::SetMetadata(ui::AppMetadata());
     auto store = ui::OpenStore(platform::SystemLocale());

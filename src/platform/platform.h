@@ -32,6 +32,12 @@ PathResult CacheDir();
 // Windows the user's Documents folder.
 PathResult DocumentsDir();
 
+// The folder a portable copy keeps its settings, diary and font cache in:
+// "data" beside the program when an empty file named "portable" lies beside
+// it (the portable zip holds both); none for an installed program. The
+// folder may not exist yet. Windows only: on Linux always none.
+std::optional<std::string> PortableDataDir();
+
 // The system locale as a language tag ("hr-HR", "en-GB"); "en-GB" when the
 // system names none.
 std::string SystemLocale();
@@ -111,5 +117,13 @@ void WatchSessionEnd();
 // only, never from the program's folder or the current one. Nothing
 // elsewhere.
 void LoadLibrariesFromSystemOnly();
+
+// Windows: marks the program as running for as long as the process lives,
+// with the named mutex kRunningMutex in the session (Local\ namespace) and across
+// sessions (Global\ namespace), which the installer and the uninstaller look for:
+// they neither replace nor remove a running program. Nothing elsewhere (a
+// package manager replaces a running Linux program safely).
+inline constexpr const char* kRunningMutex = "Tidewell.Running";
+void MarkRunning();
 
 }  // namespace tidewell::platform

@@ -58,6 +58,10 @@ PathResult DocumentsDir() {
     return {home, std::nullopt};
 }
 
+// A Linux program is installed by the package manager, or run from its
+// build tree with its own XDG folders.
+std::optional<std::string> PortableDataDir() { return std::nullopt; }
+
 std::string SystemLocale() {
     return LocaleTag(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
@@ -388,5 +392,7 @@ void SetEndHandler(std::function<void(bool now)> handler) {
 void WatchSessionEnd() {}
 
 void LoadLibrariesFromSystemOnly() {}
+
+void MarkRunning() {}
 
 }  // namespace tidewell::platform

@@ -110,6 +110,25 @@ PathResult CacheDir() { return knownFolder(FOLDERID_LocalAppData, "local applica
 
 PathResult DocumentsDir() { return knownFolder(FOLDERID_Documents, "documents"); }
 
+std::optional<std::string> PortableDataDir() {
+    std::wstring exe(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+        if (n == 0) return std::nullopt;
+        if (n < exe.size()) {
+            exe.resize(n);
+            break;
+        }
+        exe.resize(exe.size() * 2);
+    }
+    const auto slash = exe.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return std::nullopt;
+    const std::wstring dir = exe.substr(0, slash + 1);
+    const DWORD marker = GetFileAttributesW((dir + L"portable").c_str());
+    if (marker == INVALID_FILE_ATTRIBUTES || (marker & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+    return toUTF8((dir + L"data").c_str());
+}
+
 std::string SystemLocale() {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     if (GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0) return "en-GB";
@@ -259,6 +278,14 @@ void LoadLibrariesFromSystemOnly() {
     // from System32 alone, so a DLL put beside the program cannot be
     // loaded in their place.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+void MarkRunning() {
+    // Never closed: Windows lets go of them when the process ends, however
+    // it ends. Where the session's namespace is all there is, the second
+    // one fails, and the first still marks the program.
+    for (const char* space : {"Local\\", "Global\\"})
+        CreateMutexW(nullptr, FALSE, toWide(std::string(space) + kRunningMutex).c_str());
 }
 
 }  // namespace tidewell::platform

@@ -168,7 +168,8 @@ concept RecordOf = std::same_as<std::remove_const_t<Self>, T>;
 
 template <class T>
 concept Record = RecordOf<T, Range> || RecordOf<T, CO2Settings> || RecordOf<T, Tank> ||
-                 RecordOf<T, LiquidProduct> || RecordOf<T, MixRow> || RecordOf<T, Mix> || RecordOf<T, Settings>;
+                 RecordOf<T, LiquidProduct> || RecordOf<T, MixRow> || RecordOf<T, Mix> || RecordOf<T, WindowPlace> ||
+                 RecordOf<T, Settings>;
 
 // Each record's members with their keys, in the order the file lists them:
 // the one list that writing and reading both follow. f(key, member[, presence]).
@@ -224,6 +225,15 @@ void members(R& m, F&& f) {
     f("rows", m.Rows);
 }
 
+template <RecordOf<WindowPlace> R, class F>
+void members(R& w, F&& f) {
+    f("x", w.X);
+    f("y", w.Y);
+    f("width", w.Width);
+    f("height", w.Height);
+    f("maximised", w.Maximised);
+}
+
 template <RecordOf<Settings> R, class F>
 void members(R& s, F&& f) {
     f("schema_version", s.SchemaVersion);
@@ -240,6 +250,7 @@ void members(R& s, F&& f) {
     f("last_update_check", s.LastUpdateCheck, Presence::UnlessEmpty);
     f("skipped_version", s.SkippedVersion, Presence::UnlessEmpty);
     f("diary_tank", s.DiaryTank, Presence::UnlessEmpty);
+    f("window", s.Window, Presence::UnlessEmpty);
 }
 
 // The file's text of each value of a choice. A text that names none of them
@@ -308,6 +319,11 @@ public:
         // At the offset that the local clock had then.
         const auto secs = std::chrono::floor<std::chrono::seconds>(t);
         return FormatTime(t, platform::LocalTimeAt(secs.time_since_epoch().count()).offsetSeconds);
+    }
+
+    template <Record R>
+    json value(const std::optional<R>& r) {
+        return r ? value(*r) : json(nullptr);
     }
 
     json value(const std::optional<double>& v) { return v ? json(*v) : json(nullptr); }
@@ -462,6 +478,19 @@ public:
         const auto t = ParseTime(v.get_ref<const std::string&>());
         if (!t) return fail();
         out = *t;
+    }
+
+    // An optional record starts from an empty one; null clears it.
+    template <Record R>
+    void read(const json& v, std::optional<R>& out) {
+        if (v.is_null()) {
+            out.reset();
+            return;
+        }
+        if (!v.is_object()) return fail();
+        R item{};
+        read(v, item);
+        out = std::move(item);
     }
 
     // Texts are matched exactly; one that names no value is not damage.

@@ -77,6 +77,18 @@ void Sanitize(Settings& s) {
     // the user's labels as typed and are not judged.
     std::erase_if(s.Mixes, [](const Mix& m) { return !validMix(m); });
 
+    // A window place no desktop holds (a hand-edited file) is forgotten: the
+    // window then opens at its usual size and place.
+    if (s.Window) {
+        constexpr int64_t kFarthest = 1'000'000;  // pixels from the desktop's origin
+        constexpr double kLargest = 100'000;      // units
+        const auto& w = *s.Window;
+        const auto within = [](int64_t v) { return v >= -kFarthest && v <= kFarthest; };
+        if (!(positive(w.Width) && positive(w.Height) && w.Width <= kLargest && w.Height <= kLargest && within(w.X) &&
+              within(w.Y)))
+            s.Window.reset();
+    }
+
     s.SchemaVersion = CurrentSchemaVersion;
 }
 

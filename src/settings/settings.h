@@ -83,6 +83,19 @@ struct Mix {
     friend bool operator==(const Mix&, const Mix&) = default;
 };
 
+// The main window as the user left it: where its content area was on the
+// desktop (pixels), its size before any maximising (units) and whether it
+// was maximised.
+struct WindowPlace {
+    int64_t X = 0;           // "x"
+    int64_t Y = 0;           // "y"
+    double Width = 0;        // "width"
+    double Height = 0;       // "height"
+    bool Maximised = false;  // "maximised"
+
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
 struct Settings {
     int64_t SchemaVersion = 0;                  // "schema_version"
     std::string Language;                       // "language": "hr-HR" or "en-GB"
@@ -98,6 +111,7 @@ struct Settings {
     Time LastUpdateCheck{};                     // "last_update_check": left out while zero
     std::string SkippedVersion;                 // "skipped_version": left out while empty
     std::string DiaryTank;                      // "diary_tank": the aquarium the diary last showed; left out while empty
+    std::optional<WindowPlace> Window;          // "window": left out until the window was first closed
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

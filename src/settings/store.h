@@ -85,7 +85,8 @@ public:
 std::unique_ptr<JSONStore> NewJSONStore(std::string path, std::string systemLang);
 
 // The settings file in the user's configuration folder:
-// <config>/Tidewell/settings.json, or the platform's reason why there is none.
+// <config>/Tidewell/settings.json (settings.json in the data folder of a
+// portable copy), or the platform's reason why there is none.
 platform::PathResult DefaultPath();
 
 }  // namespace tidewell::settings

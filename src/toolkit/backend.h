@@ -9,6 +9,7 @@
 #include <string>
 
 #include "toolkit/canvas.h"
+#include "toolkit/placement.h"
 #include "toolkit/types.h"
 
 namespace tidewell::toolkit {
@@ -25,6 +26,13 @@ public:
     virtual void SetIcon(const ImageData& icon) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void Resize(Size size) = 0;
+    // Where and how large the next Open makes the window: as the user left
+    // it in an earlier run (placement.h); without it, at the size asked for,
+    // centred on the primary monitor. Either way inside a monitor's work area.
+    virtual void RestorePlacement(std::optional<WindowPlacement>) {}
+    // Where the window is and how large as the user left it (the size it
+    // had before it was maximised); none without a window.
+    virtual std::optional<WindowPlacement> Placement() const { return std::nullopt; }
     // Size of the window's drawing area in units.
     virtual Size WindowSize() const = 0;
     // Where the window's drawing area is on the screen (pixels of the

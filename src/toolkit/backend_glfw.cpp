@@ -18,11 +18,13 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/backend.h"
 #include "toolkit/backend_glfw_keys.h"
 #include "toolkit/input_queue.h"
+#include "toolkit/placement.h"
 
 namespace tidewell::toolkit {
 
@@ -126,12 +128,17 @@ public:
         // Sizes are in units; on a HiDPI screen the window grows with the
         // monitor's content scale.
         glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+        // Made hidden, so that it is first seen where it belongs.
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         window_ = glfwCreateWindow(static_cast<int>(size.Width), static_cast<int>(size.Height), title.c_str(), nullptr,
                                    nullptr);
         if (!window_) {
             if (error) *error = "no OpenGL 3.3 window: " + lastGlfwError;
             return false;
         }
+        const bool maximise = place(size);
+        glfwShowWindow(window_);
+        if (maximise) glfwMaximizeWindow(window_);
         glfwSetWindowUserPointer(window_, this);
         glfwMakeContextCurrent(window_);
         glfwSwapInterval(1);
@@ -182,9 +189,15 @@ public:
             self(w)->input_ = true;
             if (self(w)->imgui_) ImGui_ImplGlfw_WindowFocusCallback(w, focused);
         });
-        glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int, int) {
-            self(w)->input_ = true;
-            self(w)->exposed_ = true;
+        glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int width, int height) {
+            auto* b = self(w);
+            b->input_ = true;
+            b->exposed_ = true;
+            if (b->restoredGeometry()) b->restoredSize_ = {width, height};
+        });
+        glfwSetWindowPosCallback(window_, [](GLFWwindow* w, int x, int y) {
+            auto* b = self(w);
+            if (b->restoredGeometry()) b->restoredPos_ = {x, y};
         });
         glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) {
             self(w)->input_ = true;
@@ -219,6 +232,25 @@ public:
         if (!window_) return;
         float s = ContentScale();
         glfwSetWindowSize(window_, static_cast<int>(size.Width * s), static_cast<int>(size.Height * s));
+    }
+
+    void RestorePlacement(std::optional<WindowPlacement> placement) override { remembered_ = placement; }
+
+    std::optional<WindowPlacement> Placement() const override {
+        if (!window_) return std::nullopt;
+        WindowPlacement p;
+        p.Maximised = glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) == GLFW_TRUE;
+        auto pos = restoredPos_;
+        auto size = restoredSize_;
+        if (restoredGeometry()) {
+            glfwGetWindowPos(window_, &pos.first, &pos.second);
+            glfwGetWindowSize(window_, &size.first, &size.second);
+        }
+        float s = ContentScale();
+        p.X = pos.first;
+        p.Y = pos.second;
+        p.Content = {static_cast<float>(size.first) / s, static_cast<float>(size.second) / s};
+        return p;
     }
 
     Size WindowSize() const override {
@@ -404,6 +436,39 @@ private:
         return initialised_;
     }
 
+    // Puts the hidden window inside the work area of a monitor, where and
+    // as large as it was left when that is remembered (placement.h); true
+    // when it is to be maximised once shown.
+    bool place(Size wanted) {
+        int count = 0;
+        GLFWmonitor** list = glfwGetMonitors(&count);
+        std::vector<MonitorArea> monitors;  // the primary one first, as GLFW lists them
+        for (int i = 0; i < count; ++i) {
+            MonitorArea m;
+            glfwGetMonitorWorkarea(list[i], &m.WorkArea.X, &m.WorkArea.Y, &m.WorkArea.Width, &m.WorkArea.Height);
+            float sx = 1, sy = 1;
+            glfwGetMonitorContentScale(list[i], &sx, &sy);
+            m.Scale = sx > 0 ? sx : 1;
+            if (m.WorkArea.Width > 0 && m.WorkArea.Height > 0) monitors.push_back(m);
+        }
+        FrameExtents frame;
+        glfwGetWindowFrameSize(window_, &frame.Left, &frame.Top, &frame.Right, &frame.Bottom);
+        const PlacedWindow placed = PlaceWindow(wanted, monitors, remembered_, frame);
+        // The position first: on a monitor of another scale the window
+        // system may rescale the window as it arrives there.
+        if (placed.Content) glfwSetWindowPos(window_, placed.Content->X, placed.Content->Y);
+        glfwSetWindowSize(window_, placed.Width, placed.Height);
+        glfwGetWindowPos(window_, &restoredPos_.first, &restoredPos_.second);
+        restoredSize_ = {placed.Width, placed.Height};
+        return placed.Maximised;
+    }
+
+    // True while the window is neither maximised nor minimised: its place
+    // and size are then the ones to remember.
+    bool restoredGeometry() const {
+        return !glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) && !glfwGetWindowAttrib(window_, GLFW_ICONIFIED);
+    }
+
     static GLFWBackend* self(GLFWwindow* w) { return static_cast<GLFWBackend*>(glfwGetWindowUserPointer(w)); }
 
     void SetClearColor(RGBA colour) override { clear_ = colour; }
@@ -416,6 +481,10 @@ private:
     }
 
     GLFWwindow* window_ = nullptr;
+    std::optional<WindowPlacement> remembered_;
+    // The last place and size of the window while it was neither maximised
+    // nor minimised, in pixels.
+    std::pair<int, int> restoredPos_{0, 0}, restoredSize_{0, 0};
     RGBA clear_{0, 0, 0, 255};
     int framebufferW_ = 0, framebufferH_ = 0;
     bool initialised_ = false;

@@ -22,7 +22,16 @@ void setClipboard(void* user, const char* text) { static_cast<NullBackend*>(user
 bool NullBackend::Open(const std::string& title, Size size, std::string*) {
     title_ = title;
     if (size.Width > 0 && size.Height > 0) size_ = size;
+    if (remembered_) size_ = remembered_->Content;
+    open_ = true;
     return true;
+}
+
+std::optional<WindowPlacement> NullBackend::Placement() const {
+    if (!open_) return std::nullopt;
+    WindowPlacement p = remembered_.value_or(WindowPlacement{});
+    p.Content = size_;
+    return p;
 }
 
 void NullBackend::WaitEvents(double timeout) {

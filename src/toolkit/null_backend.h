@@ -23,6 +23,10 @@ public:
     void SetIcon(const ImageData&) override {}
     void SetTitle(const std::string& title) override { title_ = title; }
     void Resize(Size size) override { size_ = size; }
+    // No screen: a remembered placement gives the window its size, and the
+    // placement reported is the remembered one at the current size.
+    void RestorePlacement(std::optional<WindowPlacement> p) override { remembered_ = p; }
+    std::optional<WindowPlacement> Placement() const override;
     Size WindowSize() const override { return size_; }
     float ContentScale() const override { return scale_; }
     float ExpectedContentScale() override { return scale_; }
@@ -59,6 +63,8 @@ public:
 
 private:
     Size size_;
+    std::optional<WindowPlacement> remembered_;
+    bool open_ = false;
     float scale_ = 1;
     std::string title_;
     bool closeRequested_ = false;

@@ -28,6 +28,14 @@ Size Window::CanvasSize() const { return app_.windowOpen() ? app_.GetBackend().W
 
 bool Window::Shown() const { return app_.windowOpen(); }
 
+void Window::RestorePlacement(std::optional<WindowPlacement> placement) {
+    app_.GetBackend().RestorePlacement(std::move(placement));
+}
+
+std::optional<WindowPlacement> Window::Placement() const {
+    return app_.windowOpen() ? app_.GetBackend().Placement() : std::nullopt;
+}
+
 void Window::SetContent(WidgetPtr content) {
     // A rebuilt content keeps the focus where it was in the focus order.
     int index = -1;

@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "toolkit/placement.h"
 #include "toolkit/types.h"
 #include "toolkit/widget.h"
 
@@ -38,6 +40,13 @@ public:
     // Size of the content area in units: as the window system shows it while
     // the window is open (the user may have resized it), else as asked for.
     Size CanvasSize() const;
+    // Opens the window where and as large as the user left it in an earlier
+    // run, kept inside a monitor's work area (placement.h); before Show.
+    void RestorePlacement(std::optional<WindowPlacement> placement);
+    // Where the window is on the desktop, its size before any maximising
+    // and whether it is maximised: what RestorePlacement takes in the next
+    // run. None while the window is not open.
+    std::optional<WindowPlacement> Placement() const;
     // True once the window is open on the screen.
     bool Shown() const;
     void SetContent(WidgetPtr content);

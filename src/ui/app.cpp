@@ -4,6 +4,7 @@
 #include "ui/app.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 
 #include "build_info.h"
@@ -30,6 +31,18 @@ std::string appID() {
         host = dot == std::string_view::npos ? std::string_view{} : host.substr(0, dot);
     }
     return id + ".tidecalc";
+}
+
+toolkit::WindowPlacement placementOf(const settings::WindowPlace& w) {
+    return {static_cast<int>(w.X), static_cast<int>(w.Y),
+            {static_cast<float>(w.Width), static_cast<float>(w.Height)}, w.Maximised};
+}
+
+// Sizes to a hundredth of a unit: a scale such as 1.25 leaves no
+// long fraction in the file.
+settings::WindowPlace placeOf(const toolkit::WindowPlacement& p) {
+    auto round = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
+    return {p.X, p.Y, round(p.Content.Width), round(p.Content.Height), p.Maximised};
 }
 
 }  // namespace
@@ -109,6 +122,20 @@ int App::PageIndex(std::string_view titleKey) const {
 }
 
 void App::Later(std::function<void()> fn) { post_->Do(std::move(fn)); }
+
+void App::RestorePlacement() {
+    const auto& kept = settings_.Record().Window;
+    window_->RestorePlacement(kept ? std::optional(placementOf(*kept)) : std::nullopt);
+}
+
+void App::RememberPlacement() {
+    auto placement = window_->Placement();
+    if (!placement || placement->Content.Width <= 0 || placement->Content.Height <= 0) return;
+    auto place = placeOf(*placement);
+    if (settings_.Record().Window == place) return;
+    settings_.Record().Window = place;
+    settings_.Save();
+}
 
 void App::ReportLoad(const domain::Err& settingsErr) {
     // A dialog shown later goes on top: the diary's report is shown first so
@@ -200,8 +227,11 @@ diary::Opened OpenDiary(const settings::Store& store) {
 
 Started StartApp(settings::Store& store) {
     Started s;
-    // Later starts read the fonts back instead of rasterising them.
-    if (auto cache = platform::CacheDir(); !cache.error)
+    // Later starts read the fonts back instead of rasterising them; a
+    // portable copy keeps them in its data folder with its other files.
+    if (auto portable = platform::PortableDataDir())
+        toolkit::KeepFontsIn(platform::PathFromUTF8(*portable) / u8"fonts");
+    else if (auto cache = platform::CacheDir(); !cache.error)
         toolkit::KeepFontsIn(platform::PathFromUTF8(cache.path) / u8"Tidewell" / u8"fonts");
     s.fa = toolkit::Application::New(toolkit::CurrentMetadata().ID);
     auto loaded = store.Load();
@@ -209,6 +239,7 @@ Started StartApp(settings::Store& store) {
     s.app->Services().diary.Open(OpenDiary(store));
     s.checks = s.app->Services().update.Checks();
     s.app->Rebuild();
+    s.app->RestorePlacement();
     s.app->Window()->Show();
     // The toolkit has said why a window could not open.
     if (!s.app->Window()->Shown()) {
@@ -251,6 +282,9 @@ int Run(settings::Store& store) {
     platform::WatchSessionEnd();
     s.app->Services().update.Check(false);
     s.fa->Run();
+    // Closed by the user: the next run opens the window where it was left.
+    // Asked to end from outside, the program leaves its files as they were.
+    if (!asked) s.app->RememberPlacement();
     // The window goes first; a check still out is then stopped and waited
     // for (Started's order), so the process never ends under it.
     return 0;

@@ -45,6 +45,13 @@ public:
     // Adds a page at the end of the row; it shows from the next build.
     void AddPage(std::unique_ptr<Tab> page) { pages_.push_back(std::move(page)); }
 
+    // The window's place as the user left it: opens the window so in the
+    // next run (RestorePlacement, before it is shown), and keeps it in the
+    // settings when the window is closed (RememberPlacement saves the record
+    // when the place differs from the stored one).
+    void RestorePlacement();
+    void RememberPlacement();
+
     // Reports how loading went at the start: the settings' report in one
     // dialog and then, in a second one, the diary's.
     void ReportLoad(const domain::Err& settingsErr);

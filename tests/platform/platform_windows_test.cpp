@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/appearance_log.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/shared_library.h"
 
@@ -80,6 +81,26 @@ TEST(CacheDirWindows, IsTheLocalApplicationDataFolder) {
 
 // The test runner starts this program with a known locale (Wine takes the
 // user's locale from LC_ALL/LANG) and names the tag it expects.
+// The marker beside the program makes it portable; the test program stands
+// in for tidewell.exe, its folder for the unpacked zip.
+TEST(PortableDataDirWindows, DataBesideTheProgramOnlyWithThePortableFile) {
+    const fs::path marker = fs::path(selfFolder()) / L"portable";
+    ASSERT_FALSE(fs::exists(marker)) << "a marker left beside the test program";
+    EXPECT_EQ(PortableDataDir(), std::nullopt);
+
+    std::ofstream(marker).close();
+    const auto dir = PortableDataDir();
+    fs::remove(marker);
+    ASSERT_TRUE(dir);
+    EXPECT_EQ(PathFromUTF8(*dir), fs::path(selfFolder()) / L"data");
+
+    // A folder of that name is not the marker.
+    fs::create_directory(marker);
+    const auto withFolder = PortableDataDir();
+    fs::remove(marker);
+    EXPECT_EQ(withFolder, std::nullopt);
+}
+
 TEST(SystemLocaleWindows, IsTheUsersLocaleName) {
     const char* expected = std::getenv("TIDEWELL_EXPECT_LOCALE");
     if (!expected) GTEST_SKIP() << "TIDEWELL_EXPECT_LOCALE not set";

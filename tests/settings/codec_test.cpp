@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "settings_test_util.h"
@@ -83,6 +84,57 @@ TEST(Encode, RoundTripsEveryField) {
     back.Mixes = {{"stale", true, "", {}}};  // lists are replaced, not merged
     ASSERT_TRUE(DecodeOver(*text, back));
     EXPECT_EQ(back, s);
+}
+
+// The window's place is written last, and only once there is one: a record
+// without it writes the text that earlier versions wrote (the fixtures).
+TEST(Encode, WindowPlaceRoundTripsAfterEverythingElse) {
+    testutil::ScopedTZ tz("UTC");
+    Settings s = fullRecord();
+    s.Window = WindowPlace{-1366, 23, 1220, 706.67, true};
+    const auto text = Encode(s);
+    ASSERT_TRUE(text);
+    std::string want = testutil::ReadFixture("full_hr.json");
+    const auto end = want.rfind("\n}");
+    ASSERT_NE(end, std::string::npos);
+    want.insert(end, ",\n  \"window\": {\n    \"x\": -1366,\n    \"y\": 23,\n    \"width\": 1220,\n"
+                     "    \"height\": 706.67,\n    \"maximised\": true\n  }");
+    EXPECT_EQ(*text, want);
+    Settings back = Defaults("en-GB");
+    ASSERT_TRUE(DecodeOver(*text, back));
+    EXPECT_EQ(back, s);
+}
+
+// A file from before the window was remembered reads as it always did, and
+// leaves a remembered place in the record alone only when it says nothing.
+TEST(DecodeOver, WindowPlaceAbsentNullOrDamaged) {
+    testutil::ScopedTZ tz("UTC");
+    Settings old = Defaults("en-GB");
+    ASSERT_TRUE(DecodeOver(testutil::ReadFixture("full_hr.json"), old));
+    EXPECT_EQ(old, fullRecord());
+    EXPECT_FALSE(old.Window);
+
+    struct Case {
+        const char* doc;
+        bool ok;
+        std::optional<WindowPlace> window;
+    };
+    const WindowPlace before{5, 6, 700, 500, false};
+    for (const Case& c : {
+             Case{R"({"theme": "day"})", true, before},
+             Case{R"({"window": null})", true, std::nullopt},
+             Case{R"({"Window": {"X": 40, "height": 300}})", true, WindowPlace{40, 0, 0, 300, false}},
+             Case{R"({"window": {"x": 1, "y": 2, "width": 3, "height": 4, "maximised": true}})", true,
+                  WindowPlace{1, 2, 3, 4, true}},
+             Case{R"({"window": [1, 2]})", false, before},
+             Case{R"({"window": {"x": 1.5, "width": 640}})", false, WindowPlace{0, 0, 640, 0, false}},
+         }) {
+        SCOPED_TRACE(c.doc);
+        Settings s = Defaults("en-GB");
+        s.Window = before;
+        EXPECT_EQ(DecodeOver(c.doc, s), c.ok);
+        EXPECT_EQ(s.Window, c.window);
+    }
 }
 
 TEST(ShortestNumber, ShortestForm) {

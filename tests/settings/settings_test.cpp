@@ -107,6 +107,16 @@ TEST(Sanitize, RepairsEachField) {
          [](Settings& s) { s.CO2.Colors = TableColors::Three; }},
         {"schema version 0", [](Settings& s) { s.SchemaVersion = 0; }, [](Settings&) {}},
         {"schema version 7", [](Settings& s) { s.SchemaVersion = 7; }, [](Settings&) {}},
+        {"window on a left monitor kept", [](Settings& s) { s.Window = WindowPlace{-1800, -40, 900.5, 600, true}; },
+         [](Settings& s) { s.Window = WindowPlace{-1800, -40, 900.5, 600, true}; }},
+        {"window width 0", [](Settings& s) { s.Window = WindowPlace{10, 10, 0, 600, false}; }, [](Settings&) {}},
+        {"window height negative", [](Settings& s) { s.Window = WindowPlace{10, 10, 800, -1, false}; },
+         [](Settings&) {}},
+        {"window width NaN", [](Settings& s) { s.Window = WindowPlace{10, 10, nan, 600, false}; }, [](Settings&) {}},
+        {"window larger than any screen", [](Settings& s) { s.Window = WindowPlace{10, 10, 1e9, 600, false}; },
+         [](Settings&) {}},
+        {"window far off the desktop", [](Settings& s) { s.Window = WindowPlace{0, 5'000'000'000, 800, 600, false}; },
+         [](Settings&) {}},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,6 +19,8 @@ public:
     void SetIcon(const ImageData& icon) override { inner_->SetIcon(icon); }
     void SetTitle(const std::string& title) override { inner_->SetTitle(title); }
     void Resize(Size size) override { inner_->Resize(size); }
+    void RestorePlacement(std::optional<WindowPlacement> p) override { inner_->RestorePlacement(p); }
+    std::optional<WindowPlacement> Placement() const override { return inner_->Placement(); }
     Size WindowSize() const override { return inner_->WindowSize(); }
     std::optional<Position> ScreenPosition() const override { return inner_->ScreenPosition(); }
     float ContentScale() const override { return inner_->ContentScale(); }

@@ -59,6 +59,26 @@ TEST_F(AppTest, OpensOnTheAboutPageWithTitleAndTabsInTheStoredLanguage) {
                 toolkit::Driver::Find<toolkit::Label>(Page(), "Version 1.0.0"));
 }
 
+// The window opens at the place kept in the settings, and closing keeps
+// its place again, saving the settings only when it moved or changed size.
+TEST_F(AppTest, TheWindowsPlaceIsRestoredAndKeptWhenItChanged) {
+    Make();
+    app->Services().settings.Record().Window = settings::WindowPlace{-900, 40, 1000.5, 640, true};
+    app->RestorePlacement();
+    app->Rebuild();
+    driver->Frame();
+    EXPECT_EQ(driver->Win()->CanvasSize(), (toolkit::Size{1000.5f, 640}));
+
+    app->RememberPlacement();
+    EXPECT_TRUE(store.saves.empty()) << "saved a place that had not changed";
+
+    // A size of a 125 % screen keeps two decimals.
+    driver->Win()->Resize({900.3333f, 600});
+    app->RememberPlacement();
+    ASSERT_EQ(store.saves.size(), 1u);
+    EXPECT_EQ(store.saves.back().Window, (settings::WindowPlace{-900, 40, 900.33, 600, true}));
+}
+
 TEST_F(AppTest, EveryRebuildLeavesEachPageHookRegisteredOnce) {
     Make();
     auto tab = std::make_unique<CountingTab>(app->Services());

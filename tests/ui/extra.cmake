@@ -76,3 +76,9 @@ add_test(NAME ui_end_request
   COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/toolkit/with_display.sh"
           sh "${CMAKE_CURRENT_SOURCE_DIR}/ui/end_request/run.sh" "$<TARGET_FILE:tidewell>")
 set_tests_properties(ui_end_request PROPERTIES TIMEOUT 120)
+
+# The window on a 1366 x 768 screen under openbox: inside the screen, and
+# where the user left it in the next run.
+add_test(NAME ui_window_place
+  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/ui/window_place/run.sh" "$<TARGET_FILE:tidewell>")
+set_tests_properties(ui_window_place PROPERTIES TIMEOUT 120)

@@ -101,13 +101,24 @@ if(TIDEWELL_LINUX_PROGRAM)
 endif()
 
 # The installer, silently, per user and for all users; the uninstaller keeps
-# the settings. The window test and this one both use the prefix's settings.
+# the settings unless asked to remove them; neither runs while the program
+# does (hold_running.exe holds the program's mark). The window test and this
+# one both use the prefix's settings.
 if(TIDEWELL_SETUP)
+  add_executable(hold_running "${CMAKE_CURRENT_LIST_DIR}/hold_running.cpp")
+  target_link_libraries(hold_running PRIVATE tidewell_platform)
   add_test(NAME windows_installer
     COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/installer_test.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
-            "${TIDEWELL_SETUP}" "${CMAKE_BINARY_DIR}/installer/tidewell.exe")
+            "${TIDEWELL_SETUP}" "${TIDEWELL_SHIPPED_EXE}" "$<TARGET_FILE:hold_running>")
   set_tests_properties(windows_installer PROPERTIES TIMEOUT 300 LABELS wine RESOURCE_LOCK wine_profile)
 endif()
+
+# The portable zip unpacked and run on Xvfb: its settings, diary and font
+# cache in data\ beside tidewell.exe, nothing in the profile's folders.
+add_test(NAME windows_portable
+  COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/portable_test.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
+          "${TIDEWELL_PORTABLE_ZIP}" "${TIDEWELL_SHIPPED_EXE}")
+set_tests_properties(windows_portable PROPERTIES TIMEOUT 240 LABELS wine RUN_SERIAL TRUE RESOURCE_LOCK wine_profile)
 set_tests_properties(windows_window PROPERTIES RESOURCE_LOCK wine_profile)
 if(TARGET tests_settings)
   set_tests_properties(tests_settings PROPERTIES RESOURCE_LOCK wine_profile)
@@ -134,4 +145,16 @@ if(TIDEWELL_LINUX_INPUT_DRIVER)
     COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/real_input.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
             "${TIDEWELL_LINUX_INPUT_DRIVER}" "$<TARGET_FILE:ui_input_agent>" "${CMAKE_BINARY_DIR}")
   set_tests_properties(windows_real_input PROPERTIES TIMEOUT 900 LABELS wine RUN_SERIAL TRUE RESOURCE_LOCK wine_profile)
+endif()
+
+# Signing with a throwaway self-signed certificate the test makes: the build
+# configured with it (in a scratch tree) signs and never holds the password;
+# the signed program, installer and uninstaller pass osslsigncode verify.
+find_program(TIDEWELL_OSSLSIGNCODE osslsigncode)
+if(TIDEWELL_SETUP AND TIDEWELL_OSSLSIGNCODE AND TIDEWELL_OPENSSL)
+  add_test(NAME windows_signing
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/signing_test.sh" "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/cmake/windows/mingw-w64.cmake"
+            "${TIDEWELL_WIN_DEPS}" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}" "${TIDEWELL_SHIPPED_EXE}"
+            "${TIDEWELL_SETUP_LICENCE}" "${TIDEWELL_MAKENSIS}" "${TIDEWELL_OSSLSIGNCODE}")
+  set_tests_properties(windows_signing PROPERTIES TIMEOUT 300 LABELS wine RESOURCE_LOCK wine_profile)
 endif()

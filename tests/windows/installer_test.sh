@@ -2,13 +2,17 @@
 # The installer under Wine, per user and for all users: silent install, the
 # program, its Start-menu entry and its entry in the list of programs are in
 # place; then the uninstaller removes all of them and the user's font cache,
-# and keeps the user's settings file untouched.
-# Usage: installer_test.sh <wine64> <wine prefix> <setup.exe> <tidewell.exe as installed (stripped)>
+# and keeps the user's settings file untouched. While the program runs (its
+# mark held by hold_running.exe) neither the installer nor the uninstaller
+# does anything; asked to, the uninstaller also removes the user's settings
+# and diary.
+# Usage: installer_test.sh <wine64> <wine prefix> <setup.exe> <tidewell.exe as installed (stripped)> <hold_running.exe>
 set -eu
 wine="$1"
 prefix="$2"
 setup="$3"
 program="$4"
+holder="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
 run() { sh "$here/wine.sh" "$wine" "$prefix" "$@"; }
 unix() { run winepath -u "$1" | tr -d '\r'; }
@@ -68,3 +72,55 @@ check_mode() {
 check_mode CurrentUser "$(folder LOCALAPPDATA)/Programs/Tidewell" "$appdata/Microsoft/Windows/Start Menu/Programs" HKCU
 check_mode AllUsers "$(folder ProgramW6432)/Tidewell" "$(folder ProgramData)/Microsoft/Windows/Start Menu/Programs" HKLM
 rm -f "$settings.expected"
+
+# While the program runs: the mark taken by hold_running.exe (the program's
+# own platform::MarkRunning), released when the test says so.
+scratch="$(mktemp -d)"
+holding=""
+release() {
+  if [ -n "$holding" ]; then
+    : >"$scratch/release"
+    wait "$holding" || true
+    holding=""
+  fi
+}
+trap 'release; rm -rf "$scratch"' EXIT
+hold() {
+  rm -f "$scratch/held" "$scratch/release"
+  run "$holder" "$(run winepath -w "$scratch/held" | tr -d '\r')" "$(run winepath -w "$scratch/release" | tr -d '\r')" &
+  holding=$!
+  for _ in $(seq 1 200); do
+    [ -e "$scratch/held" ] && return 0
+    sleep 0.1
+  done
+  fail "hold_running.exe did not start"
+}
+instdir="$(folder LOCALAPPDATA)/Programs/Tidewell"
+wininstdir="$(run winepath -w "$instdir" | tr -d '\r')"
+
+echo "== installing while the program runs"
+hold
+if run "$setup" /S /CurrentUser; then fail "the installer went on while the program ran"; fi
+[ ! -e "$instdir/tidewell.exe" ] || fail "the installer put the program in place while the program ran"
+release
+run "$setup" /S /CurrentUser || fail "the installer failed once the program had ended"
+cmp -s "$instdir/tidewell.exe" "$program" || fail "the program was not installed once the program had ended"
+echo "refused while the program ran, installed after"
+
+echo "== uninstalling while the program runs"
+hold
+# _?= runs the uninstaller in place and waits for it: its status is its own.
+if run "$instdir/uninstall.exe" /S /CurrentUser "_?=$wininstdir"; then
+  fail "the uninstaller went on while the program ran"
+fi
+[ -f "$instdir/tidewell.exe" ] || fail "the uninstaller removed the program while it ran"
+release
+echo "refused while the program ran"
+
+echo "== uninstalling with the user's settings and diary"
+printf 'SQLite format 3' >"$appdata/Tidewell/diary.db"
+[ -f "$settings" ] || fail "no settings file to remove"
+run "$instdir/uninstall.exe" /S /CurrentUser /RemoveUserData || fail "the uninstaller failed"
+gone "$instdir/tidewell.exe" || fail "the program is still there"
+gone "$appdata/Tidewell" || fail "the settings and diary are still there after /RemoveUserData"
+echo "settings and diary removed when asked"

@@ -73,21 +73,8 @@ case "$kind" in
 esac
 pid=$!
 
-window=""
-for _ in $(seq 1 90); do
-  window="$(xdotool search --onlyvisible --name '^Tidewell' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  if ! kill -0 "$pid" 2>/dev/null; then
-    echo "the program ended before its window opened" >&2
-    exit 1
-  fi
-  sleep 1
-done
-if [ -z "$window" ]; then
-  echo "no window named Tidewell appeared within 90 s" >&2
-  kill "$pid" 2>/dev/null || true
-  exit 1
-fi
+. "$here/program_window.sh"
+wait_for_window "$pid" || exit 1
 # Let it draw, then take the first tab.
 sleep 3
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -117,19 +104,4 @@ if [ "$kind" = linux ]; then
   exit 0
 fi
 
-# Alt+F4 to the focused window; the program must end by itself.
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --clearmodifiers alt+F4
-for _ in $(seq 1 20); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.5
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "the program did not end after Alt+F4" >&2
-  kill "$pid" 2>/dev/null || true
-  exit 1
-fi
-wait "$pid" || {
-  echo "the program ended with status $?" >&2
-  exit 1
-}
+close_with_alt_f4 "$pid" || exit 1

@@ -52,9 +52,11 @@ if(TARGET tests_platform)
   if(TIDEWELL_WINE)
     add_test(NAME tests_platform_file_dialogs
       COMMAND sh "${CMAKE_SOURCE_DIR}/tests/toolkit/with_display.sh"
-              sh "${CMAKE_CURRENT_LIST_DIR}/wine.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
+              sh "${CMAKE_CURRENT_LIST_DIR}/own_server.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
               "$<TARGET_FILE:tests_platform>" "--gtest_filter=FileDialogsWindows.*")
-    set_tests_properties(tests_platform_file_dialogs PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" LABELS wine TIMEOUT 120)
+    # Alone: its dialogs need a Wine server started on its display.
+    set_tests_properties(tests_platform_file_dialogs PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" LABELS wine TIMEOUT 120
+                         RUN_SERIAL TRUE RESOURCE_LOCK wine_profile)
   endif()
   add_test(NAME tests_platform_locale_hr COMMAND tests_platform --gtest_filter=SystemLocaleWindows.*)
   set_tests_properties(tests_platform_locale_hr PROPERTIES

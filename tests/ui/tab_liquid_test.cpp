@@ -457,5 +457,21 @@ TEST_F(LiquidPage, TheDensityErrorIsDrawnAtTheDensityEntry) {
     }
 }
 
+// The "unknown" placeholders of the empty declared values are drawn in the
+// palette's placeholder colour, readable on the entry, not in the toolkit's
+// grey for what cannot be used.
+TEST_F(LiquidPage, PlaceholdersAreDrawnInThePlaceholderColour) {
+    for (const char* theme : {"day", "night"}) {
+        SCOPED_TRACE(theme);
+        Open("en-GB", theme);
+        ASSERT_EQ(Field("liq.fe").Text(), "");
+        ASSERT_EQ(Field("liq.fe").Placeholder(), Cat().T("liq.unknown_ph"));
+        driver->Frame(2);
+        EXPECT_TRUE(toolkit::DrewColour(Pal().Muted));
+        for (const auto& grey : {Hex("#9e9e9e"), Hex("#5c5c5f")}) EXPECT_FALSE(toolkit::DrewColour(grey));
+        TearDown();
+    }
+}
+
 }  // namespace
 }  // namespace tidewell::ui

@@ -48,19 +48,21 @@ int basisIndex(const domain::Basis& basis) {
 }
 
 // The declaration entries in display order, each bound to one model text
-// and named as its errors name it.
+// and named as its errors name it: as typed (reading the text) and as
+// declared (converting the value).
 struct DeclField {
     const char* key;
     std::string vm::LiquidVM::*text;
     const char* field;
+    const char* declared;
 };
 constexpr std::array<DeclField, 6> kDeclFields{{
-    {"liq.n_no3", &vm::LiquidVM::NNO3, "n_no3"},
-    {"liq.n_total", &vm::LiquidVM::NTotal, "n_total"},
-    {"liq.p2o5", &vm::LiquidVM::P2O5, "p2o5"},
-    {"liq.k2o", &vm::LiquidVM::K2O, "k2o"},
-    {"liq.mg", &vm::LiquidVM::Mg, "mg"},
-    {"liq.fe", &vm::LiquidVM::Fe, "fe"},
+    {"liq.n_no3", &vm::LiquidVM::NNO3, "n_no3", "N_NO3"},
+    {"liq.n_total", &vm::LiquidVM::NTotal, "n_total", "N_total"},
+    {"liq.p2o5", &vm::LiquidVM::P2O5, "p2o5", "P2O5"},
+    {"liq.k2o", &vm::LiquidVM::K2O, "k2o", "K2O"},
+    {"liq.mg", &vm::LiquidVM::Mg, "mg", "Mg"},
+    {"liq.fe", &vm::LiquidVM::Fe, "fe", "Fe"},
 }};
 
 // The result rows, in order; PO4 eq. is named by the catalogue.
@@ -190,6 +192,7 @@ toolkit::WidgetPtr LiquidTab::declarationBox() {
         unitLabels_[i] = toolkit::NewLabel("");
         form->Append(cat.T(kDeclFields[i].key), toolkit::NewHBox({Sized(declEntries_[i], 120), unitLabels_[i]}));
         errorRow(*form, kDeclFields[i].field);
+        fieldErrors_[kDeclFields[i].declared] = fieldErrors_[kDeclFields[i].field];
     }
     showBasis();
     return s_.look.Fieldset(cat.T("liq.declaration"), toolkit::NewVBox({form, Muted(cat.T("liq.blank_unknown"))}));

@@ -439,6 +439,7 @@ TEST_F(LiquidPage, TheDensityErrorIsDrawnAtTheDensityEntry) {
     for (const auto& [lang, one] : {std::pair{"en-GB", "1.00"}, std::pair{"hr-HR", "1,00"}}) {
         SCOPED_TRACE(lang);
         Open(lang);
+        Fill("liq.n_no3", "1");
         ASSERT_TRUE(driver->Choose(BasisSelect(), Cat().T("liq.basis_ww")));
         EXPECT_EQ(Field("liq.density").Placeholder(), one);
         driver->Frame(2);

@@ -53,8 +53,6 @@ int main(int argc, char** argv) {
     Driver::FindAll<toolkit::Select>(content()).at(1)->SetSelected("% w/w (g per 100 g)");
     ui::testing::EntryAfter(content(), "Iron (Fe)")->SetText("0.125");
     ok = ui::testing::SaveWindow(*fa, dir + "/liquid-ww-en-day.png") && ok;
-    ui::testing::ScrollToEnd(tab.root);
-    ok = ui::testing::SaveWindow(*fa, dir + "/liquid-ww-en-day-end.png") && ok;
 
     // Croatian by night: the product chosen again (its numbers now with
     // decimal commas), then stated by weight without its density.

@@ -118,6 +118,36 @@ TEST_F(Keyboard, ACalculationAndASavedMixWithoutThePointer) {
     EXPECT_EQ(Focused(), "Button Save mix");
 }
 
+// Enter in the Save mix form without a name: the reason comes over the form,
+// Enter dismisses it, and the form is back with the keys in its entry.
+TEST_F(Keyboard, EnterWithoutANameKeepsTheSaveFormUnderTheReason) {
+    Open();
+    driver->Frame(2);
+    while (Focused() != "Button Save mix") Next();
+    driver->SendKey(Key::Space);
+    auto form = driver->OpenDialog();
+    ASSERT_TRUE(form);
+    driver->Frame(3);
+    ASSERT_EQ(Focused(), "Entry ()");
+    driver->SendText("  ");
+    driver->SendKey(Key::Enter);
+    driver->Frame(3);
+    auto reason = driver->OpenDialog();
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason, form);
+    EXPECT_EQ(reason->Message(), "Enter a name.");
+    EXPECT_TRUE(form->Showing());
+    driver->SendKey(Key::Enter);
+    driver->Frame(3);
+    ASSERT_EQ(driver->OpenDialog(), form);
+    EXPECT_EQ(Focused(), "Entry   ");  // the blanks typed, kept
+    driver->SendText("Weekly");
+    driver->SendKey(Key::Enter);
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    ASSERT_THAT(Settings().Mixes, ::testing::SizeIs(1));
+    EXPECT_EQ(Settings().Mixes[0].Name, "Weekly");
+}
+
 TEST_F(Keyboard, EscapeClosesTheSaveDialogAndTheArrowsChooseARecipe) {
     Open();
     driver->Frame(2);

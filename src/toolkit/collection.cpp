@@ -68,6 +68,8 @@ void Table::SetOffset(Position offset) {
 }
 void Table::Refresh() {
     dirty_ = true;
+    template_.reset();
+    cellSize_ = {};
     changed();
 }
 

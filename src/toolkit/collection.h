@@ -89,7 +89,8 @@ public:
     // Scroll offset in units from the top-left corner.
     void SetOffset(Position offset);
     Position Offset() const { return offset_; }
-    // Refills every visible cell on the next frame.
+    // Refills every visible cell on the next frame and makes the template
+    // anew, so that columns follow a content whose widest text changed.
     void Refresh() override;
 
     std::function<TableSize()> Length;

@@ -52,6 +52,11 @@ void Dialog::Dismiss() { close(0); }
 
 void Dialog::close(int answer) {
     if (closed_ || !showing_) return;
+    if (answer == 1 && OnConfirming) {
+        auto self = shared_from_this();  // the handler may drop the last owner
+        if (!OnConfirming()) return;
+        if (closed_ || !showing_) return;
+    }
     closed_ = true;
     showing_ = false;
     // Keep this dialog alive while its callbacks run.

@@ -54,6 +54,10 @@ public:
     void Confirm();
     void Dismiss();
 
+    // Runs when the confirm button (or Enter) is pressed, before the dialog
+    // closes: false keeps it open as it is, all its entries' texts kept (the
+    // handler shows why, a message shown now goes on top of it).
+    std::function<bool()> OnConfirming;
     // Runs with true for confirm, false for dismiss (and Escape).
     std::function<void(bool)> OnAnswer;
     // Runs whenever the dialog closes, after OnAnswer.

@@ -7,6 +7,7 @@
 #include "toolkit/focus_pass.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "toolkit/imgui_internals.h"
 #include "toolkit/keyboard.h"
@@ -75,14 +76,22 @@ void Painter::drawFocusMark(Widget& w, Rect r) {
     if (a.w <= 0 || a.h <= 0) return;
     auto* dl = ImGui::GetWindowDrawList();
     // A tint of the focus colour over the control and a line in the same
-    // colour made opaque, inside the control's own area.
+    // colour made opaque, inside the control's own area. The line lies on
+    // whole pixels, four solid bars: a line smoothed across pixel edges
+    // shows half its colour and too little contrast.
     RGBA line = c.focus;
     line.A = 255;
-    float t = std::max(1.5f, 2 * scale);
     float rounding = u(theme->Size(sizes::InputRadius));
     dl->AddRectFilled(a.min(), a.max(), u32(c.focus), rounding);
-    dl->AddRect(ImVec2(a.x + t / 2, a.y + t / 2), ImVec2(a.x + a.w - t / 2, a.y + a.h - t / 2), u32(line), rounding, 0,
-                t);
+    const float t = std::max(2.0f, std::round(2 * scale));
+    const float x0 = std::round(a.x), y0 = std::round(a.y);
+    const float x1 = std::round(a.x + a.w), y1 = std::round(a.y + a.h);
+    if (x1 - x0 <= 2 * t || y1 - y0 <= 2 * t) return;
+    const ImU32 col = u32(line);
+    dl->AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y0 + t), col);
+    dl->AddRectFilled(ImVec2(x0, y1 - t), ImVec2(x1, y1), col);
+    dl->AddRectFilled(ImVec2(x0, y0 + t), ImVec2(x0 + t, y1 - t), col);
+    dl->AddRectFilled(ImVec2(x1 - t, y0 + t), ImVec2(x1, y1 - t), col);
 }
 
 void Painter::focusAfterDraw(Widget& w, Rect r) {

@@ -1,8 +1,8 @@
 // Box: children one under the other (spacers share the height left over)
 // or side by side (fixed children keep their width, wrapping texts share
 // what is left, spacers take the rest), with the theme's padding between
-// them when padded. A line of widgets holding a hanging box keeps its
-// one-line widgets level with the box's first line.
+// them when padded. A hanging box is as wide as its first line; a line of
+// widgets holding one keeps its one-line widgets level with that line.
 //
 // Sections: Lines with a hanging box · Widths side by side · Measuring ·
 // Placing
@@ -80,6 +80,14 @@ Size natural(Painter& p, Widget& w, float availW) {
     float gap = b.Padded() ? p.pad : 0;
     Size s;
     if (kids.empty()) return s;
+    if (b.Vertical() && b.Hanging()) {
+        // The first line alone gives the width; what hangs below it wraps
+        // there, so a shown hint never widens its entry.
+        s = p.measure(*kids[0], availW);
+        for (std::size_t i = 1; i < kids.size(); ++i) s.Height += p.measure(*kids[i], s.Width).Height;
+        s.Height += gap * static_cast<float>(kids.size() - 1);
+        return s;
+    }
     if (b.Vertical()) {
         for (auto* k : kids) {
             Size ks = p.measure(*k, availW);

@@ -59,6 +59,12 @@ int entryCallback(ImGuiInputTextCallbackData* d) {
 // ImGui's text input over the entry's edit buffer; true when Enter was
 // pressed in it.
 bool editBuffer(Painter& p, Entry& e, ImGuiID id, EntryCallback& cb) {
+    // The placeholder in the theme's placeholder colour (ImGui draws it in
+    // the disabled colour, which is not meant to be read).
+    struct HintColour {
+        explicit HintColour(RGBA c) { ImGui::PushStyleColor(ImGuiCol_TextDisabled, vec4(c)); }
+        ~HintColour() { ImGui::PopStyleColor(); }
+    } hintColour(p.c.placeholder);
     const ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways | ImGuiInputTextFlags_EnterReturnsTrue;
     std::string& buf = Access::Buffer(e);
     if (e.MaxLength() > 0 && Access::ReloadBuffer(e) && buf.size() > e.MaxLength() && ActiveItem() == id) {

@@ -50,7 +50,8 @@ public:
     // A vertical box whose first child is one line (an entry) and whose other
     // children hang below it (a hint): the lines of widgets that hold it keep
     // their one-line widgets level with that first line instead of centring
-    // them on the whole box.
+    // them on the whole box. The first child alone gives the box's width;
+    // the others are measured and wrapped at it.
     void SetHanging(bool hanging) {
         hanging_ = hanging;
         changed();

@@ -38,8 +38,10 @@ struct DimsState {
     std::weak_ptr<toolkit::CanvasText> err;
     bool valid = false;
     double netL = 0;
+    std::string problem;  // why there is no volume, while not valid
 
     void show(const std::string& resultText, const std::string& errText) {
+        problem = errText;
         if (auto r = result.lock()) r->SetText(resultText);
         if (auto e = err.lock()) {
             e->SetText(errText);
@@ -101,9 +103,16 @@ void ShowDimsDialog(const Services& s, std::function<void(double)> apply) {
     auto dialog = toolkit::NewCustomConfirm(
         cat.T("dims.title"), cat.T("dims.apply"), cat.T("action.cancel"), content,
         [state, apply = std::move(apply)](bool confirmed) {
-            if (confirmed && state->valid && apply) apply(state->netL);
+            if (confirmed && apply) apply(state->netL);
         },
         s.dialogs.Window());
+    // Without a volume the dialog stays open under the reason, the sizes
+    // typed kept.
+    dialog->OnConfirming = [state, dialogs = &s.dialogs, title = cat.T("dims.title")] {
+        if (state->valid) return true;
+        dialogs->ShowInfo(title, state->problem);
+        return false;
+    };
     dialog->Resize({460, 0});
     dialog->Show();
 }

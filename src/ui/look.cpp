@@ -37,6 +37,7 @@ std::shared_ptr<FieldEntry> Look::NumEntry(const std::string& initial,
     e->SetMaxLength(kNumberTextLimit);
     auto hint = toolkit::NewText("", Pal().Muted);
     hint->SetTextSize(0.85f * ThemeTextSize());
+    hint->SetWrapping(toolkit::Wrapping::Word);
     hint->Hide();
     e->SetHint(std::move(hint), language_);
     e->SetText(initial);

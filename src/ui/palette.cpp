@@ -60,8 +60,11 @@ constexpr SchemeColor kSchemes[] = {
 Palette makeScheme(bool night) {
     Palette p;
     for (const SchemeColor& c : kSchemes) p.*c.field = Hex(night ? c.night : c.day);
-    // The focus ring: the primary colour, translucent.
-    p.Focus = Tint(p.Primary, night ? 0x30 : 0x40);
+    // The focus ring: by day a green darker than the primary one, so that
+    // the opaque line stands at least 3:1 against the tint it frames and
+    // against every surface a control sits on, and light enough that a
+    // focused link stays readable; by night the primary colour.
+    p.Focus = night ? Tint(p.Primary, 0x30) : Tint(Hex("#14532d"), 0x20);
     return p;
 }
 

@@ -67,18 +67,20 @@ void NutrientsTab::openSaveDialog() {
     auto entry = s_.look.NewEntry(nullptr);
     entry->SetText(mixName);
     entry->SetMinWidth(260);
-    toolkit::ShowFormDialog(
+    auto dialog = toolkit::NewFormDialog(
         cat.T("mix.save"), cat.T("mix.save"), cat.T("action.cancel"), {{cat.T("mix.name"), entry}},
         [this, entry](bool confirmed) {
-            if (!confirmed) return;
-            if (domain::TrimBlanks(entry->Text()).empty()) {
-                const auto& c = s_.language.Cat();
-                s_.dialogs.ShowInfo(c.T("mix.save"), c.T("settings.name_required"));
-                return;
-            }
-            SaveMix(entry->Text());
+            if (confirmed) SaveMix(entry->Text());
         },
         s_.dialogs.Window());
+    // A mix needs a name: the form stays open under the message.
+    dialog->OnConfirming = [this, entry] {
+        if (!domain::TrimBlanks(entry->Text()).empty()) return true;
+        const auto& c = s_.language.Cat();
+        s_.dialogs.ShowInfo(c.T("mix.save"), c.T("settings.name_required"));
+        return false;
+    };
+    dialog->Show();
 }
 
 void NutrientsTab::SelectRecipe(const std::string& id) {

@@ -35,9 +35,9 @@ struct KHPairState {
             if (typedMgL == isMgL)
                 e->SetTextSilently(field->Raw);
             else if (value.err)
-                e->SetTextSilently("");
+                e->SetComputed("");
             else
-                e->SetTextSilently(
+                e->SetComputed(
                     FormatPlain(lang, isMgL ? value.value * domain::Consts().MgCaCO3PerDH : value.value));
         };
         show(dkh.lock(), false);

@@ -5,6 +5,7 @@
 #include "ui/tab_co2table.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "i18n/format.h"
 #include "ui/co2color.h"
@@ -16,8 +17,23 @@ namespace {
 namespace codes = domain::codes;
 
 // Width of the header column, in units; the others are as wide as the
-// template text "000,0".
+// widest value of the grid (see widestTemplate).
 constexpr float kHeaderColumnWidth = 90;
+
+// The text that sizes the value columns: the longest value as shown, its
+// digits written as zeros (no digit is wider), and never narrower than a
+// value of three digits and one decimal.
+std::string widestTemplate(const domain::CO2Grid& grid, std::string_view lang) {
+    std::string widest = i18n::FormatNumber(100, 1, lang);
+    for (const auto& row : grid.Cells)
+        for (double v : row) {
+            std::string text = i18n::FormatNumber(v, 1, lang);
+            if (text.size() > widest.size()) widest = std::move(text);
+        }
+    for (char& c : widest)
+        if (c >= '1' && c <= '9') c = '0';
+    return widest;
+}
 
 // Description key of a value's class against the good range.
 const char* statusKey(int64_t band) {
@@ -85,6 +101,7 @@ void CO2TableTab::RebuildGrid() {
     } else {
         grid = std::move(result.grid);
         hasGrid = true;
+        widest_ = widestTemplate(grid, cat.Lang());
         errLabel->Hide();
         table->SetColumnWidth(0, kHeaderColumnWidth);
     }
@@ -130,10 +147,10 @@ std::string CO2TableTab::Describe(toolkit::TableCellID cell) const {
            cat.T(statusKey(domain::ClassifyCO2(v, co2.GoodMin, co2.GoodMax)));
 }
 
-// One template for every cell; its text sizes the columns for a value of
-// three digits, a separator and one decimal.
+// One template for every cell; its text sizes the columns for the widest
+// value of the grid (the table makes it anew at every refresh).
 toolkit::WidgetPtr CO2TableTab::emptyCell() const {
-    auto text = toolkit::NewText("000,0", pal_.Fg);
+    auto text = toolkit::NewText(widest_, pal_.Fg);
     text->SetTextSize(ThemeTextSize());
     text->SetAlignment(toolkit::Align::Center);
     return toolkit::NewStack({toolkit::NewRectangle(pal_.FieldsetBg), text});

@@ -48,6 +48,7 @@ private:
     Services s_;
     Palette pal_;         // of the current build
     bool dark_ = false;   // the night palette is in use; fixed per build
+    std::string widest_ = "000.0";  // sizes the value columns; see RebuildGrid
 
     void fillLegend();
     toolkit::WidgetPtr emptyCell() const;

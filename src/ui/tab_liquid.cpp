@@ -47,18 +47,22 @@ int basisIndex(const domain::Basis& basis) {
     return -1;
 }
 
-// The declaration entries in display order, each bound to one model text.
+// The declaration entries in display order, each bound to one model text
+// and named as its errors name it: as typed (reading the text) and as
+// declared (converting the value).
 struct DeclField {
     const char* key;
     std::string vm::LiquidVM::*text;
+    const char* field;
+    const char* declared;
 };
 constexpr std::array<DeclField, 6> kDeclFields{{
-    {"liq.n_no3", &vm::LiquidVM::NNO3},
-    {"liq.n_total", &vm::LiquidVM::NTotal},
-    {"liq.p2o5", &vm::LiquidVM::P2O5},
-    {"liq.k2o", &vm::LiquidVM::K2O},
-    {"liq.mg", &vm::LiquidVM::Mg},
-    {"liq.fe", &vm::LiquidVM::Fe},
+    {"liq.n_no3", &vm::LiquidVM::NNO3, "n_no3", "N_NO3"},
+    {"liq.n_total", &vm::LiquidVM::NTotal, "n_total", "N_total"},
+    {"liq.p2o5", &vm::LiquidVM::P2O5, "p2o5", "P2O5"},
+    {"liq.k2o", &vm::LiquidVM::K2O, "k2o", "K2O"},
+    {"liq.mg", &vm::LiquidVM::Mg, "mg", "Mg"},
+    {"liq.fe", &vm::LiquidVM::Fe, "fe", "Fe"},
 }};
 
 // The result rows, in order; PO4 eq. is named by the catalogue.
@@ -96,6 +100,7 @@ toolkit::WidgetPtr LiquidTab::Build() {
     const auto& cat = s_.language.Cat();
     // Widgets of an earlier build must not receive this build's updates.
     results.reset();
+    fieldErrors_.clear();
 
     auto product = productBox();
     auto declaration = declarationBox();
@@ -108,6 +113,9 @@ toolkit::WidgetPtr LiquidTab::Build() {
     auto record = RecordLine(s_, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
         RecordDose(tankID, std::move(done));
     }, /*dialogChooses=*/true);
+    // The line's first widget is its button.
+    if (auto line = std::dynamic_pointer_cast<toolkit::Box>(record); line && !line->Objects().empty())
+        recordButton = std::dynamic_pointer_cast<toolkit::Button>(line->Objects().front());
     root = PadTab(toolkit::NewVBox({product, declaration, dose, errLine, results, record}));
 
     s_.tank.OnChanged([this] { Recompute(); });
@@ -166,13 +174,14 @@ toolkit::WidgetPtr LiquidTab::declarationBox() {
         m.DensityText = text;
         Recompute();
     });
-    densityEntry_->SetPlaceholder("1,00");
+    densityEntry_->SetPlaceholder(i18n::FormatNumber(1, 2, cat.Lang()));
 
     // The basis and the density share the declared values' label column.
     auto form = toolkit::NewForm();
     form->Append(cat.T("liq.basis"), toolkit::NewHBox({basisSel_}));
     form->Append(cat.T("liq.density"), toolkit::NewHBox({Sized(densityEntry_, 90), toolkit::NewLabel("g/mL")}));
     densityLine_ = {form->Objects().end()[-2], form->Objects().end()[-1]};
+    errorRow(*form, "density");
     for (std::size_t i = 0; i < kDeclFields.size(); ++i) {
         auto field = kDeclFields[i].text;
         declEntries_[i] = s_.look.NumEntry(m.*field, [this, field](const std::string& text) {
@@ -182,6 +191,8 @@ toolkit::WidgetPtr LiquidTab::declarationBox() {
         declEntries_[i]->SetPlaceholder(cat.T("liq.unknown_ph"));
         unitLabels_[i] = toolkit::NewLabel("");
         form->Append(cat.T(kDeclFields[i].key), toolkit::NewHBox({Sized(declEntries_[i], 120), unitLabels_[i]}));
+        errorRow(*form, kDeclFields[i].field);
+        fieldErrors_[kDeclFields[i].declared] = fieldErrors_[kDeclFields[i].field];
     }
     showBasis();
     return s_.look.Fieldset(cat.T("liq.declaration"), toolkit::NewVBox({form, Muted(cat.T("liq.blank_unknown"))}));
@@ -195,7 +206,18 @@ toolkit::WidgetPtr LiquidTab::doseBox() {
     });
     auto doseForm = toolkit::NewForm();
     doseForm->Append(cat.T("liq.dose_label"), toolkit::NewHBox({Sized(doseEntry, 90), toolkit::NewLabel("mL")}));
+    errorRow(*doseForm, "dose_ml");
     return s_.look.Fieldset(cat.T("liq.dose"), doseForm);
+}
+
+void LiquidTab::errorRow(toolkit::Form& form, const std::string& field) {
+    auto err = ErrorLabel("");
+    err->Hide();
+    form.Append("", err);
+    // No label of its own: the row is the error alone, and takes no room
+    // while the error is hidden.
+    form.Objects().end()[-2]->Hide();
+    fieldErrors_[field] = err;
 }
 
 void LiquidTab::showBasis() {
@@ -295,6 +317,7 @@ void LiquidTab::DeleteProduct() {
 void LiquidTab::Recompute() {
     if (!results) return;
     auto liters = s_.tank.Model().Liters();
+    tankErr_ = static_cast<bool>(liters.err);
     if (liters.err) {
         view = vm::LiquidView{};
         view.Err = liters.err;
@@ -308,15 +331,30 @@ void LiquidTab::Render() {
     const auto& cat = s_.language.Cat();
     const auto& lang = cat.Lang();
     results->RemoveAll();
-
-    if (view.Err) {
-        errLine->SetText(cat.ErrorText(*view.Err));
-        errLine->Show();
-        relayout();
-        return;
+    for (const auto& [field, label] : fieldErrors_) {
+        label->SetText("");
+        label->Hide();
     }
     errLine->SetText("");
     errLine->Hide();
+    // An error of the page's own entries shows under its entry, and the
+    // dose cannot be recorded until it is mended; the aquarium's volume is
+    // asked for by the record button itself.
+    if (recordButton) {
+        if (view.Err && !tankErr_)
+            recordButton->Disable();
+        else
+            recordButton->Enable();
+    }
+
+    if (view.Err) {
+        auto at = fieldErrors_.find(view.Err->Field);
+        const auto& shown = at != fieldErrors_.end() && !tankErr_ ? at->second : errLine;
+        shown->SetText(cat.ErrorText(*view.Err));
+        shown->Show();
+        relayout();
+        return;
+    }
 
     auto box = toolkit::NewVBox();
     std::vector<AmountRow> rows;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ public:
     vm::LiquidView view;  // of the last computation
 
     std::shared_ptr<toolkit::Box> results;  // null before the first Build
-    std::shared_ptr<toolkit::Label> errLine;
+    std::shared_ptr<toolkit::Label> errLine;  // an error of no entry of the page
+    std::shared_ptr<toolkit::Button> recordButton;
     toolkit::WidgetPtr root;
 
     toolkit::WidgetPtr Build() override;
@@ -57,12 +59,18 @@ private:
     std::array<toolkit::WidgetPtr, 2> densityLine_;  // label and field of the form
     std::array<std::shared_ptr<FieldEntry>, 6> declEntries_;
     std::array<std::shared_ptr<toolkit::Label>, 6> unitLabels_;
+    // Under each entry, its error (hidden while it has none), by the field
+    // name errors carry.
+    std::map<std::string, std::shared_ptr<toolkit::Label>> fieldErrors_;
+    bool tankErr_ = false;  // the last computation lacked the aquarium's volume
 
     // The three field sets of the page: product, declaration and dose.
     toolkit::WidgetPtr productBox();
     toolkit::WidgetPtr declarationBox();
     toolkit::WidgetPtr doseBox();
     std::vector<std::string> productOptions() const;
+    // A row under the last one of the form for the error of `field`.
+    void errorRow(toolkit::Form& form, const std::string& field);
     // Shows the density row and the unit labels of the model's basis.
     void showBasis();
     // Lays the page out again after what it shows changed.

@@ -48,7 +48,36 @@ void addLine(toolkit::Form& form, toolkit::WidgetPtr label, std::vector<toolkit:
     form.Add(toolkit::NewHBox(std::move(widgets)));
 }
 
-void addNum(toolkit::Form& form, const NumRow& row) { addLine(form, row.label, {row.field, row.err}); }
+// A line of number settings and, under it, their error lines in a row of
+// their own that takes no room while none has something to say: an error
+// never moves the entries of its line out of line with the others.
+void addNumLine(toolkit::Form& form, toolkit::WidgetPtr label, std::vector<toolkit::WidgetPtr> widgets,
+                const std::vector<NumRow>& rows) {
+    addLine(form, std::move(label), std::move(widgets));
+    auto errors = toolkit::NewVBox();
+    for (const auto& r : rows) errors->Add(r.err);
+    auto none = toolkit::NewLabel("");
+    none->Hide();
+    errors->Hide();
+    form.Add(none);
+    form.Add(errors);
+    std::weak_ptr<toolkit::Box> weak = errors;
+    std::vector<std::weak_ptr<toolkit::CanvasText>> lines;
+    for (const auto& r : rows) lines.push_back(r.err);
+    for (const auto& r : rows) {
+        *r.errorChanged = [weak, lines] {
+            auto box = weak.lock();
+            if (!box) return;
+            bool any = false;
+            for (const auto& l : lines)
+                if (auto t = l.lock(); t && t->Visible()) any = true;
+            box->SetVisible(any);
+            box->Refresh();
+        };
+    }
+}
+
+void addNum(toolkit::Form& form, const NumRow& row) { addNumLine(form, row.label, {row.field}, {row}); }
 void addChoice(toolkit::Form& form, const ChoiceRow& row) { addLine(form, row.label, {row.select}); }
 
 // Getters and setters of the number rows over one field of the settings.
@@ -101,14 +130,18 @@ NumRow NumSetting(const Services& s, const std::string& label, std::function<dou
     NumRow row;
     row.label = toolkit::NewLabel(label);
     row.err = s.look.ErrorLine();
+    row.err->Hide();
     std::weak_ptr<toolkit::CanvasText> err = row.err;
-    row.entry =
-        s.look.NumEntry(FormatPlain(s.language.Lang(), get()), [s, err, set = std::move(set)](const std::string& text) {
+    row.entry = s.look.NumEntry(
+        FormatPlain(s.language.Lang(), get()),
+        [s, err, hook = row.errorChanged, set = std::move(set)](const std::string& text) {
             auto line = err.lock();
-            auto show = [&line](const std::string& message) {
+            auto show = [&line, &hook](const std::string& message) {
                 if (!line) return;
                 line->SetText(message);
+                line->SetVisible(!message.empty());
                 line->Refresh();
+                if (*hook) (*hook)();
             };
             auto parsed = vm::Parse(text, "");
             if (parsed.err) {
@@ -143,8 +176,24 @@ toolkit::WidgetPtr SettingsTab::tanksBox() {
                                     if (!label || row < 0 || row >= static_cast<int>(tanks.size())) return;
                                     label->SetText(tankLine(tanks[static_cast<std::size_t>(row)], s_.language.Lang()));
                                 });
-    tankList->OnSelected = [this](int row) { selected = row; };
-    tankList->OnUnselected = [this](int) { selected = -1; };
+    // Edit and Delete act on the selected aquarium: offered only while one is.
+    auto edit = toolkit::NewButton(cat.T("settings.tank_edit"), [this] { EditTank(); });
+    auto remove = toolkit::NewButton(cat.T("settings.tank_delete"), [this] { DeleteTank(); });
+    edit->Disable();
+    remove->Disable();
+    std::weak_ptr<toolkit::Button> weakEdit = edit, weakRemove = remove;
+    auto offer = [weakEdit, weakRemove](bool on) {
+        for (const auto& w : {weakEdit, weakRemove})
+            if (auto b = w.lock()) on ? b->Enable() : b->Disable();
+    };
+    tankList->OnSelected = [this, offer](int row) {
+        selected = row;
+        offer(true);
+    };
+    tankList->OnUnselected = [this, offer](int) {
+        selected = -1;
+        offer(false);
+    };
     // Rows of a fixed height, so that the area holds whole rows; as many as
     // there are aquariums (up to four), also when another page adds one
     // back (the diary restores a deleted aquarium).
@@ -152,9 +201,8 @@ toolkit::WidgetPtr SettingsTab::tanksBox() {
     fitTankList();
     s_.settings.OnChanged([this] { fitTankList(); });
 
-    auto buttons = toolkit::NewHBox({toolkit::NewButton(cat.T("settings.tank_add"), [this] { AddTank(); }),
-                                     toolkit::NewButton(cat.T("settings.tank_edit"), [this] { EditTank(); }),
-                                     toolkit::NewButton(cat.T("settings.tank_delete"), [this] { DeleteTank(); })});
+    auto buttons =
+        toolkit::NewHBox({toolkit::NewButton(cat.T("settings.tank_add"), [this] { AddTank(); }), edit, remove});
     // In a row of its own, so that the list keeps its width.
     return s_.look.Fieldset(cat.T("settings.tanks"), toolkit::NewVBox({toolkit::NewHBox({tankList}), buttons,
                                                                        Muted(cat.T("settings.tanks_note"))}));
@@ -187,13 +235,15 @@ toolkit::WidgetPtr SettingsTab::co2Box() {
     auto form = toolkit::NewForm();
     auto axis = [&](const std::string& name, domain::Range& range) {
         std::vector<toolkit::WidgetPtr> line;
+        std::vector<NumRow> rows;
         for (auto [key, field, accepts] : {std::tuple{"settings.from", &range.From, false},
                                            std::tuple{"settings.to", &range.To, false},
                                            std::tuple{"settings.step", &range.Step, true}}) {
             auto r = NumSetting(s_, cat.T(key), valueOf(*field), accepts ? storePositive(*field) : storeAny(*field));
-            line.insert(line.end(), {r.label, r.field, r.err});
+            line.insert(line.end(), {r.label, r.field});
+            rows.push_back(r);
         }
-        addLine(*form, toolkit::NewLabel(name), std::move(line));
+        addNumLine(*form, toolkit::NewLabel(name), std::move(line), rows);
     };
     axis("pH", co2.PH);
     axis("KH (dKH)", co2.KH);
@@ -210,7 +260,7 @@ toolkit::WidgetPtr SettingsTab::co2Box() {
         co2.GoodMax = v;
         return true;
     });
-    addLine(*form, low.label, {low.field, low.err, high.label, high.field, high.err, toolkit::NewLabel("mg/L")});
+    addNumLine(*form, low.label, {low.field, high.label, high.field, toolkit::NewLabel("mg/L")}, {low, high});
 
     using settings::TableColors;
     addChoice(*form, ChoiceSetting<TableColors>(

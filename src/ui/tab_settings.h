@@ -52,14 +52,16 @@ private:
 };
 
 // One numeric setting: its label, the entry (80 wide) holding the stored
-// value, and the error line beside it. Typing stores a value that parses and
-// that the setter accepts; otherwise the error line says why and nothing is
-// stored.
+// value, and its error line, which the page puts under the setting's line
+// (hidden while empty). Typing stores a value that parses and that the setter
+// accepts; otherwise the error line says why and nothing is stored.
 struct NumRow {
     std::shared_ptr<toolkit::Label> label;
     std::shared_ptr<FieldEntry> entry;
     std::shared_ptr<toolkit::CanvasText> err;
     toolkit::WidgetPtr field;  // the entry at its width, with its hint under it
+    // Runs after the error line was shown or hidden.
+    std::shared_ptr<std::function<void()>> errorChanged = std::make_shared<std::function<void()>>();
 };
 NumRow NumSetting(const Services& s, const std::string& label, std::function<double()> get,
                   std::function<bool(double)> set);

@@ -23,11 +23,18 @@ void FieldEntry::SetHint(std::shared_ptr<toolkit::CanvasText> hint, const Langua
     language_ = &language;
 }
 
+void FieldEntry::SetComputed(std::string text) {
+    computed_ = true;
+    SetTextSilently(std::move(text));
+    UpdateHint();  // also when the text was already there
+    computed_ = false;
+}
+
 void FieldEntry::UpdateHint() {
     if (!hint_ || !language_) return;
     const std::string& text = Text();
     bool show = false;
-    if (domain::ThreeDigitHint(text)) {
+    if (!computed_ && domain::ThreeDigitHint(text)) {
         auto parsed = domain::ParseDecimal(text);
         if (!parsed.err) {
             show = true;

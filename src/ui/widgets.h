@@ -31,8 +31,12 @@ public:
     const std::shared_ptr<toolkit::CanvasText>& Hint() const { return hint_; }
 
     // Shows the hint when the text has one separator followed by three digits
-    // and reads as a number; hides it otherwise.
+    // and reads as a number; hides it otherwise, and for a text the program
+    // worked out (SetComputed): the hint is about how a typed text is read.
     void UpdateHint();
+    // Shows a value the program worked out (never typed): without OnChanged
+    // and without the hint, which comes back when the user types here.
+    void SetComputed(std::string text);
 
 protected:
     void AfterTextChange() override { UpdateHint(); }
@@ -41,6 +45,7 @@ private:
     std::function<void()> onF1_;
     const Language* language_ = nullptr;
     std::shared_ptr<toolkit::CanvasText> hint_;
+    bool computed_ = false;  // the text is one SetComputed wrote
 };
 
 // The most bytes a number entry takes from the keyboard or a paste: room for
@@ -55,7 +60,8 @@ struct AmountRow {
     std::string Unit;
 };
 
-// The object at least `width` wide; an entry with a hint gets its hint under it.
+// The object at least `width` wide; an entry with a hint gets its hint under
+// it, wrapped at the entry's width (a shown hint never widens its entry).
 toolkit::WidgetPtr Sized(toolkit::WidgetPtr object, float width);
 
 // The frame of a page: padded content in a vertical scroll area.

@@ -65,6 +65,15 @@ int main(int argc, char** argv) {
     p.tableTab().table->SelectCell({4, 6});
     ok = save("co2table-en-day.png") && ok;
 
+    // Wide ranges inside the model's limits: values up to 120,000 mg/L, each
+    // inside its own cell.
+    p.changeCO2([](settings::CO2Settings& c) {
+        c.PH = {4, 5, 0.1};
+        c.KH = {30, 40, 1};
+    });
+    ok = save("co2table-wide-day.png") && ok;
+    p.changeCO2([](settings::CO2Settings& c) { c = settings::Defaults("en-GB").CO2; });
+
     // "three" mode with a good range of 15 to 30 mg/L.
     p.changeCO2([](settings::CO2Settings& c) {
         c.Colors = settings::TableColors::Three;

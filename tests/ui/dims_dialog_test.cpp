@@ -102,8 +102,21 @@ TEST_F(DimsDialog, ReportsTheFieldOrTheImpossibleCombinationAndIgnoresApply) {
         EXPECT_EQ(Error(), c.error);
         EXPECT_EQ(Result(), "");
         ASSERT_TRUE(driver->Confirm());
+        // The reason stacks over the dialog, which stays with the sizes typed.
+        auto message = driver->OpenDialog();
+        ASSERT_NE(message, dialog);
+        EXPECT_EQ(message->Message(), c.error);
+        driver->Dismiss();
+        ASSERT_EQ(driver->OpenDialog(), dialog);
+        EXPECT_EQ(Fields().at(0)->Text(), "60");
+        EXPECT_EQ(Error(), c.error);
         EXPECT_EQ(Liters().Text(), "54.5");
         EXPECT_EQ(tankHooks, 0);
+        // Mended, Apply takes the volume and closes it.
+        Fill({"60", "30", "35", "0", "0"});
+        ASSERT_TRUE(driver->Confirm());
+        EXPECT_EQ(driver->OpenDialog(), nullptr);
+        EXPECT_EQ(Liters().Text(), "63");
         TearDown();
     }
 }

@@ -27,6 +27,16 @@ protected:
         for (int i = 0; i < times; ++i) driver->SendKey(Key::Tab);
     }
     void Back() { driver->SendKey(Key::Tab, false, true); }
+    // Space on the focused "Save mix": its form, drawn, with the keys in its
+    // name entry.
+    std::shared_ptr<toolkit::Dialog> PressSaveMix() {
+        EXPECT_EQ(Focused(), "Button Save mix");
+        driver->SendKey(Key::Space);
+        auto dialog = driver->OpenDialog();
+        driver->Frame(3);
+        EXPECT_EQ(Focused(), "Entry ()");
+        return dialog;
+    }
     // Every stop of one round of Tab, from the first control on.
     std::vector<std::string> Round() {
         std::vector<std::string> seen;
@@ -95,11 +105,8 @@ TEST_F(Keyboard, ACalculationAndASavedMixWithoutThePointer) {
 
     // Back to "Save mix" and into its dialog.
     while (Focused() != "Button Save mix") Back();
-    driver->SendKey(Key::Space);
-    auto dialog = driver->OpenDialog();
-    ASSERT_TRUE(dialog);
-    driver->Frame(3);
     // The name entry has the keys at once; Tab goes on to the dialog's buttons.
+    ASSERT_TRUE(PressSaveMix());
     ASSERT_EQ(Focused(), "Entry ()");
     driver->SendText("Weekly");
     Next();
@@ -116,6 +123,34 @@ TEST_F(Keyboard, ACalculationAndASavedMixWithoutThePointer) {
     EXPECT_EQ(RecipeSelect().Selected(), "Mine: Weekly");
     // The rebuilt page keeps the focus at its place in the order.
     EXPECT_EQ(Focused(), "Button Save mix");
+}
+
+// Enter in the Save mix form without a name: the reason comes over the form,
+// Enter dismisses it, and the form is back with the keys in its entry.
+TEST_F(Keyboard, EnterWithoutANameKeepsTheSaveFormUnderTheReason) {
+    Open();
+    driver->Frame(2);
+    while (Focused() != "Button Save mix") Next();
+    auto form = PressSaveMix();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(Focused(), "Entry ()");
+    driver->SendText("  ");
+    driver->SendKey(Key::Enter);
+    driver->Frame(3);
+    auto reason = driver->OpenDialog();
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason, form);
+    EXPECT_EQ(reason->Message(), "Enter a name.");
+    EXPECT_TRUE(form->Showing());
+    driver->SendKey(Key::Enter);
+    driver->Frame(3);
+    ASSERT_EQ(driver->OpenDialog(), form);
+    EXPECT_EQ(Focused(), "Entry   ");  // the blanks typed, kept
+    driver->SendText("Weekly");
+    driver->SendKey(Key::Enter);
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    ASSERT_THAT(Settings().Mixes, ::testing::SizeIs(1));
+    EXPECT_EQ(Settings().Mixes[0].Name, "Weekly");
 }
 
 TEST_F(Keyboard, EscapeClosesTheSaveDialogAndTheArrowsChooseARecipe) {

@@ -53,6 +53,22 @@ protected:
         return out;
     }
     bool DensityShown() { return Shown(Cat().T("liq.density")) == 1; }
+    // The error shown in the row right under the entry labelled `label` (its
+    // form's next row), or "" when that row shows none.
+    std::string ErrorUnder(const std::string& label) {
+        for (const auto& form : Driver::FindAll<toolkit::Form>(Page())) {
+            const auto& objs = form->Objects();
+            for (std::size_t i = 0; i + 3 < objs.size(); i += 2) {
+                auto l = std::dynamic_pointer_cast<toolkit::Label>(objs[i]);
+                if (!l || l->Text() != label) continue;
+                auto err = std::dynamic_pointer_cast<toolkit::Label>(objs[i + 3]);
+                if (!err || !err->Visible() || err->GetImportance() != toolkit::Importance::Danger) return "";
+                return err->Text();
+            }
+        }
+        return "";
+    }
+    toolkit::Button& RecordButton() { return *Driver::Find<toolkit::Button>(Page(), Cat().T("action.record_dose")); }
 
     void Save() { Tap(Cat().T("liq.save")); }
     void Delete() { Tap(Cat().T("settings.tank_delete")); }

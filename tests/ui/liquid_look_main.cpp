@@ -46,6 +46,13 @@ int main(int argc, char** argv) {
     bool ok = ui::testing::SaveWindow(*fa, dir + "/liquid-en-day.png");
     ui::testing::ScrollToEnd(tab.root);
     ok = ui::testing::SaveWindow(*fa, dir + "/liquid-en-day-results.png") && ok;
+    // Stated by weight without its density: the error under the density
+    // entry, Record dose unavailable; a typed iron value with its thousands
+    // hint wrapped under the entry.
+    if (auto sc = std::dynamic_pointer_cast<toolkit::Scroll>(tab.root)) sc->SetOffset({0, 0});
+    Driver::FindAll<toolkit::Select>(content()).at(1)->SetSelected("% w/w (g per 100 g)");
+    ui::testing::EntryAfter(content(), "Iron (Fe)")->SetText("0.125");
+    ok = ui::testing::SaveWindow(*fa, dir + "/liquid-ww-en-day.png") && ok;
 
     // Croatian by night: the product chosen again (its numbers now with
     // decimal commas), then stated by weight without its density.

@@ -62,6 +62,17 @@ int main(int argc, char** argv) {
     ok = save(*fa, dir + "/nutrients-explain-en-day.png") && ok;
     if (auto d = app->Window()->CurrentDialog()) d->Hide();
 
+    // Save mix without a name: the reason over the form, which stays.
+    fa->RenderFrame();
+    Driver::Find<toolkit::Button>(content(), "Save mix")->OnTapped();
+    if (auto form = app->Window()->CurrentDialog()) {
+        fa->RenderFrame();
+        form->Confirm();
+        ok = save(*fa, dir + "/nutrients-save-refused-en-day.png") && ok;
+        if (auto d = app->Window()->CurrentDialog()) d->Hide();
+        form->Hide();
+    }
+
     // Croatian by night, dry mode with several salts and an error in row 2.
     app->Services().settings.Record().Theme = settings::ThemeMode::Night;
     app->Services().language.Set("hr-HR");

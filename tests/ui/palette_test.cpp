@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "settings/file_choices.h"
 
 namespace tidewell::ui {
@@ -47,7 +49,7 @@ TEST(Palettes, HoldTheDocumentedColours) {
     const Palette& n = NightPalette();
     EXPECT_EQ(d.Bg, Hex("#eef1f0"));
     EXPECT_EQ(n.Bg, Hex("#0d1b1e"));
-    EXPECT_EQ(d.Focus, (Color{0x1f, 0x7a, 0x5a, 0x40}));
+    EXPECT_EQ(d.Focus, (Color{0x14, 0x53, 0x2d, 0x20}));
     EXPECT_EQ(n.Focus, (Color{0x7e, 0xf0, 0xc0, 0x30}));
     EXPECT_EQ(d.ButtonBg, Hex("#d9dfdd"));
     EXPECT_EQ(n.ButtonBg, Hex("#22403f"));
@@ -70,6 +72,43 @@ TEST(Palettes, AreOpaqueAndReadable) {
         EXPECT_GE(Contrast(p->ErrorFg, p->Bg), 4.5);
         EXPECT_GE(Contrast(p->Legend, p->FieldsetBg), 4.5);
         EXPECT_GE(Contrast(p->Muted, p->Bg), 4.5);
+    }
+}
+
+// The colour of a translucent colour laid over an opaque one.
+Color Over(Color top, Color below) {
+    const double a = top.A / 255.0;
+    auto mix = [a](uint8_t t, uint8_t b) { return static_cast<uint8_t>(std::lround(t * a + b * (1 - a))); };
+    return {mix(top.R, below.R), mix(top.G, below.G), mix(top.B, below.B), 0xff};
+}
+
+// WCAG 2.1 AA in both schemes: the focus mark (its opaque line against the
+// tint it frames and against the surface around it) at least 3:1 on every
+// surface a control sits on; a focused link's text at least 4.5:1 on the
+// tint; placeholder texts (the "unknown" of empty entries, hints) at least
+// 4.5:1 on the entry and on the page's surfaces.
+TEST(Palettes, FocusMarksAndPlaceholdersMeetTheContrastMinimums) {
+    struct Surface {
+        const char* name;
+        Color Palette::*field;
+    };
+    const Surface surfaces[] = {{"Bg", &Palette::Bg},         {"FieldsetBg", &Palette::FieldsetBg},
+                                {"InputBg", &Palette::InputBg}, {"TabBarBg", &Palette::TabBarBg},
+                                {"ButtonBg", &Palette::ButtonBg}, {"ChipBg", &Palette::ChipBg},
+                                {"HoverBg", &Palette::HoverBg},   {"ResultBg", &Palette::ResultBg}};
+    for (const Palette* p : {&DayPalette(), &NightPalette()}) {
+        SCOPED_TRACE(p == &DayPalette() ? "day" : "night");
+        const Color line = Tint(p->Focus, 0xff);
+        for (const Surface& s : surfaces) {
+            SCOPED_TRACE(s.name);
+            const Color surface = p->*s.field;
+            const Color tint = Over(p->Focus, surface);
+            EXPECT_GE(Contrast(line, tint), 3.0);
+            EXPECT_GE(Contrast(line, surface), 3.0);
+        }
+        EXPECT_GE(Contrast(p->Legend, Over(p->Focus, p->FieldsetBg)), 4.5);
+        for (Color Palette::*under : {&Palette::InputBg, &Palette::Bg, &Palette::FieldsetBg, &Palette::ResultBg})
+            EXPECT_GE(Contrast(p->Muted, p->*under), 4.5);
     }
 }
 

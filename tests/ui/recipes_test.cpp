@@ -159,19 +159,43 @@ TEST_F(RecipeBar, SavingKeepsTheTextsAsTypedAndAppendsOrReplacesInPlace) {
     EXPECT_EQ(RecipeSelect().Selected(), "Mine: B");
 }
 
-TEST_F(RecipeBar, ANameOfBlanksIsRefusedAndCancelSavesNothing) {
+// The refusal stacks over the form, which comes back with the text typed:
+// the user mends the name instead of starting again.
+TEST_F(RecipeBar, ANameOfBlanksIsRefusedOverTheFormAndCancelSavesNothing) {
+    for (const char* name : {"", " \t "}) {
+        SCOPED_TRACE(name);
+        Open();
+        SaveAs(name);
+        const auto& stack = driver->Win()->Dialogs();
+        ASSERT_EQ(stack.size(), 2u);
+        auto form = stack.front();
+        auto info = driver->OpenDialog();
+        EXPECT_EQ(info->Title(), "Save mix");
+        EXPECT_EQ(info->Message(), "Enter a name.");
+        EXPECT_EQ(form->Title(), "Save mix");
+        driver->Dismiss();
+        ASSERT_EQ(driver->OpenDialog(), form);
+        EXPECT_EQ(Driver::Find<toolkit::Entry>(form->Content())->Text(), name);
+        EXPECT_TRUE(Settings().Mixes.empty());
+        driver->Dismiss();
+        EXPECT_TRUE(Settings().Mixes.empty());
+        EXPECT_TRUE(store.saves.empty());
+        EXPECT_EQ(driver->OpenDialog(), nullptr);
+        TearDown();
+    }
+}
+
+TEST_F(RecipeBar, ANameMendedInTheKeptFormIsSaved) {
     Open();
-    SaveAs(" \t ");
-    auto info = driver->OpenDialog();
-    ASSERT_TRUE(info);
-    EXPECT_EQ(info->Title(), "Save mix");
-    EXPECT_EQ(info->Message(), "Enter a name.");
-    driver->Dismiss();
-    Tap("Save mix");
-    driver->Dismiss();
-    EXPECT_TRUE(Settings().Mixes.empty());
-    EXPECT_TRUE(store.saves.empty());
+    SaveAs("");
+    driver->Dismiss();  // the message
+    auto form = driver->OpenDialog();
+    ASSERT_TRUE(form);
+    driver->Type(*Driver::Find<toolkit::Entry>(form->Content()), "Weekly");
+    ASSERT_TRUE(driver->Confirm());
     EXPECT_EQ(driver->OpenDialog(), nullptr);
+    EXPECT_THAT(mixNames(Settings()), ElementsAre("Weekly"));
+    EXPECT_EQ(store.saves.size(), 1u);
 }
 
 TEST_F(RecipeBar, DeletingTheLoadedMixAsksFirstAndKeepsTheRows) {

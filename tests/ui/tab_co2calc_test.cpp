@@ -175,5 +175,50 @@ TEST_F(CO2CalcPage, DrawsWithResultsAndErrors) {
     EXPECT_GT(toolkit::RenderCheck(Content()).WidgetsDrawn, 40);
 }
 
+// The hint is about how a typed text is read: none under the mg/L value the
+// page worked out from the dKH typed, one under the same text typed by the
+// user; shown, it wraps under its entry, whose width and the unit beside it
+// stay where they were.
+TEST_F(CO2CalcPage, TheThousandsHintIsForTypedTextAndNeverWidensItsEntry) {
+    Open();
+    driver->Frame(2);
+    auto& mgl = dynamic_cast<FieldEntry&>(KHMgL());
+    auto unit = Driver::Find<toolkit::Label>(Page(), "mg/L CaCO3");
+    ASSERT_TRUE(unit);
+    const auto entryAt = toolkit::DrawnBounds(mgl);
+    const auto unitAt = toolkit::DrawnBounds(*unit);
+    ASSERT_TRUE(entryAt && unitAt);
+
+    driver->Type(KH(), "4");
+    driver->Frame(2);
+    EXPECT_EQ(mgl.Text(), "71.392");
+    EXPECT_FALSE(mgl.Hint()->Visible());
+
+    driver->Retype(mgl, "71.392");
+    driver->Frame(2);
+    ASSERT_TRUE(mgl.Hint()->Visible());
+    EXPECT_EQ(mgl.Hint()->Text(), "= 71.392 (decimal, not thousands)");
+    const auto entryNow = toolkit::DrawnBounds(mgl);
+    const auto unitNow = toolkit::DrawnBounds(*unit);
+    const auto hintAt = toolkit::DrawnBounds(*mgl.Hint());
+    ASSERT_TRUE(entryNow && unitNow && hintAt);
+    EXPECT_FLOAT_EQ(entryNow->Width, entryAt->Width);
+    EXPECT_FLOAT_EQ(entryNow->X, entryAt->X);
+    EXPECT_FLOAT_EQ(unitNow->X, unitAt->X);
+    EXPECT_FLOAT_EQ(unitNow->Y, unitAt->Y);
+    // Under the entry, within its width, on more than one line.
+    EXPECT_GE(hintAt->Y, entryNow->Y + entryNow->Height);
+    EXPECT_GE(hintAt->X, entryNow->X);
+    EXPECT_LE(hintAt->X + hintAt->Width, entryNow->X + entryNow->Width);
+    EXPECT_GT(hintAt->Height, 1.5f * mgl.Hint()->TextSize());
+
+    // The dKH value the page now writes has no hint, and typing in dKH
+    // takes the mg/L entry's hint away with its typed text.
+    EXPECT_EQ(KH().Text(), "4");
+    driver->Retype(KH(), "4.5");
+    EXPECT_EQ(mgl.Text(), "80.316");
+    EXPECT_FALSE(mgl.Hint()->Visible());
+}
+
 }  // namespace
 }  // namespace tidewell::ui

@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 
+#include "i18n/format.h"
 #include "nutrients_fixture.h"
 #include "ui/co2color.h"
 
@@ -314,6 +317,52 @@ TEST_F(CO2TablePage, TheLargestTableDrawsScrolledToItsMiddle) {
     EXPECT_GT(Table().Offset().X, 0);
     driver->SelectCell(Table(), {51, 51});
     EXPECT_EQ(Description(), "pH 7 · KH 20.4 dKH · 61.20 mg/L · Above the selected range");
+}
+
+// Wide ranges inside the model's limits give values up to 120,000 mg/L: every
+// value drawn fits its cell, also when the ranges change after the table was
+// drawn with narrow values, and in both languages' number style.
+TEST_F(CO2TablePage, EveryValueFitsTheCellItIsDrawnIn) {
+    for (const char* lang : {"en-GB", "hr-HR"}) {
+        SCOPED_TRACE(lang);
+        Make(lang, "day");
+        app->Rebuild();
+        SelectTab("tab.co2table");
+        driver->Frame(2);
+        // The cells the table fills from now on, as they are drawn.
+        std::set<toolkit::WidgetPtr> filled;
+        auto fill = Table().UpdateCell;
+        Table().UpdateCell = [&](TableCellID cell, const toolkit::WidgetPtr& w) {
+            filled.insert(w);
+            fill(cell, w);
+        };
+        Change([](settings::CO2Settings& c) {
+            c.PH = {4, 5, 0.1};
+            c.KH = {30, 40, 1};
+        });
+        driver->Frame(3);
+        ASSERT_EQ(Size().Rows, 12);
+        ASSERT_EQ(Size().Cols, 12);
+        double top = 0;
+        for (const auto& row : Tab().grid.Cells) top = std::max(top, *std::max_element(row.begin(), row.end()));
+        ASSERT_GE(top, 100000);
+        const std::string widest = i18n::FormatNumber(top, 1, lang);
+        int drawn = 0;
+        bool widestDrawn = false;
+        for (const auto& w : filled) {
+            const auto cell = toolkit::DrawnBounds(*w);
+            if (!cell) continue;
+            auto text = std::dynamic_pointer_cast<toolkit::CanvasText>(
+                std::dynamic_pointer_cast<toolkit::Stack>(w)->Objects().at(1));
+            SCOPED_TRACE(text->Text());
+            EXPECT_LE(driver->App().MinSizeOf(*text).Width, cell->Width);
+            widestDrawn = widestDrawn || text->Text() == widest;
+            ++drawn;
+        }
+        EXPECT_EQ(drawn, 12 * 12);
+        EXPECT_TRUE(widestDrawn) << widest;
+        TearDown();
+    }
 }
 
 }  // namespace

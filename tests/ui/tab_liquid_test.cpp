@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "domain/errors.h"
 #include "liquid_fixture.h"
 #include "settings/store.h"
 
@@ -131,13 +132,16 @@ TEST_F(LiquidPage, PercentByWeightAsksForTheDensityWhichStaysWhenTheBasisChanges
     ASSERT_TRUE(driver->Choose(BasisSelect(), "% w/w (g per 100 g)"));
     EXPECT_TRUE(DensityShown());
     EXPECT_EQ(Shown("% w/w"), 6);
-    EXPECT_EQ(Field("liq.density").Placeholder(), "1,00");
-    EXPECT_EQ(ErrorLine(), "Enter the density for this liquid mass fraction.");
+    EXPECT_EQ(Field("liq.density").Placeholder(), "1.00");
+    EXPECT_EQ(ErrorUnder(Cat().T("liq.density")), "Enter the density for this liquid mass fraction.");
+    EXPECT_EQ(ErrorLine(), "");
+    EXPECT_TRUE(RecordButton().Disabled());
     EXPECT_FALSE(HasCard(kAdds));
     EXPECT_FALSE(HasCard(kRecommended));
 
     Fill("liq.density", "1,2");
-    EXPECT_EQ(ErrorLine(), "");
+    EXPECT_EQ(ErrorUnder(Cat().T("liq.density")), "");
+    EXPECT_FALSE(RecordButton().Disabled());
     EXPECT_THAT(CardOf(kAdds), ::testing::Contains("NO3 0.531 mg/L"));
 
     ASSERT_TRUE(driver->Choose(BasisSelect(), "mg/L of product"));
@@ -169,9 +173,15 @@ TEST_F(LiquidPage, EveryInputErrorShowsItsTextAndNoCardWhileTheInputsStayAsTyped
         Open();
         Fill("liq.mg", "1");
         driver->Retype(EntryAfterLabel(c.label), c.text);
-        EXPECT_EQ(ErrorLine(), c.error);
+        // At the entry, not below the page's last box; nothing to record.
+        EXPECT_EQ(ErrorUnder(c.label), c.error);
+        EXPECT_EQ(ErrorLine(), "");
+        EXPECT_TRUE(RecordButton().Disabled());
         EXPECT_THAT(Results(), IsEmpty());
         EXPECT_EQ(EntryAfterLabel(c.label).Text(), c.text);
+        driver->Retype(EntryAfterLabel(c.label), "1");
+        EXPECT_EQ(ErrorUnder(c.label), "");
+        EXPECT_FALSE(RecordButton().Disabled());
     }
 }
 
@@ -186,6 +196,8 @@ TEST_F(LiquidPage, AnInvalidTankVolumeShowsTheTanksErrorAndNoCard) {
         EXPECT_FALSE(TankError().empty());
         EXPECT_EQ(ErrorLine(), TankError());
         EXPECT_THAT(Results(), IsEmpty());
+        // Recording asks for the aquarium and its volume itself.
+        EXPECT_FALSE(RecordButton().Disabled());
     }
 }
 
@@ -419,6 +431,47 @@ TEST_F(LiquidPage, ProductsSurviveARestartOnTheSameSettingsFile) {
     EXPECT_EQ(Field("liq.density").Text(), "1.05");
     EXPECT_THAT(Declaration(), ElementsAre("", "", "0.5", "", "", ""));
     TearDown();
+}
+
+// The density's error is drawn right under the density entry, above the
+// next declared value, and the placeholder writes 1 in the language's style.
+TEST_F(LiquidPage, TheDensityErrorIsDrawnAtTheDensityEntry) {
+    for (const auto& [lang, one] : {std::pair{"en-GB", "1.00"}, std::pair{"hr-HR", "1,00"}}) {
+        SCOPED_TRACE(lang);
+        Open(lang);
+        Fill("liq.n_no3", "1");
+        ASSERT_TRUE(driver->Choose(BasisSelect(), Cat().T("liq.basis_ww")));
+        EXPECT_EQ(Field("liq.density").Placeholder(), one);
+        driver->Frame(2);
+        const auto density = toolkit::DrawnBounds(Field("liq.density"));
+        const auto next = toolkit::DrawnBounds(Field("liq.n_no3"));
+        std::shared_ptr<toolkit::Label> err;
+        for (const auto& l : Driver::FindAll<toolkit::Label>(Page()))
+            if (l->Text() == Cat().ErrorText(domain::NewError(domain::codes::DENSITY_REQUIRED, "density"))) err = l;
+        ASSERT_TRUE(err);
+        const auto at = toolkit::DrawnBounds(*err);
+        ASSERT_TRUE(density && next && at);
+        EXPECT_FLOAT_EQ(at->X, density->X);
+        EXPECT_GE(at->Y, density->Y + density->Height);
+        EXPECT_LE(at->Y + at->Height, next->Y);
+        TearDown();
+    }
+}
+
+// The "unknown" placeholders of the empty declared values are drawn in the
+// palette's placeholder colour, readable on the entry, not in the toolkit's
+// grey for what cannot be used.
+TEST_F(LiquidPage, PlaceholdersAreDrawnInThePlaceholderColour) {
+    for (const char* theme : {"day", "night"}) {
+        SCOPED_TRACE(theme);
+        Open("en-GB", theme);
+        ASSERT_EQ(Field("liq.fe").Text(), "");
+        ASSERT_EQ(Field("liq.fe").Placeholder(), Cat().T("liq.unknown_ph"));
+        driver->Frame(2);
+        EXPECT_TRUE(toolkit::DrewColour(Pal().Muted));
+        for (const auto& grey : {Hex("#9e9e9e"), Hex("#5c5c5f")}) EXPECT_FALSE(toolkit::DrewColour(grey));
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -51,18 +51,35 @@ protected:
             if (auto e = std::dynamic_pointer_cast<toolkit::Entry>(all[i])) return *e;
         throw std::runtime_error("no entry after " + label);
     }
-    // The error line beside the field: the first text in the error colour
-    // after the field's entry.
+    // The error line of the field, "" while hidden: the errors of a line of
+    // settings show in the form's row under that line, in the order of the
+    // line's entries.
     std::string FieldError(const std::string& label, int nth = 0) {
-        auto all = Driver::All(Page());
-        bool entrySeen = false;
-        for (std::size_t i = LabelAt(label, nth); i < all.size(); ++i) {
-            if (std::dynamic_pointer_cast<toolkit::Entry>(all[i])) {
-                if (entrySeen) break;
-                entrySeen = true;
+        for (const auto& form : Driver::FindAll<toolkit::Form>(Page())) {
+            const auto& objs = form->Objects();
+            for (std::size_t i = 0; i + 3 < objs.size(); i += 2) {
+                std::vector<toolkit::WidgetPtr> line{objs[i]};
+                for (const auto& w : Driver::All(objs[i + 1])) line.push_back(w);
+                int entries = 0, at = -1;
+                bool seen = false;
+                for (const auto& w : line) {
+                    auto l = std::dynamic_pointer_cast<toolkit::Label>(w);
+                    if (at < 0 && l && l->Visible() && l->Text() == label && nth-- == 0) seen = true;
+                    if (std::dynamic_pointer_cast<toolkit::Entry>(w)) {
+                        if (seen && at < 0) at = entries;
+                        ++entries;
+                    }
+                }
+                if (at < 0) continue;
+                std::vector<std::shared_ptr<toolkit::CanvasText>> errors;
+                for (const auto& w : Driver::All(objs[i + 3]))
+                    if (auto t = std::dynamic_pointer_cast<toolkit::CanvasText>(w); t && t->Color() == Pal().ErrorFg)
+                        errors.push_back(t);
+                if (errors.size() != static_cast<std::size_t>(entries)) return "<no error row under " + label + ">";
+                const auto& err = errors[static_cast<std::size_t>(at)];
+                if (!err->Visible() || !objs[i + 3]->Visible()) return "";
+                return err->Text();
             }
-            auto t = std::dynamic_pointer_cast<toolkit::CanvasText>(all[i]);
-            if (entrySeen && t && t->Color() == Pal().ErrorFg) return t->Text();
         }
         return "<no error line after " + label + ">";
     }
@@ -382,10 +399,71 @@ TEST_F(SettingsPage, TheDimensionsDialogOverTheFormWritesItsVolumeBack) {
     ASSERT_EQ(driver->OpenDialog()->Title(), "Aquarium");
     EXPECT_EQ(FormVolume().Text(), "60");
     FormTap("Calculate from dimensions…");
-    ASSERT_TRUE(driver->Confirm());  // empty dimensions
+    ASSERT_TRUE(driver->Confirm());  // empty dimensions: refused over the dialog
+    ASSERT_TRUE(driver->Dismiss());  // the reason
+    ASSERT_EQ(driver->OpenDialog()->Title(), "Net volume from dimensions");
+    ASSERT_TRUE(driver->Dismiss());
     EXPECT_EQ(FormVolume().Text(), "60");
     FormTap("Cancel");
     EXPECT_FALSE(driver->OpenDialog());
+}
+
+TEST_F(SettingsPage, EditAndDeleteAreOfferedOnlyWhileARowIsSelected) {
+    OpenSettings([](settings::Settings& s) { s.Tanks = {{"a", "Cube", 30}, {"b", "Shrimp", 20}}; });
+    auto edit = Driver::Find<toolkit::Button>(Page(), "Edit…");
+    auto remove = Driver::Find<toolkit::Button>(Page(), "Delete");
+    auto add = Driver::Find<toolkit::Button>(Page(), "Add…");
+    ASSERT_TRUE(edit && remove);
+    EXPECT_TRUE(edit->Disabled());
+    EXPECT_TRUE(remove->Disabled());
+    if (add) EXPECT_FALSE(add->Disabled());
+    SelectTank(1);
+    EXPECT_FALSE(edit->Disabled());
+    EXPECT_FALSE(remove->Disabled());
+    Tab().tankList->UnselectAll();
+    EXPECT_TRUE(edit->Disabled());
+    EXPECT_TRUE(remove->Disabled());
+    // After an edit the selection is cleared, and the buttons with it.
+    SelectTank(0);
+    TapPage("Edit…");
+    FillForm("Cube", "31");
+    edit = Driver::Find<toolkit::Button>(Page(), "Edit…");
+    remove = Driver::Find<toolkit::Button>(Page(), "Delete");
+    EXPECT_TRUE(edit->Disabled());
+    EXPECT_TRUE(remove->Disabled());
+}
+
+// An error shows in a row under its line: the entries of the pH and KH
+// lines stay one above the other.
+TEST_F(SettingsPage, AnErrorLeavesTheEntriesOfItsLineInPlace) {
+    OpenSettings();
+    driver->Frame(2);
+    auto place = [&] {
+        std::vector<float> xs;
+        for (int row : {0, 1})
+            for (const char* label : {"from", "to", "step"}) {
+                auto b = toolkit::DrawnBounds(Field(label, row));
+                xs.push_back(b ? b->X : -1);
+            }
+        return xs;
+    };
+    const auto before = place();
+    const float belowKH = toolkit::DrawnBounds(Field("from", 1))->Y;
+    driver->Retype(Field("from", 0), "x");
+    driver->Retype(Field("to", 0), "y");
+    driver->Frame(2);
+    EXPECT_EQ(FieldError("from", 0), "Enter a valid decimal number.");
+    EXPECT_EQ(FieldError("to", 0), "Enter a valid decimal number.");
+    const auto after = place();
+    EXPECT_EQ(after, before);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(after[i], after[i + 3]) << i;
+    // The errors take room under the pH line, which moves the KH line down.
+    EXPECT_GT(toolkit::DrawnBounds(Field("from", 1))->Y, belowKH);
+    driver->Retype(Field("from", 0), "6");
+    driver->Retype(Field("to", 0), "7.6");
+    driver->Frame(2);
+    EXPECT_EQ(FieldError("from", 0), "");
+    EXPECT_FLOAT_EQ(toolkit::DrawnBounds(Field("from", 1))->Y, belowKH);
 }
 
 TEST_F(SettingsPage, EditAndDeleteDoNothingWithoutASelectedRow) {

@@ -1,7 +1,7 @@
 // The diary's CSV file: writing rows, splitting a file into records as
 // RFC 4180 has it, and reading the records back into events.
 //
-// Sections: columns and writing · splitting records · reading events · duplicates
+// Sections: columns and writing · splitting records · reading events · events already in the diary
 #include "diary/csv.h"
 
 #include <algorithm>
@@ -354,7 +354,7 @@ CSVRead ReadCSV(std::string_view bytes, const std::string& tankID) {
     return out;
 }
 
-// --- duplicates -----------------------------------------------------------------
+// --- events already in the diary ----------------------------------------------
 
 bool SameRecord(const Event& a, const Event& b) {
     return a.Kind == b.Kind && a.At == b.At && a.Offset == b.Offset && a.Note == b.Note && a.Percent == b.Percent &&
@@ -368,7 +368,7 @@ ImportPlan PlanImport(const std::vector<Event>& fromFile, const std::vector<Even
     };
     for (const Event& e : fromFile) {
         if (seen(existing, e) || seen(plan.add, e))
-            ++plan.duplicates;
+            ++plan.skipped;
         else
             plan.add.push_back(e);
     }

@@ -74,7 +74,7 @@ bool SameRecord(const Event& a, const Event& b);
 // out and counted.
 struct ImportPlan {
     std::vector<Event> add;
-    std::size_t duplicates = 0;
+    std::size_t skipped = 0;
 };
 ImportPlan PlanImport(const std::vector<Event>& fromFile, const std::vector<Event>& existing);
 

@@ -180,7 +180,7 @@ FileOutcome ImportFrom(const Services& s, const std::string& tankID, const std::
     if (!plan.add.empty()) s.diary.Changed();
     return {true, cat.Tp("diary.imported", {{"name", TankName(s, tankID)},
                                             {"count", std::to_string(plan.add.size())},
-                                            {"skipped", std::to_string(plan.duplicates)}})};
+                                            {"skipped", std::to_string(plan.skipped)}})};
 }
 
 // --- export and import ------------------------------------------------------------

@@ -24,8 +24,8 @@ std::string RecordedNote(const Services& s, const diary::Event& e) {
     return cat.Tp("diary.recorded", {{"tank", TankName(s, e.TankID)}, {"when", vm::WhenText(e.At, cat.Lang())}});
 }
 
-toolkit::WidgetPtr RecordLine(const Services& s, const std::string& buttonText, RecordFunc record,
-                              bool dialogChooses) {
+RecordLineParts RecordLine(const Services& s, const std::string& buttonText, RecordFunc record,
+                           bool dialogChooses) {
     auto note = toolkit::NewLabel("");
     note->SetImportance(toolkit::Importance::Low);
     std::weak_ptr<toolkit::Label> weakNote = note;
@@ -40,7 +40,7 @@ toolkit::WidgetPtr RecordLine(const Services& s, const std::string& buttonText, 
         else
             WithAquarium(s, withTank);
     });
-    return toolkit::NewHBox({button, note});
+    return {toolkit::NewHBox({button, note}), button};
 }
 
 // --- the dialogs' pieces ----------------------------------------------------------

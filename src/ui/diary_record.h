@@ -51,8 +51,13 @@ std::string RecordedNote(const Services& s, const diary::Event& e);
 // A tap makes sure of the aquarium (WithAquarium), then runs record with it
 // and the function that writes the note once the event is stored; with
 // dialogChooses, record runs at once with no aquarium (its dialog asks).
+// The button is given out too, for a page that enables it by its state.
 using RecordFunc = std::function<void(const std::string& tankID, RecordedFunc done)>;
-toolkit::WidgetPtr RecordLine(const Services& s, const std::string& buttonText, RecordFunc record,
-                              bool dialogChooses = false);
+struct RecordLineParts {
+    toolkit::WidgetPtr Line;
+    std::shared_ptr<toolkit::Button> Button;
+};
+RecordLineParts RecordLine(const Services& s, const std::string& buttonText, RecordFunc record,
+                           bool dialogChooses = false);
 
 }  // namespace tidewell::ui

@@ -113,10 +113,8 @@ toolkit::WidgetPtr LiquidTab::Build() {
     auto record = RecordLine(s_, cat.T("action.record_dose"), [this](const std::string& tankID, RecordedFunc done) {
         RecordDose(tankID, std::move(done));
     }, /*dialogChooses=*/true);
-    // The line's first widget is its button.
-    if (auto line = std::dynamic_pointer_cast<toolkit::Box>(record); line && !line->Objects().empty())
-        recordButton = std::dynamic_pointer_cast<toolkit::Button>(line->Objects().front());
-    root = PadTab(toolkit::NewVBox({product, declaration, dose, errLine, results, record}));
+    recordButton = record.Button;
+    root = PadTab(toolkit::NewVBox({product, declaration, dose, errLine, results, record.Line}));
 
     s_.tank.OnChanged([this] { Recompute(); });
     Recompute();

@@ -67,7 +67,7 @@ toolkit::WidgetPtr NutrientsTab::Build() {
     }, /*dialogChooses=*/true);
 
     root =
-        PadTab(toolkit::NewVBox({ingredients, reverse, errLine, results, toolkit::NewHBox({explain, copy}), record}));
+        PadTab(toolkit::NewVBox({ingredients, reverse, errLine, results, toolkit::NewHBox({explain, copy}), record.Line}));
 
     refreshNutrientChoice();
     s_.tank.OnChanged([this] { Recompute(); });

@@ -87,7 +87,7 @@ toolkit::WidgetPtr WaterTab::changeFieldset() {
 
     RecomputeChange();
     return s_.look.Fieldset(cat.T("water.change"), toolkit::NewVBox({percentLine, toolkit::NewHBox({grid}), changeErr,
-                                                                     Muted(cat.T("water.assumption")), record}));
+                                                                     Muted(cat.T("water.assumption")), record.Line}));
 }
 
 void WaterTab::RecomputeChange() {

@@ -1,6 +1,6 @@
 // The diary's CSV file: the rows written, quoting and the formula guard,
 // times with their offsets, what a read refuses and on which line, the
-// round trip through a diary, and the duplicates an import leaves out.
+// round trip through a diary, and the events already there that an import leaves out.
 #include "diary/csv.h"
 
 #include <gtest/gtest.h>
@@ -316,7 +316,7 @@ TEST(PlanImport, LeavesOutWhatTheDiaryHasAndRepeatsInTheFile) {
     Event otherValue = a;
     otherValue.Values["NO3"] = 2.0000001;
     const ImportPlan plan = PlanImport({a, otherOffset, otherNote, otherNote, otherValue, a}, {sameButStored});
-    EXPECT_EQ(plan.duplicates, 3u);
+    EXPECT_EQ(plan.skipped, 3u);
     EXPECT_EQ(plan.add, (std::vector<Event>{otherOffset, otherNote, otherValue}));
 }
 

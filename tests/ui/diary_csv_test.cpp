@@ -1,7 +1,7 @@
 // The diary page's export and import through the headless driver: our own
 // path dialog where the desktop has no file chooser (as under Xvfb), the
 // desktop's answer arriving from another thread, a cancel, a file that
-// exists, a bad file refused whole with its line, and duplicates skipped.
+// exists, a bad file refused whole with its line, and events already there skipped.
 #include "ui/diary_csv.h"
 
 #include <gmock/gmock.h>
@@ -171,7 +171,7 @@ TEST_F(DiaryCSVTest, TheDesktopsAnswerFromAnotherThreadIsActedOnAndACancelDoesNo
 
 // Export, then import into the other aquarium's empty diary: the same
 // events; a second import skips them all.
-TEST_F(DiaryCSVTest, ImportsAnExportedDiaryIntoAnotherAquariumAndSkipsDuplicates) {
+TEST_F(DiaryCSVTest, ImportsAnExportedDiaryIntoAnotherAquariumAndSkipsEventsAlreadyThere) {
     OpenOn("nav.diary");
     Store(threeEvents());
     const std::string path = dir / "export.csv";

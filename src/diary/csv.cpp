@@ -9,7 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <nlohmann/json.hpp>
+
+#include "domain/text.h"
 
 namespace tidewell::diary {
 
@@ -201,25 +202,6 @@ Split splitRecords(std::string_view s) {
     return out;
 }
 
-// Where the bytes stop being UTF-8 text, or npos: as the JSON library
-// finds it when it writes a string ("invalid UTF-8 byte at index 10"; a
-// sequence cut short at the end has no index).
-std::size_t firstNonUTF8(std::string_view s) {
-    try {
-        (void)nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
-        return std::string_view::npos;
-    } catch (const nlohmann::json::exception& e) {
-        const std::string what = e.what();
-        const std::size_t at = what.find("at index ");
-        std::size_t index = s.size();
-        if (at != std::string::npos) {
-            const char* b = what.data() + at + 9;
-            std::from_chars(b, what.data() + what.size(), index);
-        }
-        return std::min(index, s.size());
-    }
-}
-
 // --- reading events -------------------------------------------------------------
 
 bool digits(std::string_view s, std::size_t at, std::size_t n, int& out) {
@@ -288,7 +270,7 @@ CSVRead ReadCSV(std::string_view bytes, const std::string& tankID) {
         return out;
     };
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    if (const std::size_t bad = firstNonUTF8(bytes); bad != std::string_view::npos) {
+    if (const std::size_t bad = domain::FirstNonUTF8(bytes); bad != std::string_view::npos) {
         const auto before = bytes.substr(0, bad);
         const auto newlines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
         return fail(problemAt(CSVFault::NotUTF8, 1 + newlines));

@@ -1,4 +1,5 @@
-// Small text jobs shared by the program: blanks trimmed, ASCII lower case.
+// Small text jobs shared by the program: blanks trimmed, ASCII lower case,
+// UTF-8 checked.
 #include "domain/text.h"
 
 #include <cstddef>
@@ -77,6 +78,20 @@ std::string LowerASCII(std::string_view text) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
+}
+
+std::size_t FirstNonUTF8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const size_t n = decodeAt(text, i, cp);
+        // The shortest form only, and no surrogate or code point past Unicode.
+        const bool wellFormed = (n == 1) || (n == 2 && cp >= 0x80) ||
+                                (n == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) ||
+                                (n == 4 && cp >= 0x10000 && cp <= 0x10FFFF);
+        if (!wellFormed) return i;
+        i += n;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace tidewell::domain

@@ -73,9 +73,6 @@ void ShowDoseDialog(const Services& s, vm::DoseForm form, const domain::Err& why
 
     auto name = s.look.NewEntry([state](const std::string& text) { state->newName = text; });
     name->SetMinWidth(260);
-    auto nameForm = toolkit::NewForm();
-    nameForm->Append(cat.T("settings.tank_name"), name);
-    nameForm->SetVisible(state->tankID.empty());
 
     auto addsTitle = BoldLabel("");
     auto adds = toolkit::NewGrid(4);
@@ -95,11 +92,22 @@ void ShowDoseDialog(const Services& s, vm::DoseForm form, const domain::Err& why
         }
         adds->Refresh();
     };
-    choice->OnChanged = [state, ids, choice, nameForm, preview](const std::string&) {
+    auto head = toolkit::NewForm();
+    head->Append(cat.T("tank.label"), choice);
+    // The new aquarium's name, in a line of the same form that shows only
+    // while "+ New aquarium" is chosen, so its entry lines up with the rest.
+    head->Append(cat.T("settings.tank_name"), name);
+    const toolkit::WidgetPtr nameLabel = head->Objects()[2];
+    auto showName = [name, nameLabel](bool shown) {
+        name->SetVisible(shown);
+        nameLabel->SetVisible(shown);
+    };
+    showName(state->tankID.empty());
+    choice->OnChanged = [state, ids, choice, showName, preview](const std::string&) {
         const int i = choice->SelectedIndex();
         if (i < 0 || static_cast<std::size_t>(i) >= ids.size()) return;
         state->tankID = ids[static_cast<std::size_t>(i)];
-        nameForm->SetVisible(state->tankID.empty());
+        showName(state->tankID.empty());
         preview();
     };
 
@@ -108,8 +116,6 @@ void ShowDoseDialog(const Services& s, vm::DoseForm form, const domain::Err& why
         preview();
     });
     whenEntry->SetText(state->form.When);
-    auto head = toolkit::NewForm();
-    head->Append(cat.T("tank.label"), choice);
     head->Append(cat.T("diary.when"), Sized(whenEntry, 200));
     auto note = s.look.NewEntry([state](const std::string& text) { state->form.Note = text; });
     note->SetText(state->form.Note);
@@ -140,7 +146,7 @@ void ShowDoseDialog(const Services& s, vm::DoseForm form, const domain::Err& why
         return d;
     };
     RecordDialog(s, cat.T("action.record_dose"),
-                 toolkit::NewVBox({head, nameForm, addsTitle, toolkit::NewHBox({adds})}), HiddenError(),
+                 toolkit::NewVBox({head, addsTitle, toolkit::NewHBox({adds})}), HiddenError(),
                  std::move(draft), std::move(done));
 }
 

@@ -19,10 +19,22 @@ if [ ! -f "$WINEPREFIX/.ready" ]; then
   (
     flock 9
     if [ ! -f "$WINEPREFIX/.ready" ]; then
-      "$wine" wineboot --init >/dev/null 2>&1 || true
-      "$wineserver" -w 2>/dev/null || true
-      [ -f "$WINEPREFIX/system.reg" ] || { echo "wine.sh: the Wine prefix could not be made" >&2; exit 1; }
-      touch "$WINEPREFIX/.ready"
+      # A prefix whose making was cut short (a full disk, a killed server)
+      # has its registry but not its system libraries, and every program
+      # then fails to load kernel32.dll: such a prefix is made once more.
+      for attempt in 1 2; do
+        "$wine" wineboot --init >/dev/null 2>&1 || true
+        "$wineserver" -w 2>/dev/null || true
+        if [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+          touch "$WINEPREFIX/.ready"
+          break
+        fi
+        echo "wine.sh: the Wine prefix $WINEPREFIX was left incomplete (attempt $attempt); space left there:" >&2
+        df -h "$(dirname "$WINEPREFIX")" >&2 || true
+        "$wineserver" -k 2>/dev/null || true
+        rm -rf "$WINEPREFIX"
+      done
+      [ -f "$WINEPREFIX/.ready" ] || { echo "wine.sh: the Wine prefix could not be made" >&2; exit 1; }
     fi
   ) 9>"$WINEPREFIX.lock"
 fi

@@ -204,6 +204,27 @@ if ! up_to_date stb_headers "$key"; then
   done_building stb_headers "$key"
 fi
 
+# libcurl: HTTP(S) only, Windows' own TLS (Schannel) and certificate store,
+# wide-character file names, the threaded resolver so deadlines hold. Its
+# configuration (a hundred single-threaded compiler checks) is the longest
+# step here, so it is built beside the other libraries, and its sources in
+# batches (unity build).
+curl_pid=""
+key="curl $(pinned curl)"
+if ! up_to_date curl "$key"; then
+  prepare_apt
+  tree="$(fetch curl "$(pinned curl)")"
+  (
+    cmake_build curl "$tree" -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF \
+      -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF -DUSE_LIBIDN2=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF \
+      -DHTTP_ONLY=ON -DCURL_DISABLE_LDAP=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF \
+      -DENABLE_UNICODE=ON -DENABLE_THREADED_RESOLVER=ON -DCURL_STATICLIB=ON -DPICKY_COMPILER=OFF \
+      -DCMAKE_UNITY_BUILD=ON
+    done_building curl "$key"
+  ) &
+  curl_pid=$!
+fi
+
 key="googletest $(installed_version googletest)"
 if ! up_to_date googletest "$key"; then
   cmake_build googletest /usr/src/googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
@@ -233,19 +254,6 @@ if ! up_to_date freetype "$key"; then
   done_building freetype "$key"
 fi
 
-# libcurl: HTTP(S) only, Windows' own TLS (Schannel) and certificate store,
-# wide-character file names, the threaded resolver so deadlines hold.
-key="curl $(pinned curl)"
-if ! up_to_date curl "$key"; then
-  prepare_apt
-  tree="$(fetch curl "$(pinned curl)")"
-  cmake_build curl "$tree" -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF \
-    -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF -DUSE_LIBIDN2=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF \
-    -DHTTP_ONLY=ON -DCURL_DISABLE_LDAP=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF \
-    -DENABLE_UNICODE=ON -DENABLE_THREADED_RESOLVER=ON -DCURL_STATICLIB=ON -DPICKY_COMPILER=OFF
-  done_building curl "$key"
-fi
-
 # ImGui, the stb implementations and SQLite, built by our own small project.
 key="imgui $(pinned imgui) sqlite3 $(pinned sqlite3) libstb-dev $(installed_version libstb-dev)"
 if ! up_to_date libs "$key"; then
@@ -267,6 +275,11 @@ if ! up_to_date libs "$key"; then
   pc imgui "-I\${includedir}/imgui" "-limgui"
   pc sqlite3 "-I\${includedir}" "-lsqlite3"
   done_building libs "$key"
+fi
+
+if [ -n "$curl_pid" ] && ! wait "$curl_pid"; then
+  log "building curl failed"
+  exit 1
 fi
 
 log "ready: $prefix"

@@ -12,7 +12,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace border_kind {
 
 std::vector<Widget*> centerChildren(Border& b) {
     std::vector<Widget*> v;
@@ -82,8 +82,8 @@ void focusOrder(const WidgetPtr& w, std::vector<WidgetPtr>& out) {
     if (b.Bottom()) CollectFocus(b.Bottom(), out);
 }
 
-}  // namespace
+}  // namespace border_kind
 
-const KindOps kBorderOps{.name = "Border", .natural = natural, .draw = draw, .focusOrder = focusOrder};
+const KindOps kBorderOps{.name = "Border", .natural = border_kind::natural, .draw = border_kind::draw, .focusOrder = border_kind::focusOrder};
 
 }  // namespace tidewell::toolkit::detail

@@ -28,7 +28,7 @@ Rect LineCell(Painter& p, Widget& w, Rect cell, bool hanging) {
     return {cell.x, cell.y, cell.w, p.frameH};
 }
 
-namespace {
+namespace box_kind {
 
 // --- Widths side by side ---
 
@@ -144,8 +144,8 @@ void draw(Painter& p, Widget& w, Rect r) {
     }
 }
 
-}  // namespace
+}  // namespace box_kind
 
-const KindOps kBoxOps{.name = "Box", .natural = natural, .draw = draw};
+const KindOps kBoxOps{.name = "Box", .natural = box_kind::natural, .draw = box_kind::draw};
 
 }  // namespace tidewell::toolkit::detail

@@ -14,7 +14,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace button_kind {
 
 // --- Measuring ---
 
@@ -144,15 +144,15 @@ bool actOnKey(Window&, Widget& w, Key key) {
     return true;
 }
 
-}  // namespace
+}  // namespace button_kind
 
 const KindOps kButtonOps{
     .name = "Button",
-    .natural = natural,
-    .draw = draw,
+    .natural = button_kind::natural,
+    .draw = button_kind::draw,
     .focusArea = LineArea,
     .takesFocus = [](const Widget& w) { return !static_cast<const Button&>(w).Disabled(); },
-    .actOnKey = actOnKey,
+    .actOnKey = button_kind::actOnKey,
 };
 
 }  // namespace tidewell::toolkit::detail

@@ -7,7 +7,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace center_kind {
 
 Size natural(Painter& p, Widget& w, float availW) {
     auto& c = static_cast<Center&>(w);
@@ -22,8 +22,8 @@ void draw(Painter& p, Widget& w, Rect r) {
     p.draw(*ce.Content(), {r.x + (r.w - cw) / 2, r.y + (r.h - ch) / 2, cw, ch});
 }
 
-}  // namespace
+}  // namespace center_kind
 
-const KindOps kCenterOps{.name = "Center", .natural = natural, .draw = draw};
+const KindOps kCenterOps{.name = "Center", .natural = center_kind::natural, .draw = center_kind::draw};
 
 }  // namespace tidewell::toolkit::detail

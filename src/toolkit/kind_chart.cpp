@@ -16,7 +16,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace chart_kind {
 
 // --- Shapes and colours ---
 
@@ -293,12 +293,12 @@ void draw(Painter& p, Widget& widget, Rect r) {
     drawHover(f);
 }
 
-}  // namespace
+}  // namespace chart_kind
 
 const KindOps kChartOps{
     .name = "Chart",
     .natural = NoNaturalSize,
-    .draw = draw,
+    .draw = chart_kind::draw,
 };
 
 }  // namespace tidewell::toolkit::detail

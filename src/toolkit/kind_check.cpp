@@ -9,7 +9,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace check_kind {
 
 // --- Measuring and drawing ---
 
@@ -44,15 +44,15 @@ bool actOnKey(Window&, Widget& w, Key key) {
     return true;
 }
 
-}  // namespace
+}  // namespace check_kind
 
 const KindOps kCheckOps{
     .name = "Check",
-    .natural = natural,
-    .draw = draw,
+    .natural = check_kind::natural,
+    .draw = check_kind::draw,
     .focusArea = [](Painter& p, Widget& w, Rect r) { return ShownArea(p, w, r, true); },
     .takesFocus = [](const Widget& w) { return !static_cast<const Check&>(w).Disabled(); },
-    .actOnKey = actOnKey,
+    .actOnKey = check_kind::actOnKey,
 };
 
 }  // namespace tidewell::toolkit::detail

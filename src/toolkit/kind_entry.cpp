@@ -13,7 +13,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace entry_kind {
 
 // --- Measuring ---
 
@@ -177,7 +177,7 @@ void draw(Painter& p, Widget& w, Rect r) {
     ImGui::PopID();
 }
 
-}  // namespace
+}  // namespace entry_kind
 
 // --- Across frames ---
 
@@ -199,8 +199,8 @@ void KeepLetGoEntryFocused(Painter& p, Window& win) {
 
 const KindOps kEntryOps{
     .name = "Entry",
-    .natural = natural,
-    .draw = draw,
+    .natural = entry_kind::natural,
+    .draw = entry_kind::draw,
     .focusArea = LineArea,
     .takesFocus = [](const Widget& w) { return !static_cast<const Entry&>(w).Disabled(); },
 };

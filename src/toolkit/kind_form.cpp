@@ -11,7 +11,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace form_kind {
 
 float labelWidth(Painter& p, const std::vector<WidgetPtr>& objs) {
     float labelW = 0;
@@ -78,8 +78,8 @@ void draw(Painter& p, Widget& w, Rect r) {
     }
 }
 
-}  // namespace
+}  // namespace form_kind
 
-const KindOps kFormOps{.name = "Form", .natural = natural, .draw = draw};
+const KindOps kFormOps{.name = "Form", .natural = form_kind::natural, .draw = form_kind::draw};
 
 }  // namespace tidewell::toolkit::detail

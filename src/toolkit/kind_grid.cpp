@@ -12,7 +12,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace grid_kind {
 
 // --- Columns ---
 
@@ -107,8 +107,8 @@ void draw(Painter& p, Widget& w, Rect r) {
     }
 }
 
-}  // namespace
+}  // namespace grid_kind
 
-const KindOps kGridOps{.name = "Grid", .natural = natural, .draw = draw};
+const KindOps kGridOps{.name = "Grid", .natural = grid_kind::natural, .draw = grid_kind::draw};
 
 }  // namespace tidewell::toolkit::detail

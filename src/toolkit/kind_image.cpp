@@ -9,7 +9,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace image_kind {
 
 Size natural(Painter& p, Widget& w, float) {
     auto& i = static_cast<Image&>(w);
@@ -53,14 +53,14 @@ bool actOnKey(Window&, Widget& w, Key key) {
     return true;
 }
 
-}  // namespace
+}  // namespace image_kind
 
 const KindOps kImageOps{
     .name = "Image",
-    .natural = natural,
-    .draw = draw,
+    .natural = image_kind::natural,
+    .draw = image_kind::draw,
     .takesFocus = [](const Widget& w) { return static_cast<bool>(static_cast<const Image&>(w).OnTapped); },
-    .actOnKey = actOnKey,
+    .actOnKey = image_kind::actOnKey,
 };
 
 }  // namespace tidewell::toolkit::detail

@@ -14,7 +14,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace list_kind {
 
 // --- Row height ---
 
@@ -101,9 +101,9 @@ bool actOnKey(Window&, Widget& w, Key key) {
     return true;
 }
 
-}  // namespace
+}  // namespace list_kind
 
 // The rows are the list's own business: the list is one stop.
-constinit const KindOps kListOps = ScrolledRowsOps("List", draw, actOnKey);
+constinit const KindOps kListOps = ScrolledRowsOps("List", list_kind::draw, list_kind::actOnKey);
 
 }  // namespace tidewell::toolkit::detail

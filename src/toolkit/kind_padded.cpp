@@ -8,7 +8,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace padded_kind {
 
 struct Insets {
     float top, bottom, left, right;
@@ -37,8 +37,8 @@ void draw(Painter& p, Widget& w, Rect r) {
                                std::max(0.0f, r.h - in.top - in.bottom)});
 }
 
-}  // namespace
+}  // namespace padded_kind
 
-const KindOps kPaddedOps{.name = "Padded", .natural = natural, .draw = draw};
+const KindOps kPaddedOps{.name = "Padded", .natural = padded_kind::natural, .draw = padded_kind::draw};
 
 }  // namespace tidewell::toolkit::detail

@@ -10,7 +10,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace radio_kind {
 
 // --- Measuring ---
 
@@ -86,16 +86,16 @@ bool actOnKey(Window&, Widget& w, Key key) {
     return true;
 }
 
-}  // namespace
+}  // namespace radio_kind
 
 const KindOps kRadioGroupOps{
     .name = "RadioGroup",
-    .natural = natural,
-    .draw = draw,
+    .natural = radio_kind::natural,
+    .draw = radio_kind::draw,
     // Its options from the top of its cell.
     .focusArea = [](Painter& p, Widget& w, Rect r) { return ShownArea(p, w, r, false); },
-    .takesFocus = takesFocus,
-    .actOnKey = actOnKey,
+    .takesFocus = radio_kind::takesFocus,
+    .actOnKey = radio_kind::actOnKey,
 };
 
 }  // namespace tidewell::toolkit::detail

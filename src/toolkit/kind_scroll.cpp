@@ -10,7 +10,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace scroll_kind {
 
 Size natural(Painter& p, Widget& w, float availW) {
     auto& sc = static_cast<Scroll&>(w);
@@ -59,8 +59,8 @@ void draw(Painter& p, Widget& w, Rect r) {
     ImGui::EndChild();
 }
 
-}  // namespace
+}  // namespace scroll_kind
 
-const KindOps kScrollOps{.name = "Scroll", .natural = natural, .draw = draw};
+const KindOps kScrollOps{.name = "Scroll", .natural = scroll_kind::natural, .draw = scroll_kind::draw};
 
 }  // namespace tidewell::toolkit::detail

@@ -12,7 +12,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace select_kind {
 
 // --- Measuring ---
 
@@ -158,15 +158,15 @@ bool actOnKey(Window& window, Widget& w, Key key) {
     return true;
 }
 
-}  // namespace
+}  // namespace select_kind
 
 const KindOps kSelectOps{
     .name = "Select",
-    .natural = natural,
-    .draw = draw,
+    .natural = select_kind::natural,
+    .draw = select_kind::draw,
     .focusArea = LineArea,
-    .takesFocus = takesFocus,
-    .actOnKey = actOnKey,
+    .takesFocus = select_kind::takesFocus,
+    .actOnKey = select_kind::actOnKey,
 };
 
 }  // namespace tidewell::toolkit::detail

@@ -5,7 +5,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace separator_kind {
 
 void drawSeparator(Painter& p, Widget&, Rect r) {
     const float t = p.sepPx;
@@ -14,12 +14,12 @@ void drawSeparator(Painter& p, Widget&, Rect r) {
         r.w >= r.h ? ImVec2(r.x + r.w, r.y + (r.h + t) / 2) : ImVec2(r.x + (r.w + t) / 2, r.y + r.h), u32(p.c.separator));
 }
 
-}  // namespace
+}  // namespace separator_kind
 
 const KindOps kSeparatorOps{
     .name = "Separator",
     .natural = [](Painter& p, Widget&, float) { return Size{p.sepPx, p.sepPx}; },
-    .draw = drawSeparator,
+    .draw = separator_kind::drawSeparator,
 };
 
 const KindOps kSpacerOps{

@@ -14,7 +14,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace shapes_kind {
 
 // --- Rectangle ---
 
@@ -74,10 +74,10 @@ void drawRadial(Painter&, Widget& w, Rect r) {
     dl->PopClipRect();
 }
 
-}  // namespace
+}  // namespace shapes_kind
 
-const KindOps kRectangleOps{.name = "Rectangle", .natural = NoNaturalSize, .draw = drawRect};
-const KindOps kLinearGradientOps{.name = "LinearGradient", .natural = NoNaturalSize, .draw = drawLinear};
-const KindOps kRadialGradientOps{.name = "RadialGradient", .natural = NoNaturalSize, .draw = drawRadial};
+const KindOps kRectangleOps{.name = "Rectangle", .natural = NoNaturalSize, .draw = shapes_kind::drawRect};
+const KindOps kLinearGradientOps{.name = "LinearGradient", .natural = NoNaturalSize, .draw = shapes_kind::drawLinear};
+const KindOps kRadialGradientOps{.name = "RadialGradient", .natural = NoNaturalSize, .draw = shapes_kind::drawRadial};
 
 }  // namespace tidewell::toolkit::detail

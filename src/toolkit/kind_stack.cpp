@@ -8,7 +8,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace stack_kind {
 
 Size natural(Painter& p, Widget& w, float availW) {
     Size s;
@@ -24,8 +24,8 @@ void draw(Painter& p, Widget& w, Rect r) {
     for (const auto& k : static_cast<Stack&>(w).Objects()) p.draw(*k, r);
 }
 
-}  // namespace
+}  // namespace stack_kind
 
-const KindOps kStackOps{.name = "Stack", .natural = natural, .draw = draw};
+const KindOps kStackOps{.name = "Stack", .natural = stack_kind::natural, .draw = stack_kind::draw};
 
 }  // namespace tidewell::toolkit::detail

@@ -15,7 +15,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace table_kind {
 
 // --- Cell size ---
 
@@ -126,9 +126,9 @@ bool actOnKey(Window&, Widget& w, Key key) {
     return true;
 }
 
-}  // namespace
+}  // namespace table_kind
 
 // The cells are the table's own business: the table is one stop.
-constinit const KindOps kTableOps = ScrolledRowsOps("Table", draw, actOnKey);
+constinit const KindOps kTableOps = ScrolledRowsOps("Table", table_kind::draw, table_kind::actOnKey);
 
 }  // namespace tidewell::toolkit::detail

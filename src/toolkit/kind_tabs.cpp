@@ -15,7 +15,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace tabs_kind {
 
 // --- Measuring ---
 
@@ -205,16 +205,16 @@ void focusOrder(const WidgetPtr& w, std::vector<WidgetPtr>& out) {
     if (bottom && takesFocus(*w)) out.push_back(w);
 }
 
-}  // namespace
+}  // namespace tabs_kind
 
 const KindOps kTabsOps{
     .name = "Tabs",
-    .natural = natural,
-    .draw = draw,
+    .natural = tabs_kind::natural,
+    .draw = tabs_kind::draw,
     .marksOwnFocus = true,
-    .takesFocus = takesFocus,
-    .actOnKey = actOnKey,
-    .focusOrder = focusOrder,
+    .takesFocus = tabs_kind::takesFocus,
+    .actOnKey = tabs_kind::actOnKey,
+    .focusOrder = tabs_kind::focusOrder,
 };
 
 }  // namespace tidewell::toolkit::detail

@@ -13,7 +13,7 @@
 
 namespace tidewell::toolkit::detail {
 
-namespace {
+namespace text_kind {
 
 // --- Label ---
 
@@ -107,29 +107,29 @@ bool linkKey(Window& window, Widget& w, Key key) {
     return true;
 }
 
-}  // namespace
+}  // namespace text_kind
 
 const KindOps kLabelOps{
     .name = "Label",
-    .natural = labelNatural,
-    .draw = drawLabel,
+    .natural = text_kind::labelNatural,
+    .draw = text_kind::drawLabel,
     .flexible = [](const Widget& w) { return static_cast<const Label&>(w).GetWrapping() == Wrapping::Word; },
 };
 
 const KindOps kTextOps{
     .name = "Text",
-    .natural = textNatural,
-    .draw = drawText,
+    .natural = text_kind::textNatural,
+    .draw = text_kind::drawText,
     .flexible = [](const Widget& w) { return static_cast<const CanvasText&>(w).GetWrapping() == Wrapping::Word; },
 };
 
 const KindOps kHyperlinkOps{
     .name = "Hyperlink",
-    .natural = linkNatural,
-    .draw = drawLink,
+    .natural = text_kind::linkNatural,
+    .draw = text_kind::drawLink,
     .focusArea = [](Painter& p, Widget& w, Rect r) { return ShownArea(p, w, r, true); },
     .takesFocus = AlwaysTakesFocus,
-    .actOnKey = linkKey,
+    .actOnKey = text_kind::linkKey,
 };
 
 }  // namespace tidewell::toolkit::detail

@@ -13,9 +13,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::ErrText;
+using testing::kNaN;
+using testing::kInf;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(CO2, EstimateAndDomain) {
     struct Case {

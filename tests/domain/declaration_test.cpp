@@ -11,9 +11,9 @@ namespace tidewell::domain {
 namespace {
 
 using testing::ErrText;
+using testing::kNaN;
+using testing::kUnknown;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const Known kUnknown = Known::Unknown();
 
 const char* const kKeys[] = {"NO3", "NO3_eq_total_N", "PO4_eq", "P", "K", "Mg", "Fe"};
 

@@ -10,10 +10,10 @@
 namespace tidewell::domain {
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 using testing::ErrText;
+using testing::kNaN;
+using testing::kInf;
 
 void expectFinite(const Amounts& amounts) {
     for (const auto& [n, v] : amounts) EXPECT_TRUE(std::isfinite(v)) << n;

@@ -11,8 +11,8 @@ namespace tidewell::domain {
 namespace {
 
 using testing::ErrText;
+using testing::kNaN;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(GH, CalciumAndMagnesium) {
     auto r = GH(40, 10);

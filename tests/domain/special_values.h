@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "domain/errors.h"
+#include "domain/known.h"
 
 namespace tidewell::domain::testing {
+
+inline const double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline const double kInf = std::numeric_limits<double>::infinity();
+inline const Known kUnknown = Known::Unknown();
 
 inline const std::vector<double>& SpecialValues() {
     using L = std::numeric_limits<double>;

@@ -11,9 +11,9 @@ namespace tidewell::domain {
 namespace {
 
 using testing::ErrText;
+using testing::kNaN;
+using testing::kInf;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(VolumeUnits, ToAndFromLitres) {
     struct Case {

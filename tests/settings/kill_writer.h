@@ -74,7 +74,7 @@ inline std::optional<std::string> KillProgramAfter(const std::string& program, c
         for (;;) {
             DWORD waiting = 0, n = 0;
             if (!toTheEnd && (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &waiting, nullptr) || waiting == 0)) return;
-            if (!ReadFile(readEnd, buf, sizeof buf, &n, nullptr) || n == 0) return;
+            if (!::ReadFile(readEnd, buf, sizeof buf, &n, nullptr) || n == 0) return;
             got.append(buf, n);
         }
     };

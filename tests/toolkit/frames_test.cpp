@@ -82,13 +82,13 @@ void runFor(Application& app, double seconds) {
     stopper.join();
 }
 
-struct Page {
+struct FramePage {
     std::shared_ptr<Application> app;
     CountingBackend* backend;
     std::shared_ptr<Entry> entry = NewEntry();
     std::shared_ptr<Label> result = NewLabel("Dose: 0 mL");
 
-    Page() {
+    FramePage() {
         auto b = std::make_unique<CountingBackend>();
         backend = b.get();
         app = Application::NewWithBackend("test.tidewell.frames", std::move(b));
@@ -103,7 +103,7 @@ struct Page {
 };
 
 TEST(Frames, AFrameThatLooksLikeTheOneShownIsNotPresentedUnlessTheWindowLostIt) {
-    Page p;
+    FramePage p;
     int shown = p.backend->presented;
     EXPECT_GE(shown, 1);
     p.app->RenderFrame();
@@ -125,7 +125,7 @@ TEST(Frames, AFrameThatLooksLikeTheOneShownIsNotPresentedUnlessTheWindowLostIt) 
 }
 
 TEST(Frames, AKeystrokeThatChangesAResultPresentsOneFrameWithItsResultAndTheLoopThenSleeps) {
-    Page p;
+    FramePage p;
     p.app->MainWindow()->Focus(p.entry);
     p.app->RequestFrame();
     p.RunFor(0.3);  // editing has started
@@ -141,7 +141,7 @@ TEST(Frames, AKeystrokeThatChangesAResultPresentsOneFrameWithItsResultAndTheLoop
 }
 
 TEST(Frames, NothingIsDrawnWhenAPostedFunctionChangesNothing) {
-    Page p;
+    FramePage p;
     int frames = p.backend->frames;
     p.app->Do([] {});
     p.app->Do([] {});
@@ -150,7 +150,7 @@ TEST(Frames, NothingIsDrawnWhenAPostedFunctionChangesNothing) {
 }
 
 TEST(Frames, ACaretShownAndHiddenAtTheUsualBlinkingDrawsOnlyTheFramesItNeeds) {
-    Page p;
+    FramePage p;
     p.app->MainWindow()->Focus(p.entry);
     p.app->RequestFrame();
     int frames = p.backend->frames, presented = p.backend->presented;

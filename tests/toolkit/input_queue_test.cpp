@@ -43,13 +43,13 @@ std::string frameText(const ImGuiIO& io, int charsBefore) {
     return s;
 }
 
-struct Case {
+struct QueueCase {
     const char* name;
     std::vector<Event> events;
     std::vector<std::string> frames;
 };
 
-class InputQueueFrames : public ::testing::TestWithParam<Case> {
+class InputQueueFrames : public ::testing::TestWithParam<QueueCase> {
 protected:
     void SetUp() override { ctx_ = ImGui::CreateContext(); }
     void TearDown() override { ImGui::DestroyContext(ctx_); }
@@ -84,24 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The pointer arrives, then the click: ImGui sees the pointer there
         // for a frame before the press.
-        Case{"ClickAtANewPlace", {move(10, 20), down(), up()}, {"10,20 up", "10,20 down", "10,20 up"}},
+        QueueCase{"ClickAtANewPlace", {move(10, 20), down(), up()}, {"10,20 up", "10,20 down", "10,20 up"}},
         // A still pointer: press and release that came together, in two frames.
-        Case{"TapWhereThePointerIs", {move(5, 5), down(), up(), move(5, 5), down(), up()},
+        QueueCase{"TapWhereThePointerIs", {move(5, 5), down(), up(), move(5, 5), down(), up()},
              {"5,5 up", "5,5 down", "5,5 up", "5,5 down", "5,5 up"}},
         // A drag: the press where it began, the release where it ended.
-        Case{"Drag", {move(1, 1), down(), move(30, 1), move(60, 1), up()},
+        QueueCase{"Drag", {move(1, 1), down(), move(30, 1), move(60, 1), up()},
              {"1,1 up", "1,1 down", "60,1 down", "60,1 up"}},
         // Moves between two frames count once, at the last place.
-        Case{"MovesCoalesce", {move(1, 1), move(2, 2), move(3, 3)}, {"3,3 up"}},
+        QueueCase{"MovesCoalesce", {move(1, 1), move(2, 2), move(3, 3)}, {"3,3 up"}},
         // Typing, then a click elsewhere: the typing belongs to the control
         // that had the keys, the click comes after it.
-        Case{"TypingThenAClick", {move(7, 7), typed('1'), typed('2'), down(), up()},
+        QueueCase{"TypingThenAClick", {move(7, 7), typed('1'), typed('2'), down(), up()},
              {"7,7 up '12'", "7,7 down", "7,7 up"}},
         // A click, then typing at once: the typing waits for the release.
-        Case{"AClickThenTyping", {move(7, 7), down(), up(), typed('3')}, {"7,7 up", "7,7 down", "7,7 up", "7,7 up '3'"}},
-        Case{"ThePointerLeaves", {move(4, 4), leave()}, {"out up"}},
-        Case{"WheelWhereThePointerIs", {move(9, 9), wheel(2)}, {"9,9 up wheel 2"}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+        QueueCase{"AClickThenTyping", {move(7, 7), down(), up(), typed('3')}, {"7,7 up", "7,7 down", "7,7 up", "7,7 up '3'"}},
+        QueueCase{"ThePointerLeaves", {move(4, 4), leave()}, {"out up"}},
+        QueueCase{"WheelWhereThePointerIs", {move(9, 9), wheel(2)}, {"9,9 up wheel 2"}}),
+    [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
 
 TEST(InputQueue, AMoveToWhereThePointerAlreadyIsAddsNothing) {
     ImGuiContext* ctx = ImGui::CreateContext();

@@ -18,7 +18,7 @@ std::string name(const WidgetPtr& w) {
 }
 
 // A page with a control of every kind, laid out in a border, a grid and tabs.
-struct Page {
+struct KeyPage {
     std::vector<std::string> log;
     std::shared_ptr<Image> logo = NewImage(nullptr);
     std::shared_ptr<Button> save = NewButton("Save", [this] { log.push_back("save"); });
@@ -35,7 +35,7 @@ struct Page {
     std::shared_ptr<Tabs> tabs;
     Driver d{{900, 600}};
 
-    Page() {
+    KeyPage() {
         logo->OnTapped = [this] { log.push_back("logo"); };
         disabled->Disable();
         hiddenEntry->Hide();
@@ -58,7 +58,7 @@ struct Page {
 };
 
 TEST(Keyboard, TheFocusOrderIsReadingOrderAndLeavesOutWhatCannotTakeIt) {
-    Page p;
+    KeyPage p;
     std::vector<std::string> order;
     for (const auto& w : detail::FocusChain(*p.d.Win())) order.push_back(name(w));
     EXPECT_EQ(order, (std::vector<std::string>{"Image ", "Entry ()", "Select ", "RadioGroup Solution",
@@ -69,7 +69,7 @@ TEST(Keyboard, TheFocusOrderIsReadingOrderAndLeavesOutWhatCannotTakeIt) {
 
 // Each kind of control and what a key does to it.
 TEST(Keyboard, SpaceEnterAndTheArrowsActOnTheFocusedControl) {
-    Page p;
+    KeyPage p;
     struct Case {
         WidgetPtr control;
         Key key;
@@ -110,7 +110,7 @@ TEST(Keyboard, SpaceEnterAndTheArrowsActOnTheFocusedControl) {
 // Keys delivered all at once between two frames, as the window system does
 // when they come faster than frames: each acts, in order.
 TEST(Keyboard, TabsAndArrowsArrivingTogetherAreAllHandled) {
-    Page p;
+    KeyPage p;
     p.d.Win()->Focus(p.mass);
     for (int i = 0; i < 6 && !p.mass->Focused(); ++i) p.d.Frame();
     ASSERT_TRUE(p.mass->Focused());
@@ -149,7 +149,7 @@ TEST(Keyboard, TypingRightAfterTheKeyThatFocusesAnEntryLandsInIt) {
 }
 
 TEST(Keyboard, TheFocusIsMarkedOnlyAfterAKey) {
-    Page p;
+    KeyPage p;
     p.d.Click(p.save);
     EXPECT_EQ(p.focused(), "Button Save");
     EXPECT_FALSE(p.d.Win()->FocusVisible());

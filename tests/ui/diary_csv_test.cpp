@@ -24,7 +24,7 @@ using platform::FileDialogStatus;
 using platform::testutil::ScratchDir;
 using platform::testutil::Slurp;
 
-diary::Stamp at(int day, int hour) { return *diary::StampOf({2025, 9, day, hour, 0}); }
+using testing::at;
 
 std::vector<diary::Event> threeEvents(const std::string& tank = "t-1") {
     using diary::Kind;

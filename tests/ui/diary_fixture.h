@@ -17,6 +17,9 @@
 
 namespace tidewell::ui::testing {
 
+// A wall-clock time in September 2025, on the hour.
+inline diary::Stamp at(int day, int hour) { return *diary::StampOf({2025, 9, day, hour, 0}); }
+
 class DiaryTest : public DosingPage {
 protected:
     std::string PageKey() const override { return page; }

@@ -22,7 +22,7 @@ using ::testing::Not;
 using testing::DiaryTest;
 using toolkit::Driver;
 
-diary::Stamp at(int day, int hour) { return *diary::StampOf({2025, 9, day, hour, 0}); }
+using testing::at;
 
 // What 1 mL of 33 g KNO3 in 500 mL adds to a litre of tank water, mg/L
 // (nitrate 62.0049 and potassium 39.0983 of 101.1032 g/mol).

@@ -23,7 +23,7 @@ using testing::DiaryTest;
 using toolkit::ChartShape;
 using toolkit::Driver;
 
-diary::Stamp at(int day, int hour) { return *diary::StampOf({2025, 9, day, hour, 0}); }
+using testing::at;
 
 // A test of 10 mg/L NO3 on Friday morning, 5 mg/L NO3 dosed on Saturday, half
 // the water changed on Sunday evening for water with 2 mg/L, and on Monday

@@ -162,9 +162,9 @@ TEST(UserAgent, NamesVersionSystemAndLanguage) {
 
     const std::string ua = UserAgent("1.0.0", "hr-HR");
     EXPECT_EQ(ua, "Tidewell/1.0.0 (" + os.name + "; " + os.version + "; hr-HR)");
-    EXPECT_THAT(ua, testing::MatchesRegex(R"(Tidewell/1\.0\.0 \([^;()]+; [^;()]*; hr-HR\))"));
-    EXPECT_THAT(UserAgent("dev", "en-GB"), testing::StartsWith("Tidewell/dev ("));
-    EXPECT_THAT(UserAgent("dev", "en-GB"), testing::EndsWith("; en-GB)"));
+    EXPECT_THAT(ua, ::testing::MatchesRegex(R"(Tidewell/1\.0\.0 \([^;()]+; [^;()]*; hr-HR\))"));
+    EXPECT_THAT(UserAgent("dev", "en-GB"), ::testing::StartsWith("Tidewell/dev ("));
+    EXPECT_THAT(UserAgent("dev", "en-GB"), ::testing::EndsWith("; en-GB)"));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "english_defaults.h"
+
 namespace tidewell::vm {
 namespace {
 
-settings::Settings defaults() { return settings::Defaults("en-GB"); }
+using testing::defaults;
 
 TEST(Explain, SolutionModeReadsTheInputsAndListsFourAssumptions) {
     NutrientsVM m = NewNutrientsVM(defaults());

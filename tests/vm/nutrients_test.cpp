@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "english_defaults.h"
 #include "vm/hostile.h"
 #include "vm/input.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 namespace codes = domain::codes;
 
-settings::Settings defaults() { return settings::Defaults("en-GB"); }
+using testing::defaults;
 
 double amount(const Amounts& a, const std::string& n) {
     auto it = a.find(n);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "english_defaults.h"
+
 #include <functional>
 
 namespace tidewell::vm {
 namespace {
 
-settings::Settings defaults() { return settings::Defaults("en-GB"); }
+using testing::defaults;
 
 TEST(LoadRecipe, FillsRowsModeAndVolumeAndKeepsTheBackwardInputs) {
     NutrientsVM m = NewNutrientsVM(defaults());

@@ -2,6 +2,7 @@
 #include "diary/event.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <tuple>
 
 #include "domain/hardness.h"
@@ -96,6 +97,18 @@ bool Earlier(const Event& a, const Event& b) {
     const Stamp ma = minuteOf(ia), mb = minuteOf(ib);
     const int ra = rank(a.Kind), rb = rank(b.Kind);
     return std::tie(ma, ra, ia, a.ID) < std::tie(mb, rb, ib, b.ID);
+}
+
+double& Values::at(std::string_view name) {
+    const auto it = find(name);
+    if (it == items_.end()) throw std::out_of_range("no value of " + std::string(name));
+    return it->second;
+}
+
+const double& Values::at(std::string_view name) const {
+    const auto it = find(name);
+    if (it == items_.end()) throw std::out_of_range("no value of " + std::string(name));
+    return it->second;
 }
 
 Values DoseValues(const domain::Amounts& amounts) {

@@ -2,10 +2,14 @@
 // readings, each at a wall-clock time, and the water parameters it follows.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diary/stamp.h"
@@ -48,8 +52,79 @@ bool KindOf(std::string_view name, Kind& out);
 
 // Parameter to value. A dose: what it adds (mg/L; dGH, dKH). A water change:
 // the new water's values where known. A measurement: the values read; a
-// parameter that was not measured is absent.
-using Values = std::map<Nutrient, double>;
+// parameter that was not measured is absent. An event holds a handful at
+// most: they are kept in a small array sorted by name (iterated in the same
+// order as a map, copied with one allocation, searched without a tree), so
+// that a history of thousands of events is copied and read quickly.
+class Values {
+public:
+    using value_type = std::pair<Nutrient, double>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    Values() = default;
+    // The first value of a name counts, as in a map.
+    Values(std::initializer_list<value_type> init) {
+        for (const auto& [name, v] : init) emplace(name, v);
+    }
+
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    bool empty() const { return items_.empty(); }
+    std::size_t size() const { return items_.size(); }
+    void clear() { items_.clear(); }
+
+    // A scan: with a handful of short names, comparing lengths first beats
+    // a binary search's ordered comparisons.
+    iterator find(std::string_view name) {
+        return std::find_if(items_.begin(), items_.end(), [name](const value_type& item) { return item.first == name; });
+    }
+    const_iterator find(std::string_view name) const {
+        return std::find_if(items_.begin(), items_.end(), [name](const value_type& item) { return item.first == name; });
+    }
+    bool contains(std::string_view name) const { return find(name) != end(); }
+    std::size_t count(std::string_view name) const { return contains(name) ? 1 : 0; }
+    // Throws std::out_of_range for a name that is absent, as a map does.
+    double& at(std::string_view name);
+    const double& at(std::string_view name) const;
+    double& operator[](std::string_view name) { return emplace(name, 0).first->second; }
+
+    // Adds a value unless the name has one; says where and whether it was added.
+    std::pair<iterator, bool> emplace(std::string_view name, double v) {
+        const auto it = lowerBound(name);
+        if (it != items_.end() && it->first == name) return {it, false};
+        return {items_.insert(it, value_type{Nutrient(name), v}), true};
+    }
+    std::pair<iterator, bool> insert(const value_type& item) { return emplace(item.first, item.second); }
+    std::pair<iterator, bool> insert_or_assign(std::string_view name, double v) {
+        auto r = emplace(name, v);
+        r.first->second = v;
+        return r;
+    }
+    std::size_t erase(std::string_view name) {
+        const auto it = find(name);
+        if (it == items_.end()) return 0;
+        items_.erase(it);
+        return 1;
+    }
+    iterator erase(const_iterator it) { return items_.erase(it); }
+
+    friend bool operator==(const Values&, const Values&) = default;
+
+private:
+    std::vector<value_type> items_;  // sorted by name, one value per name
+
+    iterator lowerBound(std::string_view name) {
+        return std::lower_bound(items_.begin(), items_.end(), name,
+                                [](const value_type& item, std::string_view n) { return item.first < n; });
+    }
+    const_iterator lowerBound(std::string_view name) const {
+        return std::lower_bound(items_.begin(), items_.end(), name,
+                                [](const value_type& item, std::string_view n) { return item.first < n; });
+    }
+};
 
 struct Event {
     int64_t ID = 0;        // given by the store; 0 before the event is stored

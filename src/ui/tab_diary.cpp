@@ -90,11 +90,15 @@ toolkit::WidgetPtr DiaryTab::Build() {
     undoBar_ = toolkit::NewHBox({undoText_, toolkit::NewButton(cat.T("diary.undo"), [this] { Undo(); })});
     undoBar_->Hide();
     noEvents_ = Muted(cat.T("diary.no_events"));
-    // The diary as a file and back; the note says how its numbers are written.
-    auto files = toolkit::NewHBox({toolkit::NewButton(cat.T("diary.export"), [this] { Export(); }),
+    // One line of actions above the list, in the same place with or without
+    // events: the chosen event's, then the diary as a file and back (the
+    // note says how its numbers are written).
+    auto rows = eventList();
+    exportButton_ = toolkit::NewButton(cat.T("diary.export"), [this] { Export(); });
+    auto tools = toolkit::NewHBox({editButton_, deleteButton_, exportButton_,
                                    toolkit::NewButton(cat.T("diary.import"), [this] { Import(); }),
                                    Muted(cat.T("diary.csv_note"))});
-    events_ = s_.look.Fieldset(cat.T("diary.events"), toolkit::NewVBox({eventList(), noEvents_, undoBar_, files}));
+    events_ = s_.look.Fieldset(cat.T("diary.events"), toolkit::NewVBox({tools, rows, undoBar_}));
 
     source_ = sourceWater();
 
@@ -350,7 +354,7 @@ toolkit::WidgetPtr DiaryTab::eventList() {
     deleteButton_ = toolkit::NewButton(cat.T("settings.tank_delete"), [this] {
         if (list && list->Selected() >= 0) Remove(m.RowEvent(static_cast<std::size_t>(list->Selected())).ID);
     });
-    return toolkit::NewVBox({list, toolkit::NewHBox({editButton_, deleteButton_})});
+    return list;
 }
 
 void DiaryTab::refreshRowActions() {
@@ -444,8 +448,14 @@ void DiaryTab::render() {
             nowTable_->Add(toolkit::NewLabel(row.Measured));
             nowTable_->Add(Muted(row.When));
         }
-        auto main = toolkit::NewBorder(nullptr, nullptr, nullptr, toolkit::NewVBox({nowTable_}), {chart});
-        body_->Add(s_.look.ResultCard(title, toolkit::NewVBox({nowLine_, main, notes_})));
+        if (m.Events.empty()) {
+            // Nothing recorded yet: one sentence that says how to begin, in
+            // place of a chart with nothing to draw.
+            body_->Add(s_.look.ResultCard(title, toolkit::NewVBox({noEvents_})));
+        } else {
+            auto main = toolkit::NewBorder(nullptr, nullptr, nullptr, toolkit::NewVBox({nowTable_}), {chart});
+            body_->Add(s_.look.ResultCard(title, toolkit::NewVBox({nowLine_, main, notes_})));
+        }
     }
     uptakeLine_->SetVisible(hasTank && diary::IsEstimated(m.Param));
     events_->SetVisible(hasTank);
@@ -456,7 +466,10 @@ void DiaryTab::render() {
     list->SetMinSize({0, rows * kRowHeight});
     list->SetVisible(m.RowCount() > 0);
     list->Refresh();
-    noEvents_->SetVisible(m.RowCount() == 0);
+    if (m.RowCount() > 0)
+        exportButton_->Enable();
+    else
+        exportButton_->Disable();
     refreshRowActions();
     refreshUndo();
     if (m.AtToday())

@@ -84,7 +84,7 @@ private:
     std::shared_ptr<toolkit::Box> notes_, undoBar_, body_, uptakeLine_, restoreBar_;
     std::vector<diary::DeletedTank> deleted_;  // listed after the saved aquariums
     toolkit::WidgetPtr events_;
-    std::shared_ptr<toolkit::Button> editButton_, deleteButton_;
+    std::shared_ptr<toolkit::Button> editButton_, deleteButton_, exportButton_;
     std::shared_ptr<FieldEntry> uptake_;
     toolkit::WidgetPtr source_;                  // the source water's fieldset
     std::shared_ptr<toolkit::Box> sourceGrid_;

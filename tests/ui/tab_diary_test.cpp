@@ -86,8 +86,40 @@ TEST_F(DiaryTest, IsThePageAfterTheCO2TableTitledDiary) {
     EXPECT_EQ(TabTitles().at(static_cast<std::size_t>(app->PageIndex("nav.diary"))), "Diary");
     // The aquarium shown at first is the first saved one, with nothing recorded.
     EXPECT_EQ(Diary().tankSel->Selected(), "Living room");
-    EXPECT_THAT(Shown(), Contains("The estimate starts with the first measurement of NO3."));
     EXPECT_THAT(Shown(), Contains(Cat().T("diary.no_events")));
+}
+
+// An empty diary says how to begin once, with no chart of nothing; its
+// buttons are where they stay once events are there.
+TEST_F(DiaryTest, AnEmptyDiarySaysHowToBeginOnceAndItsButtonsStayInPlace) {
+    OpenOn("nav.diary");
+    driver->Frame();
+    const auto shown = Shown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), Cat().T("diary.no_events")), 1);
+    EXPECT_THAT(shown, Not(Contains("The estimate starts with the first measurement of NO3.")));
+    EXPECT_FALSE(toolkit::DrawnBounds(*Diary().chart)) << "a chart with nothing to draw";
+    EXPECT_TRUE(ButtonText("Export CSV…").Disabled());
+    EXPECT_FALSE(ButtonText("Import CSV…").Disabled());
+    std::vector<std::optional<toolkit::Bounds>> before;
+    for (const char* b : {"Edit…", "Delete", "Export CSV…", "Import CSV…"})
+        before.push_back(toolkit::DrawnBounds(ButtonText(b)));
+
+    Store(fourDays());
+    driver->Frame();
+    EXPECT_THAT(Shown(), Not(Contains(Cat().T("diary.no_events"))));
+    EXPECT_TRUE(toolkit::DrawnBounds(*Diary().chart));
+    EXPECT_FALSE(ButtonText("Export CSV…").Disabled());
+    std::size_t i = 0;
+    for (const char* b : {"Edit…", "Delete", "Export CSV…", "Import CSV…"}) {
+        const auto now = toolkit::DrawnBounds(ButtonText(b));
+        ASSERT_TRUE(before[i] && now) << b;
+        // The chart card above grows, so the line moves down as a whole;
+        // its buttons keep their places along it.
+        EXPECT_EQ(now->X, before[i]->X) << b;
+        EXPECT_EQ(now->Y - toolkit::DrawnBounds(ButtonText("Edit…"))->Y,
+                  before[i]->Y - before[0]->Y) << b;
+        ++i;
+    }
 }
 
 TEST_F(DiaryTest, ShowsTheEstimateNowTheChartAndTheListNewestFirst) {

@@ -27,7 +27,8 @@ Size natural(Painter& p, Widget& w, float) {
         for (auto& o : s.Options()) widest = std::max(widest, p.textSize({}, p.textPx, o).x);
         cache = {p.fonts, p.textPx, widest};
     }
-    return {cache.width + 2 * p.ipad + p.frameH, p.frameH};
+    const float wide = cache.width + 2 * p.ipad + p.frameH;
+    return {s.MaxWidth() > 0 ? std::min(wide, p.u(s.MaxWidth())) : wide, p.frameH};
 }
 
 // --- The open list ---
@@ -109,11 +110,17 @@ void draw(Painter& p, Widget& w, Rect r) {
         Access::OpenList(s) = false;
         if (!s.Disabled() && n > 0) OpenComboList(ImGui::GetID("##s"));
     }
-    std::string chosen = s.Selected();
+    const std::string chosen = s.Selected();
     bool none = s.SelectedIndex() < 0;
+    const std::string& whole = none ? s.Placeholder() : chosen;
+    // The text beside the arrow, cut with "…" when the select is narrower.
+    bool cut = false;
+    const float room = std::max(r.w, 1.0f) - ImGui::GetFrameHeight() - 2 * ImGui::GetStyle().FramePadding.x;
+    const std::string shown = FitText(ImGui::GetFont(), ImGui::GetFontSize(), whole, room, &cut);
     if (none) ImGui::PushStyleColor(ImGuiCol_Text, vec4(p.c.placeholder));
-    bool open = ImGui::BeginCombo("##s", none ? s.Placeholder().c_str() : chosen.c_str(), ImGuiComboFlags_HeightLarge);
+    bool open = ImGui::BeginCombo("##s", shown.c_str(), ImGuiComboFlags_HeightLarge);
     if (none) ImGui::PopStyleColor();
+    if (!open && cut && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", whole.c_str());
     // The press takes the focus, as on a button: the list opens at the
     // release, and an entry let go of by the press must not take the focus
     // back in between (it would take the click from the select).

@@ -38,7 +38,8 @@ void drawLabel(Painter& p, Widget& w, Rect r) {
     auto& l = static_cast<Label&>(w);
     float px;
     ImFont* f = p.font(l.Style(), p.textPx, &px);
-    p.drawLines(f, px, l.Text(), r, l.Alignment(), l.GetWrapping(), importanceColor(p, l.GetImportance()));
+    TipWhenCut(p.drawLines(f, px, l.Text(), r, l.Alignment(), l.GetWrapping(), importanceColor(p, l.GetImportance())),
+               r, l.Text());
 }
 
 // --- Text ---
@@ -54,7 +55,9 @@ void drawText(Painter& p, Widget& w, Rect r) {
     auto& t = static_cast<CanvasText&>(w);
     float px;
     ImFont* f = p.font(t.Style(), textPixels(p, t), &px);
-    p.drawLines(f, px, t.Text(), r, t.Alignment(), t.GetWrapping(), u32(t.HasColor() ? t.Color() : p.c.foreground));
+    TipWhenCut(p.drawLines(f, px, t.Text(), r, t.Alignment(), t.GetWrapping(),
+                           u32(t.HasColor() ? t.Color() : p.c.foreground)),
+               r, t.Text());
 }
 
 // --- Hyperlink ---
@@ -113,14 +116,14 @@ const KindOps kLabelOps{
     .name = "Label",
     .natural = text_kind::labelNatural,
     .draw = text_kind::drawLabel,
-    .flexible = [](const Widget& w) { return static_cast<const Label&>(w).GetWrapping() == Wrapping::Word; },
+    .flexible = [](const Widget& w) { return static_cast<const Label&>(w).GetWrapping() != Wrapping::Off; },
 };
 
 const KindOps kTextOps{
     .name = "Text",
     .natural = text_kind::textNatural,
     .draw = text_kind::drawText,
-    .flexible = [](const Widget& w) { return static_cast<const CanvasText&>(w).GetWrapping() == Wrapping::Word; },
+    .flexible = [](const Widget& w) { return static_cast<const CanvasText&>(w).GetWrapping() != Wrapping::Off; },
 };
 
 const KindOps kHyperlinkOps{

@@ -47,6 +47,14 @@ struct Rect {
     ImVec2 max() const { return ImVec2(x + w, y + h); }
 };
 
+// The text as it fits in the width: whole, or cut between characters and
+// ended with "…" (cut says which).
+std::string FitText(const ImFont* f, float px, const std::string& text, float width, bool* cut = nullptr);
+
+// While the pointer rests on the area of a text that was cut, the whole
+// text beside the pointer.
+void TipWhenCut(bool cut, Rect r, const std::string& text);
+
 // The theme's colours of the frame.
 struct Colors {
     RGBA background, foreground, onPrimary, placeholder, disabled, inputBackground, inputBorder, primary, focus,
@@ -171,7 +179,8 @@ struct Painter {
     // Text on one line, or wrapped to availW.
     Size textBlock(TextStyle style, float px, const std::string& text, Wrapping wrap, float availW);
     // Lines of text aligned in r and centred vertically.
-    void drawLines(ImFont* f, float px, const std::string& text, Rect r, Align align, Wrapping wrap, ImU32 col);
+    // Draws the text in the area; true when it had to be cut (Truncate).
+    bool drawLines(ImFont* f, float px, const std::string& text, Rect r, Align align, Wrapping wrap, ImU32 col);
     // Text in a font of any atlas: each face has a texture of its own.
     static void addText(ImDrawList* dl, const ImFont* f, float px, ImVec2 pos, ImU32 col, const char* begin,
                         const char* end = nullptr);

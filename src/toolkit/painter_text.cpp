@@ -83,6 +83,7 @@ void Painter::wrapLines(ImFont* f, float px, const std::string& s, float width,
 Size Painter::textBlock(TextStyle style, float px, const std::string& text, Wrapping wrap, float availW) {
     ImVec2 one = textSize(style, px, text);
     if (wrap == Wrapping::Off) return {one.x, one.y};
+    if (wrap == Wrapping::Truncate) return {std::ceil(std::min(one.x, std::max(availW, 0.0f))), one.y};
     // Wrapped: no wider than the width given, a word too long for a line
     // broken between characters.
     float drawPx;
@@ -97,7 +98,13 @@ Size Painter::textBlock(TextStyle style, float px, const std::string& text, Wrap
 
 // --- Drawing text ---
 
-void Painter::drawLines(ImFont* f, float px, const std::string& text, Rect r, Align align, Wrapping wrap, ImU32 col) {
+bool Painter::drawLines(ImFont* f, float px, const std::string& text, Rect r, Align align, Wrapping wrap, ImU32 col) {
+    if (wrap == Wrapping::Truncate) {
+        bool cut = false;
+        const std::string shown = FitText(f, px, text, r.w, &cut);
+        drawLines(f, px, shown, r, align, Wrapping::Off, col);
+        return cut;
+    }
     std::vector<std::pair<const char*, const char*>> lines;
     wrapLines(f, px, text, wrap == Wrapping::Word ? std::max(r.w, 1.0f) : 0, lines);
     float total = px * static_cast<float>(lines.size());
@@ -117,6 +124,33 @@ void Painter::drawLines(ImFont* f, float px, const std::string& text, Rect r, Al
         if (b != e) addText(dl, f, px, ImVec2(std::round(x), std::round(y)), col, b, e);
         y += px;
     }
+    return false;
+}
+
+std::string FitText(const ImFont* f, float px, const std::string& text, float width, bool* cut) {
+    if (cut) *cut = false;
+    const auto widthOf = [&](const char* b, const char* e) { return f->CalcTextSizeA(px, FLT_MAX, 0, b, e).x; };
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (widthOf(begin, end) <= width) return text;
+    if (cut) *cut = true;
+    static const std::string kEllipsis = "\u2026";
+    const float room = width - widthOf(kEllipsis.data(), kEllipsis.data() + kEllipsis.size());
+    // The longest start, ending between characters, that leaves room for "…".
+    std::size_t fits = 0;
+    for (std::size_t i = 1; i <= text.size(); ++i) {
+        if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (widthOf(begin, begin + i) > room) break;
+        fits = i;
+    }
+    while (fits > 0 && text[fits - 1] == ' ') --fits;
+    return text.substr(0, fits) + kEllipsis;
+}
+
+void TipWhenCut(bool cut, Rect r, const std::string& text) {
+    if (!cut || !ImGui::IsWindowHovered()) return;
+    if (!ImGui::IsMouseHoveringRect(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h))) return;
+    ImGui::SetTooltip("%s", text.c_str());
 }
 
 void Painter::addText(ImDrawList* dl, const ImFont* f, float px, ImVec2 pos, ImU32 col, const char* begin,

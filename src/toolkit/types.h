@@ -45,7 +45,11 @@ struct TextStyle {
 
 enum class Align { Leading, Center, Trailing };
 
-enum class Wrapping { Off, Word };
+// How a text meets the width it is given: Off draws one line and is as wide
+// as it is; Word wraps it between words; Truncate keeps one line and, when
+// it is wider than its area, cuts it and ends it with "…" (the whole text
+// shows while the pointer rests on it).
+enum class Wrapping { Off, Word, Truncate };
 
 // How prominent a label or button is; it picks the colour from the theme.
 enum class Importance { Medium, High, Low, Danger, Warning, Success };

@@ -131,6 +131,11 @@ public:
 
     void SetPlaceholder(std::string text);
     const std::string& Placeholder() const { return placeholder_; }
+    // At most this wide (in units) however long its options; a chosen text
+    // wider than that is cut with "…" and shown whole on hover. 0: as wide
+    // as the widest option.
+    void SetMaxWidth(float units) { maxWidth_ = units; }
+    float MaxWidth() const { return maxWidth_; }
     void Enable();
     void Disable();
     bool Disabled() const { return disabled_; }
@@ -145,6 +150,7 @@ private:
     int selected_ = -1;
     std::string placeholder_;  // shown while nothing is chosen; the program gives it
     bool disabled_ = false;
+    float maxWidth_ = 0;
     bool openList_ = false;          // open the list at the next frame (keyboard)
     detail::MeasuredWidth optionsWidth_;  // the widest option, for the font it was measured with
     detail::DrawnList drawnList_;

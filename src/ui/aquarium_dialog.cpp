@@ -8,6 +8,7 @@
 #include "ui/diary_record.h"
 #include "ui/record_parts.h"
 #include "ui/tab_settings.h"
+#include "ui/widgets.h"
 #include "vm/input.h"
 
 namespace tidewell::ui {
@@ -24,6 +25,7 @@ void WithAquarium(const Services& s, std::function<void(const std::string& tankI
     const std::string newOption = cat.T("diary.new_tank");
     options.push_back(newOption);
     auto choice = toolkit::NewSelect(options, nullptr);
+    choice->SetMaxWidth(kNameSelectWidth);
     choice->SetMinWidth(260);
     choice->SetSelectedIndexSilently(0);
 

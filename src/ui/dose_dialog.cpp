@@ -11,6 +11,7 @@
 #include "ui/diary_record.h"
 #include "ui/record_parts.h"
 #include "ui/tab_settings.h"
+#include "ui/widgets.h"
 
 namespace tidewell::ui {
 
@@ -67,6 +68,7 @@ void ShowDoseDialog(const Services& s, vm::DoseForm form, const domain::Err& why
     }
     if (state->tankID.empty() && !offerNew && !ids.empty()) state->tankID = ids.front();
     auto choice = toolkit::NewSelect(options, nullptr);
+    choice->SetMaxWidth(kNameSelectWidth);
     choice->SetMinWidth(260);
     const auto at = std::find(ids.begin(), ids.end(), state->tankID) - ids.begin();
     choice->SetSelectedIndexSilently(static_cast<int>(at));

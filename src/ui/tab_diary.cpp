@@ -11,6 +11,7 @@
 #include "i18n/format.h"
 #include "ui/diary_record.h"
 #include "ui/record_parts.h"
+#include "ui/widgets.h"
 #include "vm/input.h"
 
 namespace tidewell::ui {
@@ -147,6 +148,7 @@ toolkit::WidgetPtr DiaryTab::choicesBox() {
         Reload();
     });
     tankSel->SetMinWidth(200);
+    tankSel->SetMaxWidth(kNameSelectWidth);
 
     std::vector<std::string> params;
     for (const auto& p : diary::MeasuredParams()) params.push_back(vm::ParamLabel(p));

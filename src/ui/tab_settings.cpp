@@ -17,8 +17,29 @@ namespace tidewell::ui {
 namespace {
 
 // The shown line of a saved tank: its name and its volume with one decimal.
-std::string tankLine(const settings::Tank& t, std::string_view lang) {
-    return t.Name + " - " + i18n::FormatNumber(t.NetL, 1, lang) + " L";
+std::string tankVolume(const settings::Tank& t, std::string_view lang) {
+    return " - " + i18n::FormatNumber(t.NetL, 1, lang) + " L";
+}
+
+// A row of the aquarium list: the name, cut with "…" when it is long (whole
+// on hover), and the volume, always whole at its end.
+class TankRow : public toolkit::Border {
+public:
+    TankRow(std::shared_ptr<toolkit::Label> name, std::shared_ptr<toolkit::Label> volume)
+        : Border(nullptr, nullptr, nullptr, volume, {name}), name_(std::move(name)), volume_(std::move(volume)) {}
+    void Show(const settings::Tank& t, std::string_view lang) {
+        name_->SetText(t.Name);
+        volume_->SetText(tankVolume(t, lang));
+    }
+
+private:
+    std::shared_ptr<toolkit::Label> name_, volume_;
+};
+
+std::shared_ptr<TankRow> newTankRow() {
+    auto name = toolkit::NewLabel("Ag");
+    name->SetWrapping(toolkit::Wrapping::Truncate);
+    return std::make_shared<TankRow>(name, toolkit::NewLabel(""));
 }
 
 // The height of one row of the tank list: a one-line label with the
@@ -169,12 +190,12 @@ toolkit::WidgetPtr SettingsTab::Build() {
 toolkit::WidgetPtr SettingsTab::tanksBox() {
     const auto& cat = s_.language.Cat();
     tankList = toolkit::NewList([this] { return static_cast<int>(s_.settings.Record().Tanks.size()); },
-                                [] { return toolkit::NewLabel("Ag"); },
+                                [] { return newTankRow(); },
                                 [this](int row, const toolkit::WidgetPtr& cell) {
                                     const auto& tanks = s_.settings.Record().Tanks;
-                                    auto label = std::dynamic_pointer_cast<toolkit::Label>(cell);
-                                    if (!label || row < 0 || row >= static_cast<int>(tanks.size())) return;
-                                    label->SetText(tankLine(tanks[static_cast<std::size_t>(row)], s_.language.Lang()));
+                                    auto line = std::dynamic_pointer_cast<TankRow>(cell);
+                                    if (!line || row < 0 || row >= static_cast<int>(tanks.size())) return;
+                                    line->Show(tanks[static_cast<std::size_t>(row)], s_.language.Lang());
                                 });
     // Edit and Delete act on the selected aquarium: offered only while one is.
     auto edit = toolkit::NewButton(cat.T("settings.tank_edit"), [this] { EditTank(); });

@@ -1,6 +1,7 @@
 // The tank bar: a saved tank or a volume typed in litres or gallons, written
 // into the tank service's one model and announced through its hooks.
 #include "ui/tankbar.h"
+#include "ui/widgets.h"
 
 #include <algorithm>
 #include <memory>
@@ -80,6 +81,8 @@ toolkit::WidgetPtr BuildTankBar(const Services& s) {
     }
     auto select = toolkit::NewSelect(std::move(options), nullptr);
     select->SetMinWidth(200);
+    // A long name is cut rather than pushing the volume entries aside.
+    select->SetMaxWidth(kNameSelectWidth);
     select->SetSelectedIndexSilently(chosen);
 
     state->select = select;

@@ -60,6 +60,10 @@ struct AmountRow {
     std::string Unit;
 };
 
+// The widest a choice of aquarium names grows (units): a longer name is cut
+// with "…" and shown whole on hover.
+constexpr float kNameSelectWidth = 260;
+
 // The object at least `width` wide; an entry with a hint gets its hint under
 // it, wrapped at the entry's width (a shown hint never widens its entry).
 toolkit::WidgetPtr Sized(toolkit::WidgetPtr object, float width);

@@ -102,7 +102,9 @@ protected:
         for (int i = 0; i < list.Length(); ++i) {
             auto cell = list.CreateItem();
             list.UpdateItem(i, cell);
-            out.push_back(std::dynamic_pointer_cast<toolkit::Label>(cell)->Text());
+            std::string line;
+            for (const auto& part : Lines(cell)) line += part;
+            out.push_back(line);
         }
         return out;
     }
@@ -838,6 +840,26 @@ TEST_F(SettingsPage, ARecordingStoreMarkedReadOnlyReceivesNoSave) {
     EXPECT_THAT(store.saves, IsEmpty());
     EXPECT_EQ(Settings().VolumeStepML, 1);
     EXPECT_EQ(Settings().Theme, settings::ThemeMode::Night);
+}
+
+// A long name is cut with "…" in the list (its volume is a text of its own
+// at the row's end), and the whole name shows while the pointer rests on
+// it; a short name is drawn whole and shows nothing more.
+TEST_F(SettingsPage, ALongTankNameIsCutAndKeepsItsVolumeInView) {
+    const std::string longName = "The big planted show tank in the living room by the window, south side";
+    OpenSettings([&](settings::Settings& s) { s.Tanks = {{"a", "Cube", 30}, {"b", longName, 240}}; });
+    driver->Frame();
+    EXPECT_THAT(TankRows(), ElementsAre("Cube - 30.0 L", longName + " - 240.0 L"));
+    const auto area = toolkit::DrawnBounds(*Tab().tankList);
+    ASSERT_TRUE(area);
+    const float rowH = Tab().tankList->RowHeight();
+    const auto layersOver = [&](int row) {
+        driver->MoveMouse({area->X + 40, area->Y + rowH * (static_cast<float>(row) + 0.5f)});
+        driver->Frame(2);
+        return toolkit::DrawnLayers();
+    };
+    const int overShort = layersOver(0);
+    EXPECT_EQ(layersOver(1), overShort + 1);
 }
 
 }  // namespace

@@ -122,5 +122,38 @@ TEST_F(TankBar, AnUnreadableVolumeShowsItsErrorAndEmptiesTheOtherEntry) {
     EXPECT_EQ(ErrorLine(), "");
 }
 
+// A long aquarium name is cut in the bar's select rather than widening it:
+// the volume entries stay where a short name leaves them, and the whole
+// name shows while the pointer rests on the select.
+TEST_F(TankBar, ALongNameIsCutAndLeavesTheVolumeEntriesInPlace) {
+    const auto placeWith = [this](const std::string& name) {
+        Open("en-GB", "day", [name](settings::Settings& s) { s.Tanks = {{"t-1", name, 54.5}}; });
+        ASSERT_TRUE(driver->Choose(*TankSelect(), name));
+        driver->Frame();
+    };
+    placeWith("Living room");
+    const auto shortSelect = toolkit::DrawnBounds(*TankSelect());
+    const auto shortLitres = toolkit::DrawnBounds(Liters());
+    ASSERT_TRUE(shortSelect && shortLitres);
+
+    const std::string longName = "The big planted show tank in the living room by the window (south side)";
+    placeWith(longName);
+    const auto longSelect = toolkit::DrawnBounds(*TankSelect());
+    const auto longLitres = toolkit::DrawnBounds(Liters());
+    ASSERT_TRUE(longSelect && longLitres);
+    EXPECT_LE(longSelect->Width, kNameSelectWidth);  // the test window draws at scale 1
+    EXPECT_GT(longSelect->Width, shortSelect->Width - 1);
+    EXPECT_LE(longLitres->X, longSelect->X + kNameSelectWidth + 100);
+    EXPECT_EQ(TankSelect()->Selected(), longName);
+
+    // Resting on it shows the whole name in a layer of its own.
+    driver->MoveMouse({longSelect->X + longSelect->Width / 3, longSelect->Y + longSelect->Height / 2});
+    driver->Frame(2);
+    const int hovered = toolkit::DrawnLayers();
+    driver->MoveMouse({longSelect->X + longSelect->Width / 3, longSelect->Y + 200});
+    driver->Frame(2);
+    EXPECT_EQ(toolkit::DrawnLayers(), hovered - 1);
+}
+
 }  // namespace
 }  // namespace tidewell::ui

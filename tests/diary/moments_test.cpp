@@ -261,13 +261,19 @@ TEST(Version2Diary, GainsTheSourceWaterInPlaceWithEverythingKept) {
               (std::vector<std::vector<std::string>>{{"a", "Ca", "32.0"}, {"a", "KH", "3.5"}}));
 }
 
+// Writes the diary that sql makes, in a rollback journal, and gives its
+// bytes: a file that must be left exactly as it was.
+std::string writeUntouchable(const fs::path& file, const std::string& sql) {
+    run(file, sql);
+    run(file, "PRAGMA journal_mode = DELETE");
+    return ReadFile(file);
+}
+
 TEST(Version2Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
     // Another tool made a table of the name the new version needs.
-    run(file, kVersion2 + "CREATE TABLE source_water (x TEXT);");
-    run(file, "PRAGMA journal_mode = DELETE");
-    const std::string before = ReadFile(file);
+    const std::string before = writeUntouchable(file, kVersion2 + "CREATE TABLE source_water (x TEXT);");
 
     Opened o = Store::Open(file.string());
     EXPECT_TRUE(o.report.ReadOnly);
@@ -280,35 +286,25 @@ TEST(Version2Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
 }
 
 // A diary of version 3, as the program before the amount dosed wrote it:
-// version 2 with the source water, a dose whose amount only its note
-// names, a water change, a test, an uptake and a deleted aquarium.
-const std::string kVersion3 = std::string(kVersion1) + R"sql(
-ALTER TABLE events ADD COLUMN utc_offset INTEGER NOT NULL DEFAULT 0;
-CREATE TABLE deleted_tanks (tank_id TEXT PRIMARY KEY, name TEXT NOT NULL, net_l REAL NOT NULL) WITHOUT ROWID;
-CREATE TABLE source_water (
-  tank_id TEXT NOT NULL,
-  param TEXT NOT NULL,
-  value REAL NOT NULL,
-  PRIMARY KEY (tank_id, param)
-) WITHOUT ROWID;
+// the diary of version 2 with its source water, and a dose whose amount
+// only its note names.
+const std::string kVersion3 = kVersion2 + R"sql(
+CREATE TABLE source_water (tank_id TEXT NOT NULL, param TEXT NOT NULL, value REAL NOT NULL,
+                           PRIMARY KEY (tank_id, param)) WITHOUT ROWID;
 PRAGMA user_version = 3;
 INSERT INTO events (id, tank_id, kind, at, note, percent, utc_offset) VALUES
-  (1, 'a', 'measurement', 1782892800, '', 0, 7200),
-  (2, 'a', 'dose', 1782896400, 'KNO3 33 g / 500 mL, 5 mL', 0, 7200),
-  (3, 'a', 'water_change', 1782979200, 'half', 40, 7200);
-INSERT INTO event_values VALUES (1, 'NO3', 12), (2, 'NO3', 2.5), (2, 'K', 1.6), (3, 'NO3', 2);
-INSERT INTO uptake VALUES ('a', 'NO3', 2);
-INSERT INTO deleted_tanks VALUES ('b', 'Nano', 20);
+  (3, 'a', 'dose', 1782896400, 'KNO3 33 g / 500 mL, 5 mL', 0, 7200);
+INSERT INTO event_values VALUES (3, 'NO3', 2.5), (3, 'K', 1.6);
 INSERT INTO source_water VALUES ('a', 'KH', 3.5);
 PRAGMA wal_checkpoint(TRUNCATE);
 )sql";
 
 // The events of kVersion3 as this version reads them: every amount unknown.
 std::vector<Event> version3Events() {
-    return {Event{1, "a", Kind::Measurement, 1782892800 + 7200, "", 0, {{"NO3", 12}}, 7200},
-            Event{2, "a", Kind::Dose, 1782896400 + 7200, "KNO3 33 g / 500 mL, 5 mL", 0, {{"K", 1.6}, {"NO3", 2.5}},
+    return {Event{1, "a", Kind::Measurement, 1782892800 + 7200, "", 0, {{"Ca", 40}}, 7200},
+            Event{3, "a", Kind::Dose, 1782896400 + 7200, "KNO3 33 g / 500 mL, 5 mL", 0, {{"K", 1.6}, {"NO3", 2.5}},
                   7200},
-            Event{3, "a", Kind::WaterChange, 1782979200 + 7200, "half", 40, {{"NO3", 2}}, 7200}};
+            Event{2, "a", Kind::WaterChange, 1782979200 + 7200, "", 40, {{"NO3", 2}}, 7200}};
 }
 
 TEST(Version3Diary, GainsTheAmountDosedInPlaceWithEveryEventKept) {
@@ -344,16 +340,14 @@ TEST(Version3Diary, GainsTheAmountDosedInPlaceWithEveryEventKept) {
     EXPECT_EQ(events[1], old);
     EXPECT_EQ(events[3], dry);
     EXPECT_EQ(rows(file, "SELECT id, amount, amount_unit FROM events WHERE amount IS NOT NULL ORDER BY id"),
-              (std::vector<std::vector<std::string>>{{"2", "5.0", "mL"}, {std::to_string(dry.ID), "2.0", "g"}}));
+              (std::vector<std::vector<std::string>>{{"3", "5.0", "mL"}, {std::to_string(dry.ID), "2.0", "g"}}));
 }
 
 TEST(Version3Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
     // Another tool gave the events a column of the name the new version needs.
-    run(file, kVersion3 + "ALTER TABLE events ADD COLUMN amount TEXT;");
-    run(file, "PRAGMA journal_mode = DELETE");
-    const std::string before = ReadFile(file);
+    const std::string before = writeUntouchable(file, kVersion3 + "ALTER TABLE events ADD COLUMN amount TEXT;");
 
     Opened o = Store::Open(U8(file));
     EXPECT_TRUE(o.report.ReadOnly);

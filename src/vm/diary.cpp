@@ -590,8 +590,12 @@ std::string DiaryVM::StepText(const DiaryView& view, std::size_t i, const i18n::
             text += cat.Tp("diary.step_dose", {{"delta", ValueText(e.Values.at(Param), Param, lang, true)},
                                                {"before", before},
                                                {"after", after}});
-            if (e.Amount) text += "\n" + AmountText(*e.Amount, lang) + (e.Note.empty() ? "" : " · " + e.Note);
-            else if (!e.Note.empty()) text += "\n" + e.Note;
+            if (e.Amount || !e.Note.empty()) {
+                // As the list has it: the amount dosed, then the note.
+                std::string given = e.Amount ? AmountText(*e.Amount, lang) : std::string();
+                if (!e.Note.empty()) given += (given.empty() ? "" : " · ") + e.Note;
+                text += "\n" + given;
+            }
             break;
         case Kind::WaterChange:
             text += cat.Tp("diary.step_water", {{"percent", percentText(e.Percent, lang)},

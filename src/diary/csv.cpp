@@ -20,6 +20,8 @@ constexpr const char* kTime = "time";
 constexpr const char* kTank = "aquarium";
 constexpr const char* kKind = "kind";
 constexpr const char* kPercent = "water change (%)";
+constexpr const char* kAmount = "amount dosed";
+constexpr const char* kAmountUnit = "amount unit";
 constexpr const char* kNote = "note";
 
 std::string paramColumn(const Nutrient& p) {
@@ -83,6 +85,8 @@ std::vector<std::string> CSVColumns() {
     std::vector<std::string> cols = {kTime, kTank, kKind};
     for (const auto& p : MeasuredParams()) cols.push_back(paramColumn(p));
     cols.push_back(kPercent);
+    cols.push_back(kAmount);
+    cols.push_back(kAmountUnit);
     cols.push_back(kNote);
     return cols;
 }
@@ -105,6 +109,8 @@ std::string WriteCSV(const std::vector<Event>& events, const std::string& tankNa
             row.push_back(it == e.Values.end() ? std::string() : numberText(it->second));
         }
         row.push_back(e.Kind == Kind::WaterChange ? numberText(e.Percent) : std::string());
+        row.push_back(e.Amount ? numberText(e.Amount->Value) : std::string());
+        row.push_back(e.Amount ? std::string(DoseUnitName(e.Amount->Unit)) : std::string());
         row.push_back(guardText(e.Note));
         out += line(row);
     }
@@ -330,6 +336,16 @@ CSVRead ReadCSV(std::string_view bytes, const std::string& tankID) {
             if (auto bad = number(kPercent, *pct, e.Percent)) return fail(*bad);
             if (e.Percent < 0 || e.Percent > 100) return fail(problemAt(CSVFault::Percent, rec.line, kPercent, *pct));
         }
+        if (const std::string* amount = get(kAmount); amount && !amount->empty()) {
+            DoseAmount a;
+            if (auto bad = number(kAmount, *amount, a.Value)) return fail(*bad);
+            if (!ValidAmount(a)) return fail(problemAt(CSVFault::Amount, rec.line, kAmount, *amount));
+            const std::string* unit = get(kAmountUnit);
+            if (!unit || !DoseUnitOf(*unit, a.Unit))
+                return fail(problemAt(CSVFault::AmountUnit, rec.line, kAmountUnit, unit ? *unit : std::string()));
+            if (e.Kind != Kind::Dose) return fail(problemAt(CSVFault::AmountNotDose, rec.line, kAmount, *amount));
+            e.Amount = a;
+        }
         if (const std::string* note = get(kNote)) e.Note = unguardText(*note);
         out.events.push_back(std::move(e));
     }
@@ -340,7 +356,7 @@ CSVRead ReadCSV(std::string_view bytes, const std::string& tankID) {
 
 bool SameRecord(const Event& a, const Event& b) {
     return a.Kind == b.Kind && a.At == b.At && a.Offset == b.Offset && a.Note == b.Note && a.Percent == b.Percent &&
-           a.Values == b.Values;
+           a.Amount == b.Amount && a.Values == b.Values;
 }
 
 ImportPlan PlanImport(const std::vector<Event>& fromFile, const std::vector<Event>& existing) {

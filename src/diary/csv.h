@@ -1,7 +1,8 @@
 // An aquarium's diary as a CSV file (RFC 4180, UTF-8, a header row) and
 // back: one row per event with its time in ISO 8601 with the clock's
 // offset, the aquarium, the kind, one column per diary parameter (blank
-// when the event has none), the share of water changed and the note.
+// when the event has none), the share of water changed, a dose's amount
+// dosed and its unit, and the note.
 // Numbers are written with a decimal point whatever the language, so that
 // a file reads the same everywhere.
 #pragma once
@@ -18,7 +19,10 @@ namespace tidewell::diary {
 
 // The header's names, in the order they are written: "time", "aquarium",
 // "kind", then each of Params() with its unit ("NO3 (mg/L)", "GH (dGH)"),
-// then "water change (%)" and "note".
+// then "water change (%)", "amount dosed", "amount unit" and "note". The
+// amount's unit differs from dose to dose (mL of a solution or a liquid
+// product, g of dry salts), so it has a column of its own rather than a
+// place in the header; the amount stays a bare number a spreadsheet adds up.
 std::vector<std::string> CSVColumns();
 
 // The file's bytes for the events (in the order given), each row naming
@@ -41,6 +45,9 @@ enum class CSVFault {
     DecimalComma,   // a number with a decimal comma (Column, Value)
     Number,         // not a number (Column, Value)
     Percent,        // a share of water changed outside 0 to 100 (Value)
+    Amount,         // an amount dosed that is not above 0 (Value)
+    AmountUnit,     // an amount dosed whose unit is blank or not "mL" or "g" (Value: the unit)
+    AmountNotDose,  // an amount dosed on a row that is not a dose (Value)
 };
 
 struct CSVProblem {
@@ -61,12 +68,14 @@ struct CSVRead {
 // form) as events of the aquarium tankID; the aquarium column is not read,
 // so a file can go into another aquarium. Accepts CRLF or LF line ends, a
 // byte-order mark, blank lines and the columns in any order, with any of
-// the parameter columns left out. A number with a decimal comma is refused
-// rather than guessed at: "1,500" may be one and a half or fifteen hundred.
+// the parameter columns left out: a file written before the amount dosed
+// had its columns reads with every amount unknown. A blank amount is
+// unknown, and its unit is then not read. A number with a decimal comma is
+// refused rather than guessed at: "1,500" may be one and a half or fifteen hundred.
 CSVRead ReadCSV(std::string_view bytes, const std::string& tankID);
 
 // The same event as far as a diary shows it: kind, time, offset, note,
-// share changed and values; the ID and the aquarium do not count.
+// share changed, amount dosed and values; the ID and the aquarium do not count.
 bool SameRecord(const Event& a, const Event& b);
 
 // The events of a file to add to a diary that has `existing`: those that

@@ -2,6 +2,7 @@
 #include "diary/event.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <tuple>
 
@@ -75,6 +76,20 @@ bool KindOf(std::string_view name, Kind& out) {
     }
     return false;
 }
+
+std::string_view DoseUnitName(DoseUnit u) { return u == DoseUnit::Gram ? "g" : "mL"; }
+
+bool DoseUnitOf(std::string_view name, DoseUnit& out) {
+    for (const DoseUnit u : {DoseUnit::Millilitre, DoseUnit::Gram}) {
+        if (DoseUnitName(u) == name) {
+            out = u;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ValidAmount(const DoseAmount& a) { return std::isfinite(a.Value) && a.Value > 0; }
 
 namespace {
 

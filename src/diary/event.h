@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,25 @@ enum class Kind { Dose, WaterChange, Measurement };
 std::string_view KindName(Kind k);
 // The kind of a stored name; false for a name this version does not know.
 bool KindOf(std::string_view name, Kind& out);
+
+// The unit of an amount dosed: millilitres of a solution or a liquid
+// product, grams of dry salts.
+enum class DoseUnit { Millilitre, Gram };
+
+// The unit as stored and written: "mL", "g".
+std::string_view DoseUnitName(DoseUnit u);
+// The unit of a stored name; false for a name this version does not know.
+bool DoseUnitOf(std::string_view name, DoseUnit& out);
+
+// How much of a product or salt mix was given: a number above 0 in its unit.
+struct DoseAmount {
+    double Value = 0;
+    DoseUnit Unit = DoseUnit::Millilitre;
+
+    friend bool operator==(const DoseAmount&, const DoseAmount&) = default;
+};
+// A value above 0 and finite.
+bool ValidAmount(const DoseAmount& a);
 
 // Parameter to value. A dose: what it adds (mg/L; dGH, dKH). A water change:
 // the new water's values where known. A measurement: the values read; a
@@ -135,6 +155,9 @@ struct Event {
     double Percent = 0;    // a water change: share of the water changed, 0 to 100
     diary::Values Values;
     int Offset = 0;        // the wall clock's offset from UTC at At, in seconds (east positive)
+    // A dose: the amount given, where known (a diary older than the amount
+    // kept the amount only in the note); never set for the other kinds.
+    std::optional<DoseAmount> Amount;
 
     friend bool operator==(const Event&, const Event&) = default;
 };

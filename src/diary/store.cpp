@@ -5,11 +5,13 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
 #include <map>
+#include <string>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -42,6 +44,7 @@ public:
 
     Stmt& bind(int i, int64_t v) { return check(ok() ? sqlite3_bind_int64(s_, i, v) : rc_); }
     Stmt& bind(int i, double v) { return check(ok() ? sqlite3_bind_double(s_, i, v) : rc_); }
+    Stmt& bind(int i, std::nullptr_t) { return check(ok() ? sqlite3_bind_null(s_, i) : rc_); }
     Stmt& bind(int i, const std::string& v) {
         return check(ok() ? sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) : rc_);
     }
@@ -59,6 +62,7 @@ public:
 
     int64_t integer(int col) const { return sqlite3_column_int64(s_, col); }
     double real(int col) const { return sqlite3_column_double(s_, col); }
+    bool null(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
     std::string text(int col) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
         return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s_, col))) : std::string();
@@ -148,18 +152,40 @@ CREATE TABLE source_water (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 4 keeps a dose's amount dosed beside its note: the number and its
+// unit ("mL" or "g"), both NULL where it is not known (every event of an
+// older diary, and the events that are not doses).
+constexpr const char* kToV4 = R"sql(
+ALTER TABLE events ADD COLUMN amount REAL;
+ALTER TABLE events ADD COLUMN amount_unit TEXT;
+)sql";
+
 // The whole layout of this version, laid out in a new diary.
-std::string schema() { return std::string(kTablesToV2) + kToV3 + "PRAGMA user_version = 3;"; }
+std::string schema() {
+    return std::string(kTablesToV2) + kToV3 + kToV4 + "PRAGMA user_version = " +
+           std::to_string(CurrentSchemaVersion) + ";";
+}
 
 // The reads this version makes; a file of this version where one of them
 // cannot be prepared is not a diary this program wrote. Events come as
-// wall-clock time and offset.
+// wall-clock time and offset, then the amount dosed and its unit.
 constexpr const char* kSelectEvents =
-    "SELECT id, kind, at + utc_offset, note, percent, utc_offset FROM events WHERE tank_id = ?1 ORDER BY at, id";
+    "SELECT id, kind, at + utc_offset, note, percent, utc_offset, amount, amount_unit FROM events "
+    "WHERE tank_id = ?1 ORDER BY at, id";
+// A file of version 2 or 3 read as it is (it could not be brought to this
+// version): no amounts.
+constexpr const char* kSelectEventsV2 =
+    "SELECT id, kind, at + utc_offset, note, percent, utc_offset, NULL, NULL FROM events "
+    "WHERE tank_id = ?1 ORDER BY at, id";
 // A version-1 file read as it is (it could not be brought to version 2): its
 // times are wall-clock times whose offsets the time zone's rules give.
 constexpr const char* kSelectEventsV1 =
-    "SELECT id, kind, at, note, percent, NULL FROM events WHERE tank_id = ?1 ORDER BY at, id";
+    "SELECT id, kind, at, note, percent, NULL, NULL, NULL FROM events WHERE tank_id = ?1 ORDER BY at, id";
+
+// The read of the events of a file of that version.
+const char* selectEvents(int64_t version) {
+    return version == 1 ? kSelectEventsV1 : version < 4 ? kSelectEventsV2 : kSelectEvents;
+}
 constexpr const char* kSelectDeleted = "SELECT tank_id, name, net_l FROM deleted_tanks ORDER BY name, tank_id";
 constexpr const char* kSelectValues =
     "SELECT v.event_id, v.param, v.value FROM event_values v JOIN events e ON e.id = v.event_id "
@@ -218,7 +244,7 @@ State inspect(sqlite3* db, int64_t* versionOut = nullptr) {
         if (s.text(0) != "ok") return State::Damaged;
     }
     const bool v1 = version == 1;
-    for (const char* sql : {v1 ? kSelectEventsV1 : kSelectEvents, kSelectValues, kSelectUptake}) {
+    for (const char* sql : {selectEvents(version), kSelectValues, kSelectUptake}) {
         Stmt s(db, sql);
         if (!s.ok()) return busyCode(s.rc()) ? State::Busy
                             : damagedCode(s.rc()) || (s.rc() & 0xff) == SQLITE_ERROR ? State::Damaged
@@ -312,7 +338,25 @@ bool validEvent(const Event& e) {
     for (const auto& [param, value] : e.Values) {
         if (param.empty() || !std::isfinite(value)) return false;
     }
-    return true;
+    return !e.Amount || (e.Kind == Kind::Dose && ValidAmount(*e.Amount));
+}
+
+// Binds the amount dosed and its unit to the statement's parameters i and
+// i + 1: NULL both where it is not known.
+void bindAmount(Stmt& s, int i, const std::optional<DoseAmount>& a) {
+    if (a)
+        s.bind(i, a->Value).bind(i + 1, std::string(DoseUnitName(a->Unit)));
+    else
+        s.bind(i, nullptr).bind(i + 1, nullptr);
+}
+
+// The amount in columns col and col + 1 of the row; a unit this version
+// does not know leaves it unknown.
+std::optional<DoseAmount> amountAt(const Stmt& s, int col) {
+    DoseAmount a;
+    if (s.null(col) || !DoseUnitOf(s.text(col + 1), a.Unit)) return std::nullopt;
+    a.Value = s.real(col);
+    return ValidAmount(a) ? std::optional(a) : std::nullopt;
 }
 
 bool insertValues(sqlite3* db, int64_t id, const Values& values) {
@@ -357,7 +401,9 @@ bool migrate(sqlite3* db, int64_t from) {
     }
     if (from == 1 && !fromV1(db)) return false;
     if (from <= 2 && !exec(db, kToV3)) return false;
-    return exec(db, "PRAGMA user_version = 3") && tx.commit();
+    if (from <= 3 && !exec(db, kToV4)) return false;
+    const std::string version = "PRAGMA user_version = " + std::to_string(CurrentSchemaVersion);
+    return exec(db, version.c_str()) && tx.commit();
 }
 
 }  // namespace
@@ -566,9 +612,12 @@ namespace {
 
 // Inserts the event with its values inside the caller's transaction; its ID, or 0.
 int64_t insertEvent(sqlite3* db, const Event& e) {
-    Stmt ins(db, "INSERT INTO events (tank_id, kind, at, note, percent, utc_offset) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    Stmt ins(db,
+             "INSERT INTO events (tank_id, kind, at, note, percent, utc_offset, amount, amount_unit) "
+             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     ins.bind(1, e.TankID).bind(2, std::string(KindName(e.Kind))).bind(3, Instant(e)).bind(4, e.Note).bind(5, e.Percent);
     ins.bind(6, static_cast<int64_t>(e.Offset));
+    bindAmount(ins, 7, e.Amount);
     if (!ins.done()) return 0;
     const int64_t id = sqlite3_last_insert_rowid(db);
     return insertValues(db, id, e.Values) ? id : 0;
@@ -615,10 +664,11 @@ Err Store::Update(const Event& e) {
     Transaction tx(db_);
     if (!tx.began()) return fail();
     Stmt upd(db_,
-             "UPDATE events SET at = ?2, note = ?3, percent = ?4, utc_offset = ?7 "
+             "UPDATE events SET at = ?2, note = ?3, percent = ?4, utc_offset = ?7, amount = ?8, amount_unit = ?9 "
              "WHERE id = ?1 AND tank_id = ?5 AND kind = ?6");
     upd.bind(1, e.ID).bind(2, Instant(e)).bind(3, e.Note).bind(4, e.Percent).bind(5, e.TankID);
     upd.bind(6, std::string(KindName(e.Kind))).bind(7, static_cast<int64_t>(e.Offset));
+    bindAmount(upd, 8, e.Amount);
     if (!upd.done() || sqlite3_changes(db_) != 1) return fail();
     Stmt del(db_, "DELETE FROM event_values WHERE event_id = ?1");
     del.bind(1, e.ID);
@@ -637,7 +687,9 @@ RemoveResult Store::Remove(int64_t id) {
     if (!tx.began()) return {std::nullopt, fail()};
     Event e;
     {
-        Stmt sel(db_, "SELECT tank_id, kind, at + utc_offset, note, percent, utc_offset FROM events WHERE id = ?1");
+        Stmt sel(db_,
+                 "SELECT tank_id, kind, at + utc_offset, note, percent, utc_offset, amount, amount_unit FROM events "
+                 "WHERE id = ?1");
         sel.bind(1, id);
         if (sel.step() != SQLITE_ROW || !KindOf(sel.text(1), e.Kind)) return {std::nullopt, fail()};
         e.ID = id;
@@ -646,6 +698,7 @@ RemoveResult Store::Remove(int64_t id) {
         e.Note = sel.text(3);
         e.Percent = sel.real(4);
         e.Offset = static_cast<int>(sel.integer(5));
+        if (e.Kind == Kind::Dose) e.Amount = amountAt(sel, 6);
     }
     {
         Stmt vals(db_, "SELECT param, value FROM event_values WHERE event_id = ?1");
@@ -670,9 +723,11 @@ Err Store::Restore(const Event& e) {
     Transaction tx(db_);
     if (!tx.began()) return fail();
     Stmt ins(db_,
-             "INSERT INTO events (id, tank_id, kind, at, note, percent, utc_offset) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+             "INSERT INTO events (id, tank_id, kind, at, note, percent, utc_offset, amount, amount_unit) "
+             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     ins.bind(1, e.ID).bind(2, e.TankID).bind(3, std::string(KindName(e.Kind))).bind(4, Instant(e)).bind(5, e.Note);
     ins.bind(6, e.Percent).bind(7, static_cast<int64_t>(e.Offset));
+    bindAmount(ins, 8, e.Amount);
     if (!ins.done() || !insertValues(db_, e.ID, e.Values) || !tx.commit()) return fail();
     committed();
     if (cacheValid()) cacheAdd(e);
@@ -765,7 +820,7 @@ EventsResult Store::Events(const std::string& tankID) const {
         sqlite3* db;
         ~EndRead() { exec(db, "COMMIT"); }
     } endRead{db_};
-    Stmt ev(db_, version_ == 1 ? kSelectEventsV1 : kSelectEvents);
+    Stmt ev(db_, selectEvents(version_));
     ev.bind(1, tankID);
     std::unordered_map<int64_t, size_t> index;
     int rc;
@@ -779,6 +834,7 @@ EventsResult Store::Events(const std::string& tankID) const {
         e.Note = ev.text(3);
         e.Percent = ev.real(4);
         e.Offset = version_ == 1 ? ZoneOffsetAt(e.At) : static_cast<int>(ev.integer(5));
+        if (e.Kind == Kind::Dose) e.Amount = amountAt(ev, 6);
         index[e.ID] = out.events.size();
         out.events.push_back(std::move(e));
     }

@@ -23,8 +23,8 @@ namespace tidewell::diary {
 // Version of the database layout that this program writes (PRAGMA user_version).
 // 1: times as local wall-clock seconds; 2: moments (UTC) with the offset of
 // the wall clock at recording, and the aquariums deleted from the settings;
-// 3: each aquarium's source water.
-inline constexpr int64_t CurrentSchemaVersion = 3;
+// 3: each aquarium's source water; 4: the amount dosed, with its unit.
+inline constexpr int64_t CurrentSchemaVersion = 4;
 
 // The field of the error of a change or a read refused because another
 // program holds the file; trying again later may work.
@@ -97,7 +97,7 @@ public:
     // Stores new events in one transaction: every one of them, or none
     // when anything fails. Gives the first error.
     domain::Err AddAll(const std::vector<Event>& events);
-    // Replaces the time, note, percentage and values of the stored event e.ID.
+    // Replaces the time, note, percentage, amount dosed and values of the stored event e.ID.
     domain::Err Update(const Event& e);
     // Removes the event and gives it back whole, for an undo.
     RemoveResult Remove(int64_t id);

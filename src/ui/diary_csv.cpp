@@ -41,6 +41,9 @@ std::string faultKey(diary::CSVFault f) {
         case diary::CSVFault::DecimalComma: return "diary.csv_decimal_comma";
         case diary::CSVFault::Number: return "diary.csv_number";
         case diary::CSVFault::Percent: return "diary.csv_percent";
+        case diary::CSVFault::Amount: return "diary.csv_amount";
+        case diary::CSVFault::AmountUnit: return "diary.csv_amount_unit";
+        case diary::CSVFault::AmountNotDose: return "diary.csv_amount_not_dose";
     }
     return "diary.csv_empty";
 }

@@ -1,8 +1,9 @@
 // The dialog that records a dose into an aquarium of the user's choice: the
 // aquarium (the one whose volume the page computed for, chosen at first),
 // the time, the note with the amount dosed and, for a product dosed by the
-// millilitre, the dose; then what the dose adds to the chosen aquarium's
-// volume, four values to a line. Recording never changes the tank bar.
+// millilitre, the dose (else the amount dosed as the page has it); then
+// what the dose adds to the chosen aquarium's volume, four values to a
+// line. Recording never changes the tank bar.
 #include <algorithm>
 #include <memory>
 
@@ -128,6 +129,9 @@ void ShowDoseDialog(const Services& s, vm::DoseForm form, const domain::Err& why
             preview();
         });
         head->Append(cat.T("diary.dose"), toolkit::NewHBox({Sized(dose, 90), toolkit::NewLabel("mL")}));
+    } else if (state->form.Amount) {
+        // What the page dosed: recorded as the amount dosed.
+        head->Append(cat.T("diary.amount"), toolkit::NewLabel(vm::AmountText(*state->form.Amount, cat.Lang())));
     }
     preview();
 

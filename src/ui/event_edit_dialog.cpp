@@ -1,6 +1,8 @@
 // The dialog that changes a stored event: its time, its note, a water
-// change's share, and its values.
+// change's share, a dose's amount dosed with its unit, and its values.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ui/diary_record.h"
 #include "ui/record_parts.h"
@@ -17,6 +19,23 @@ void ShowEditDialog(const Services& s, const diary::Event& e, RecordedFunc done)
     if (e.Kind == diary::Kind::WaterChange) {
         auto percent = s.look.NumEntry(form->Percent, [form](const std::string& text) { form->Percent = text; });
         head->Append(cat.T("water.percent"), toolkit::NewHBox({Sized(percent, 80), toolkit::NewLabel("%")}));
+    }
+    if (e.Kind == diary::Kind::Dose) {
+        // Blank while not known, as in a diary older than the amount.
+        auto amount = s.look.NumEntry(form->Amount, [form](const std::string& text) { form->Amount = text; });
+        const std::vector<diary::DoseUnit> units = {diary::DoseUnit::Millilitre, diary::DoseUnit::Gram};
+        std::vector<std::string> names;
+        for (const auto u : units) names.emplace_back(diary::DoseUnitName(u));
+        auto unit = toolkit::NewSelect(names, nullptr);
+        unit->SetSelectedIndexSilently(form->Unit == diary::DoseUnit::Gram ? 1 : 0);
+        unit->SetMinWidth(70);
+        std::weak_ptr<toolkit::Select> weakUnit = unit;
+        unit->OnChanged = [form, weakUnit, units](const std::string&) {
+            const auto u = weakUnit.lock();
+            const int i = u ? u->SelectedIndex() : -1;
+            if (i >= 0 && static_cast<std::size_t>(i) < units.size()) form->Unit = units[static_cast<std::size_t>(i)];
+        };
+        head->Append(cat.T("diary.amount"), toolkit::NewHBox({Sized(amount, 90), unit}));
     }
     auto values = std::make_shared<vm::ParamTexts>(form->Values);
     const bool measurement = e.Kind == diary::Kind::Measurement;

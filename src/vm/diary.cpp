@@ -118,6 +118,11 @@ std::string ParamLabel(const std::string& param) {
     return unit.empty() ? param : param + " (" + unit + ")";
 }
 
+std::string AmountText(const diary::DoseAmount& a, const i18n::Lang& lang) {
+    return i18n::DropTrailingZeros(i18n::FormatNumber(a.Value, 4, lang)) + " " +
+           std::string(diary::DoseUnitName(a.Unit));
+}
+
 // --- forms ------------------------------------------------------------------------
 
 namespace {
@@ -157,6 +162,26 @@ bool readParams(const ParamTexts& texts, const std::vector<diary::Nutrient>& par
     return true;
 }
 
+// The amount dosed as typed, in unit: blank is not known, anything else a
+// number above 0.
+bool readAmount(const std::string& text, diary::DoseUnit unit, std::optional<diary::DoseAmount>& out,
+                std::string& error, const i18n::Catalog& cat) {
+    const KnownResult r = ParseOptional(text, "amount");
+    if (r.err) {
+        error = cat.T("diary.amount") + " " + cat.ErrorText(*r.err);
+        return false;
+    }
+    out.reset();
+    if (!r.value.OK) return true;
+    const diary::DoseAmount a{r.value.V, unit};
+    if (!diary::ValidAmount(a)) {
+        error = cat.T("diary.amount_positive");
+        return false;
+    }
+    out = a;
+    return true;
+}
+
 }  // namespace
 
 Draft MeasurementForm::ToEvent(const std::string& tankID, const i18n::Catalog& cat) const {
@@ -178,6 +203,10 @@ Draft DoseForm::ToEvent(const std::string& tankID, const i18n::Catalog& cat, dou
         if (ml.err) return failed(d, *ml.err, cat);
         if (ml.value < 0) return failed(d, domain::NewError(domain::codes::INVALID_DOSE, "dose_ml"), cat);
         factor *= ml.value;
+        const diary::DoseAmount typed{ml.value, diary::DoseUnit::Millilitre};
+        if (diary::ValidAmount(typed)) d.Event.Amount = typed;
+    } else if (Amount && diary::ValidAmount(*Amount)) {
+        d.Event.Amount = Amount;
     }
     for (const auto& [param, v] : Adds) {
         if (v * factor != 0 && std::isfinite(v * factor)) d.Event.Values[param] = v * factor;
@@ -206,6 +235,10 @@ EditForm EditForm::Of(const diary::Event& e, const i18n::Lang& lang) {
     f.When = WhenText(e.At, lang);
     f.Note = e.Note;
     if (e.Kind == Kind::WaterChange) f.Percent = percentText(e.Percent, lang);
+    if (e.Amount) {
+        f.Amount = textOf(e.Amount->Value, lang);
+        f.Unit = e.Amount->Unit;
+    }
     f.Values = TextsOf(e.Values, lang);
     return f;
 }
@@ -220,6 +253,7 @@ Draft EditForm::ToEvent(const i18n::Catalog& cat) const {
             if (!d.Error.empty()) break;
             d.Event.Note = trimmed(Note);
             if (!readParams(Values, diary::Params(), d.Event.Values, d.Error, cat)) break;
+            if (!readAmount(Amount, Unit, d.Event.Amount, d.Error, cat)) break;
             for (auto it = d.Event.Values.begin(); it != d.Event.Values.end();)
                 it = it->second == 0 ? d.Event.Values.erase(it) : std::next(it);
             if (d.Event.Values.empty()) d.Error = cat.T("diary.nothing_added");
@@ -276,6 +310,9 @@ DoseForm NutrientDoseForm(const NutrientsVM& m, const NutrientsView& v, const se
     // The rounded backward result, when the page shows one without an error.
     const ReverseView* rev = v.Rev && !v.Err ? &*v.Rev : nullptr;
     const int64_t massDecimals = domain::StepDecimals(s.MassStepG);
+    // Dry: the salts' masses together, the amount dosed.
+    double grams = 0;
+    bool gramsKnown = true;
     for (std::size_t i = 0; i < m.Rows.size(); ++i) {
         const auto [compound, found] = domain::CompoundByID(m.Rows[i].CompoundID);
         if (!found) continue;
@@ -283,6 +320,11 @@ DoseForm NutrientDoseForm(const NutrientsVM& m, const NutrientsView& v, const se
         if (!m.Solution && rev) {
             const double g = rev->Single ? rev->Rounded : i < rev->RoundedMassG.size() ? rev->RoundedMassG[i] : 0;
             mass = i18n::FormatNumber(g, massDecimals, lang);
+            grams += g;
+        } else if (!m.Solution && !mass.empty()) {
+            const ValueResult typed = Parse(mass, "mass_g");
+            gramsKnown = gramsKnown && !typed.err;
+            if (!typed.err) grams += typed.value;
         }
         if (mass.empty()) continue;
         if (!f.Note.empty()) f.Note += ", ";
@@ -295,6 +337,9 @@ DoseForm NutrientDoseForm(const NutrientsVM& m, const NutrientsView& v, const se
         f.DoseML = rev ? i18n::FormatNumber(rev->Rounded, domain::StepDecimals(s.VolumeStepML), lang) : "1";
     } else {
         f.Adds = diary::DoseValues(rev ? rev->RoundedEffect : *v.PerUnit);
+        // To the microgram: 0.1 g and 0.2 g make 0.3 g, not 0.30000000000000004.
+        const diary::DoseAmount total{std::round(grams * 1e6) / 1e6, diary::DoseUnit::Gram};
+        if (gramsKnown && diary::ValidAmount(total)) f.Amount = total;
     }
     return f;
 }
@@ -305,6 +350,9 @@ DoseForm LiquidDoseForm(const LiquidVM& m, const LiquidView& v, const i18n::Lang
     f.Note = trimmed(m.Name);
     f.Note += (f.Note.empty() ? "" : ", ") + trimmed(m.DoseText) + " mL";
     if (!v.Err) f.Adds = LiquidDoseValues(v.MgL);
+    const ValueResult ml = Parse(m.DoseText, "dose_ml");
+    const diary::DoseAmount dosed{ml.value, diary::DoseUnit::Millilitre};
+    if (!ml.err && diary::ValidAmount(dosed)) f.Amount = dosed;
     return f;
 }
 
@@ -507,6 +555,7 @@ DiaryRow DiaryVM::Row(const DiaryView& view, std::size_t i, const i18n::Catalog&
         case Kind::Dose:
             r.Detail = ValuesText(e.Values, lang, true);
             if (!e.Note.empty()) r.Detail = e.Note + " · " + r.Detail;
+            if (e.Amount) r.Detail = AmountText(*e.Amount, lang) + " · " + r.Detail;
             break;
         case Kind::WaterChange:
             r.Detail = cat.Tp("diary.water_detail", {{"percent", percentText(e.Percent, lang)}});
@@ -541,7 +590,12 @@ std::string DiaryVM::StepText(const DiaryView& view, std::size_t i, const i18n::
             text += cat.Tp("diary.step_dose", {{"delta", ValueText(e.Values.at(Param), Param, lang, true)},
                                                {"before", before},
                                                {"after", after}});
-            if (!e.Note.empty()) text += "\n" + e.Note;
+            if (e.Amount || !e.Note.empty()) {
+                // As the list has it: the amount dosed, then the note.
+                std::string given = e.Amount ? AmountText(*e.Amount, lang) : std::string();
+                if (!e.Note.empty()) given += (given.empty() ? "" : " · ") + e.Note;
+                text += "\n" + given;
+            }
             break;
         case Kind::WaterChange:
             text += cat.Tp("diary.step_water", {{"percent", percentText(e.Percent, lang)},

@@ -56,6 +56,8 @@ std::string ValueText(double v, const std::string& param, const i18n::Lang& lang
 std::string ValuesText(const diary::Values& values, const i18n::Lang& lang, bool signed_ = false);
 // "NO3 (mg/L)", as the parameter select offers it.
 std::string ParamLabel(const std::string& param);
+// An amount dosed with its unit, to four decimals at most: "5 mL", "3,5 g".
+std::string AmountText(const diary::DoseAmount& a, const i18n::Lang& lang);
 
 // --- forms ------------------------------------------------------------------------
 
@@ -81,8 +83,9 @@ struct MeasurementForm {
 
 // A dose with what it adds to VolumeL litres (the volume the page computed
 // for; 0 when not known). When PerML is set, what 1 mL adds, and the dose in
-// mL is typed: the event holds PerML times DoseML. The note names the
-// amount dosed.
+// mL is typed: the event holds PerML times DoseML, and DoseML mL is the
+// amount dosed. Otherwise the amount dosed is Amount, where the page knows
+// it. The note names the amount dosed too, as it always has.
 struct DoseForm {
     std::string When;
     std::string Note;
@@ -90,6 +93,7 @@ struct DoseForm {
     bool PerML = false;
     std::string DoseML;
     double VolumeL = 0;
+    std::optional<diary::DoseAmount> Amount;
 
     // The event for an aquarium of tankL litres: the same amount in another
     // volume adds VolumeL / tankL times as much (tankL 0: as computed).
@@ -108,15 +112,17 @@ struct WaterChangeForm {
     void FillBlanks(const diary::Values& sourceWater, const i18n::Lang& lang);
 };
 
-// A stored event as its edit form shows it: time, note, share and values as
-// texts; the event it makes keeps the ID, aquarium and kind (and the
-// offset, while the time is left as it was).
+// A stored event as its edit form shows it: time, note, share, a dose's
+// amount and values as texts; the event it makes keeps the ID, aquarium
+// and kind (and the offset, while the time is left as it was).
 struct EditForm {
     diary::Event Original;
     std::string When;
     std::string Note;
     std::string Percent;  // a water change's
     ParamTexts Values;
+    std::string Amount;   // a dose's amount dosed: a number above 0, or blank when not known
+    diary::DoseUnit Unit = diary::DoseUnit::Millilitre;
 
     static EditForm Of(const diary::Event& e, const i18n::Lang& lang);
     Draft ToEvent(const i18n::Catalog& cat) const;
@@ -141,13 +147,14 @@ diary::Values LiquidDoseValues(const domain::KnownAmounts& mgL);
 
 // The nutrient page's dose. A stock solution: what 1 mL adds, and the dose
 // in mL (the rounded backward dose when the page shows one, else 1). Dry:
-// what the whole amount adds, or the rounded backward masses when shown.
-// The note names the salts and their masses; nothing is added while the
-// page shows no amounts.
+// what the whole amount adds, or the rounded backward masses when shown,
+// and the salts' masses together in g as the amount dosed. The note names
+// the salts and their masses; nothing is added while the page shows no
+// amounts.
 DoseForm NutrientDoseForm(const NutrientsVM& m, const NutrientsView& v, const settings::Settings& s,
                           const i18n::Lang& lang, diary::Stamp now);
 // The liquid fertiliser page's dose: what it adds, noted with the product's
-// name and the dose.
+// name and the dose, whose mL are the amount dosed.
 DoseForm LiquidDoseForm(const LiquidVM& m, const LiquidView& v, const i18n::Lang& lang, diary::Stamp now);
 // The water page's change: its share and the new water's values as typed.
 WaterChangeForm WaterPageChange(const WaterVM& w, const i18n::Lang& lang, diary::Stamp now);

@@ -57,7 +57,7 @@ std::string headerLine() {
 TEST(CSVColumns, FollowTheDiaryParametersWithTheirUnits) {
     const auto cols = CSVColumns();
     const auto& params = MeasuredParams();
-    ASSERT_EQ(cols.size(), params.size() + 5);
+    ASSERT_EQ(cols.size(), params.size() + 7);
     EXPECT_EQ(cols[0], "time");
     EXPECT_EQ(cols[1], "aquarium");
     EXPECT_EQ(cols[2], "kind");
@@ -69,20 +69,30 @@ TEST(CSVColumns, FollowTheDiaryParametersWithTheirUnits) {
     for (const char* name : {"NO3 (mg/L)", "GH (dGH)", "KH (dKH)", "pH", "T (°C)", "EC (µS/cm)"}) {
         EXPECT_NE(std::find(cols.begin(), cols.end(), name), cols.end()) << name;
     }
-    EXPECT_EQ(cols[cols.size() - 2], "water change (%)");
+    EXPECT_EQ(cols[cols.size() - 4], "water change (%)");
+    // The amount dosed and its unit apart: the unit changes from row to row.
+    EXPECT_EQ(cols[cols.size() - 3], "amount dosed");
+    EXPECT_EQ(cols[cols.size() - 2], "amount unit");
     EXPECT_EQ(cols.back(), "note");
+}
+
+Event withAmount(Event e, double value, DoseUnit unit) {
+    e.Amount = DoseAmount{value, unit};
+    return e;
 }
 
 TEST(WriteCSV, OneRowPerEventWithBlanksForWhatWasNotRecorded) {
     const std::vector<Event> events = {
-        dose(at(2026, 12, 14, 15, 45), 3600, {{"NO3", 1.5}, {"K", 0.25}}, "KNO3 33 g in 500 mL, 5 mL"),
+        withAmount(dose(at(2026, 12, 14, 15, 45), 3600, {{"NO3", 1.5}, {"K", 0.25}}, "KNO3 33 g in 500 mL, 5 mL"), 5,
+                   DoseUnit::Millilitre),
         waterChange(at(2026, 12, 15, 9, 0, 30), -12600, 40, {{"GH", 6}, {"KH", 3.5}}),
         measurement(at(2027, 1, 2, 20, 5), 0, {{"PO4", 0.1 + 0.2}, {"Fe", 1e-7}}),
     };
     const std::string csv = WriteCSV(events, "Living room");
     EXPECT_EQ(csv, headerLine() +
                        row({{"time", "2026-12-14T15:45:00+01:00"}, {"aquarium", "Living room"}, {"kind", "dose"},
-                            {"NO3 (mg/L)", "1.5"}, {"K (mg/L)", "0.25"}, {"note", "\"KNO3 33 g in 500 mL, 5 mL\""}}) +
+                            {"NO3 (mg/L)", "1.5"}, {"K (mg/L)", "0.25"}, {"amount dosed", "5"}, {"amount unit", "mL"},
+                            {"note", "\"KNO3 33 g in 500 mL, 5 mL\""}}) +
                        row({{"time", "2026-12-15T09:00:30-03:30"}, {"aquarium", "Living room"},
                             {"kind", "water_change"},
                             {"GH (dGH)", "6"}, {"KH (dKH)", "3.5"}, {"water change (%)", "40"}}) +
@@ -273,17 +283,94 @@ TEST(ReadCSV, TakesTheFileAsASpreadsheetSavesItAgain) {
     EXPECT_EQ(r.events[1].TankID, "t-7");
 }
 
+// The amount dosed is a bare number with a decimal point and its unit
+// beside it; blank is unknown. What is not an amount of a dose is refused
+// with its line and column.
+TEST(ReadCSV, AnAmountDosedWithItsUnit) {
+    struct Case {
+        std::string kind, amount, unit;
+        std::optional<CSVFault> fault;
+        std::optional<DoseAmount> want;
+        std::string column = "amount dosed";
+    };
+    const std::vector<Case> cases = {
+        {"dose", "5", "mL", std::nullopt, DoseAmount{5, DoseUnit::Millilitre}},
+        {"dose", "0.25", "g", std::nullopt, DoseAmount{0.25, DoseUnit::Gram}},
+        {"dose", "1e-3", "g", std::nullopt, DoseAmount{0.001, DoseUnit::Gram}},
+        {"dose", "", "", std::nullopt, std::nullopt},
+        {"dose", "", "mL", std::nullopt, std::nullopt},  // a unit left after its amount was cleared
+        {"water_change", "", "", std::nullopt, std::nullopt},
+        {"dose", "0", "mL", CSVFault::Amount, std::nullopt},
+        {"dose", "-2", "g", CSVFault::Amount, std::nullopt},
+        {"dose", "\"2,5\"", "g", CSVFault::DecimalComma, std::nullopt},
+        {"dose", "5 mL", "mL", CSVFault::Number, std::nullopt},
+        {"dose", "5", "", CSVFault::AmountUnit, std::nullopt, "amount unit"},
+        {"dose", "5", "ml", CSVFault::AmountUnit, std::nullopt, "amount unit"},
+        {"dose", "5", "oz", CSVFault::AmountUnit, std::nullopt, "amount unit"},
+        {"water_change", "5", "mL", CSVFault::AmountNotDose, std::nullopt},
+        {"measurement", "5", "g", CSVFault::AmountNotDose, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.kind + " " + c.amount + " " + c.unit;
+        const std::string row = "2026-01-01T10:00:00+01:00," + c.kind + ",1," + c.amount + "," + c.unit + "\n";
+        const CSVRead r = ReadCSV("time,kind,NO3 (mg/L),amount dosed,amount unit\n" + row, "t-1");
+        if (c.fault) {
+            ASSERT_TRUE(r.problem) << name;
+            EXPECT_EQ(r.problem->Fault, *c.fault) << name;
+            EXPECT_EQ(r.problem->Line, 2u) << name;
+            EXPECT_EQ(r.problem->Column, c.column) << name;
+            EXPECT_TRUE(r.events.empty()) << name;
+            continue;
+        }
+        ASSERT_FALSE(r.problem) << name;
+        ASSERT_EQ(r.events.size(), 1u) << name;
+        EXPECT_EQ(r.events[0].Amount, c.want) << name;
+    }
+    // An amount with no unit column at all.
+    const CSVRead noUnit = ReadCSV("time,kind,amount dosed\n2026-01-01T10:00:00+01:00,dose,5\n", "t-1");
+    ASSERT_TRUE(noUnit.problem);
+    EXPECT_EQ(noUnit.problem->Fault, CSVFault::AmountUnit);
+}
+
+// A file that the export wrote before the amount dosed had its columns:
+// read whole, every amount unknown, and its events found again in a diary
+// that has them.
+TEST(ReadCSV, AFileOfTheEarlierExportWithoutAmountsIsReadWhole) {
+    const std::string csv =
+        "time,aquarium,kind,NO3 (mg/L),PO4 (mg/L),K (mg/L),Fe (mg/L),Mg (mg/L),Ca (mg/L),GH (dGH),KH (dKH),"
+        "pH,T (°C),EC (µS/cm),water change (%),note\r\n"
+        "2025-09-13T09:00:00+02:00,Living room,dose,5,,3.15,,,,,,,,,,\"KNO3 33 g in 500 mL, 5 mL\"\r\n"
+        "2025-09-14T18:00:00+02:00,Living room,water_change,2,,,,,,,,,,,50,\r\n"
+        "2025-09-15T08:00:00+02:00,Living room,measurement,7,0.5,,,,,,,6.8,24.5,,,after the trim\r\n";
+    const CSVRead r = ReadCSV(csv, "t-1");
+    ASSERT_FALSE(r.problem);
+    Event test = measurement(at(2025, 9, 15, 8, 0), 7200, {{"NO3", 7}, {"PO4", 0.5}, {"pH", 6.8}, {"T", 24.5}});
+    test.Note = "after the trim";
+    const std::vector<Event> want = {
+        dose(at(2025, 9, 13, 9, 0), 7200, {{"NO3", 5}, {"K", 3.15}}, "KNO3 33 g in 500 mL, 5 mL"),
+        waterChange(at(2025, 9, 14, 18, 0), 7200, 50, {{"NO3", 2}}), test};
+    EXPECT_EQ(r.events, want);
+
+    auto diary = Store::InMemory();
+    ASSERT_FALSE(diary->AddAll(want));
+    const ImportPlan again = PlanImport(r.events, diary->Events("t-1").events);
+    EXPECT_EQ(again.skipped, 3u);
+    EXPECT_TRUE(again.add.empty());
+}
+
 // Export, then import into an empty diary: the same events.
 TEST(CSVRoundTrip, ADiaryComesBackWholeInAnEmptyOne) {
     auto from = Store::InMemory();
     const std::vector<Event> events = {
-        dose(at(2025, 10, 26, 2, 30), 7200, {{"NO3", 1.5}, {"GH", 0.1 + 0.2}}, "KNO3, \"fine\" grade"),
+        withAmount(dose(at(2025, 10, 26, 2, 30), 7200, {{"NO3", 1.5}, {"GH", 0.1 + 0.2}}, "KNO3, \"fine\" grade"),
+                   0.1 + 0.2, DoseUnit::Millilitre),
         // The hour that repeats when the clocks go back, once at each offset.
         dose(at(2025, 10, 26, 2, 30), 3600, {{"NO3", 1.5}, {"GH", 0.1 + 0.2}}, "KNO3, \"fine\" grade"),
         waterChange(at(2025, 11, 1, 18, 0), 3600, 33.3, {{"KH", 2}, {"Ca", 20.25}}),
         measurement(at(2025, 11, 2, 9, 15, 59), -25200, {{"NO3", 12}, {"PO4", 0.05}, {"K", 1e-9}}),
         measurement(at(2025, 11, 3, 9, 15), 0, {}),
         dose(at(2025, 11, 4, 23, 59), 50400, {{"Fe", 0.05}}, "@night\nsecond line"),
+        withAmount(dose(at(2025, 11, 5, 8, 0), 3600, {{"K", 2}}, "K2SO4"), 1.25, DoseUnit::Gram),
     };
     for (const auto& e : events) ASSERT_FALSE(from->Add(e).err);
     const EventsResult stored = from->Events("t-1");
@@ -315,9 +402,13 @@ TEST(PlanImport, LeavesOutWhatTheDiaryHasAndRepeatsInTheFile) {
     otherNote.Note = "b";
     Event otherValue = a;
     otherValue.Values["NO3"] = 2.0000001;
-    const ImportPlan plan = PlanImport({a, otherOffset, otherNote, otherNote, otherValue, a}, {sameButStored});
-    EXPECT_EQ(plan.skipped, 3u);
-    EXPECT_EQ(plan.add, (std::vector<Event>{otherOffset, otherNote, otherValue}));
+    const Event otherAmount = withAmount(a, 5, DoseUnit::Millilitre);
+    const Event otherUnit = withAmount(a, 5, DoseUnit::Gram);
+    const ImportPlan plan = PlanImport({a, otherOffset, otherNote, otherNote, otherValue, otherAmount, otherUnit,
+                                        otherAmount, a},
+                                       {sameButStored});
+    EXPECT_EQ(plan.skipped, 4u);
+    EXPECT_EQ(plan.add, (std::vector<Event>{otherOffset, otherNote, otherValue, otherAmount, otherUnit}));
 }
 
 TEST(StoreAddAll, AddsEveryEventOrNone) {

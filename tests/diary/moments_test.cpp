@@ -1,7 +1,8 @@
 // Diary times as moments: events ordered and uptake counted by the time that
 // passed across the clocks' changes, the file holding UTC with the offset of
 // the wall clock, and a diary of the first layout (local wall-clock times)
-// brought to that in place, or left exactly as it was when that fails.
+// brought to that in place, or left exactly as it was when that fails; and
+// the later layouts (source water, the amount dosed) reached the same way.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -94,7 +95,7 @@ TEST(Moments, TheFileHoldsUTCThatAnyToolReadsRight) {
     }
     EXPECT_EQ(rows(file, "SELECT datetime(at, 'unixepoch'), utc_offset FROM events"),
               (std::vector<std::vector<std::string>>{{"2026-07-01 12:30:00", "7200"}}));
-    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"3"}}));
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"4"}}));
 }
 
 TEST(Moments, UptakeCountsTheDaysTheClocksChangeAsTheirHours) {
@@ -190,7 +191,7 @@ TEST(Version1Diary, IsBroughtToMomentsInPlaceWithEveryEventKept) {
     EXPECT_EQ(o.store->Uptake("a").at("NO3"), 2);
     o.store.reset();
 
-    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"3"}}));
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"4"}}));
     EXPECT_EQ(rows(file, "SELECT id, datetime(at, 'unixepoch') FROM events ORDER BY id"),
               (std::vector<std::vector<std::string>>{
                   {"1", "2026-07-01 07:00:00"}, {"2", "2026-12-01 08:00:00"}, {"3", "2026-10-25 00:40:00"}}));
@@ -249,7 +250,7 @@ TEST(Version2Diary, GainsTheSourceWaterInPlaceWithEverythingKept) {
     EXPECT_EQ(o.store->Uptake("a").at("NO3"), 2);
     EXPECT_EQ(o.store->DeletedTanks(), (std::vector<DeletedTank>{{"b", "Nano", 20}}));
     EXPECT_TRUE(o.store->SourceWater("a").empty());
-    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"3"}}));
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"4"}}));
 
     ASSERT_FALSE(o.store->SetSourceWater("a", {{"Ca", 32}, {"KH", 3.5}}));
     o.store.reset();
@@ -260,13 +261,19 @@ TEST(Version2Diary, GainsTheSourceWaterInPlaceWithEverythingKept) {
               (std::vector<std::vector<std::string>>{{"a", "Ca", "32.0"}, {"a", "KH", "3.5"}}));
 }
 
+// Writes the diary that sql makes, in a rollback journal, and gives its
+// bytes: a file that must be left exactly as it was.
+std::string writeUntouchable(const fs::path& file, const std::string& sql) {
+    run(file, sql);
+    run(file, "PRAGMA journal_mode = DELETE");
+    return ReadFile(file);
+}
+
 TEST(Version2Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
     TempDir dir;
     const fs::path file = dir / "diary.db";
     // Another tool made a table of the name the new version needs.
-    run(file, kVersion2 + "CREATE TABLE source_water (x TEXT);");
-    run(file, "PRAGMA journal_mode = DELETE");
-    const std::string before = ReadFile(file);
+    const std::string before = writeUntouchable(file, kVersion2 + "CREATE TABLE source_water (x TEXT);");
 
     Opened o = Store::Open(file.string());
     EXPECT_TRUE(o.report.ReadOnly);
@@ -276,6 +283,81 @@ TEST(Version2Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
     o.store.reset();
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"2"}}));
+}
+
+// A diary of version 3, as the program before the amount dosed wrote it:
+// the diary of version 2 with its source water, and a dose whose amount
+// only its note names.
+const std::string kVersion3 = kVersion2 + R"sql(
+CREATE TABLE source_water (tank_id TEXT NOT NULL, param TEXT NOT NULL, value REAL NOT NULL,
+                           PRIMARY KEY (tank_id, param)) WITHOUT ROWID;
+PRAGMA user_version = 3;
+INSERT INTO events (id, tank_id, kind, at, note, percent, utc_offset) VALUES
+  (3, 'a', 'dose', 1782896400, 'KNO3 33 g / 500 mL, 5 mL', 0, 7200);
+INSERT INTO event_values VALUES (3, 'NO3', 2.5), (3, 'K', 1.6);
+INSERT INTO source_water VALUES ('a', 'KH', 3.5);
+PRAGMA wal_checkpoint(TRUNCATE);
+)sql";
+
+// The events of kVersion3 as this version reads them: every amount unknown.
+std::vector<Event> version3Events() {
+    return {Event{1, "a", Kind::Measurement, 1782892800 + 7200, "", 0, {{"Ca", 40}}, 7200},
+            Event{3, "a", Kind::Dose, 1782896400 + 7200, "KNO3 33 g / 500 mL, 5 mL", 0, {{"K", 1.6}, {"NO3", 2.5}},
+                  7200},
+            Event{2, "a", Kind::WaterChange, 1782979200 + 7200, "", 40, {{"NO3", 2}}, 7200}};
+}
+
+TEST(Version3Diary, GainsTheAmountDosedInPlaceWithEveryEventKept) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    run(file, kVersion3);
+
+    Opened o = Store::Open(U8(file));
+    EXPECT_EQ(o.report, OpenReport{});
+    EXPECT_FALSE(o.err);
+    EXPECT_EQ(o.store->Events("a").events, version3Events());
+    EXPECT_EQ(o.store->Uptake("a").at("NO3"), 2);
+    EXPECT_EQ(o.store->DeletedTanks(), (std::vector<DeletedTank>{{"b", "Nano", 20}}));
+    EXPECT_EQ(o.store->SourceWater("a"), (Values{{"KH", 3.5}}));
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"4"}}));
+    EXPECT_EQ(rows(file, "SELECT id, amount, amount_unit FROM events ORDER BY id"),
+              (std::vector<std::vector<std::string>>{{"1", "NULL", "NULL"}, {"2", "NULL", "NULL"},
+                                                     {"3", "NULL", "NULL"}}));
+
+    // The old dose's amount set by an edit, and a new dose with its own.
+    Event old = version3Events()[1];
+    old.Amount = DoseAmount{5, DoseUnit::Millilitre};
+    ASSERT_FALSE(o.store->Update(old));
+    Event dry{0, "a", Kind::Dose, 1783000000, "KNO3 2 g", 0, {{"NO3", 1.2}}, 7200};
+    dry.Amount = DoseAmount{2, DoseUnit::Gram};
+    dry.ID = o.store->Add(dry).ID;
+    ASSERT_GT(dry.ID, 3);
+    o.store.reset();
+
+    Opened again = Store::Open(U8(file));
+    const auto events = again.store->Events("a").events;
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1], old);
+    EXPECT_EQ(events[3], dry);
+    EXPECT_EQ(rows(file, "SELECT id, amount, amount_unit FROM events WHERE amount IS NOT NULL ORDER BY id"),
+              (std::vector<std::vector<std::string>>{{"3", "5.0", "mL"}, {std::to_string(dry.ID), "2.0", "g"}}));
+}
+
+TEST(Version3Diary, AMigrationThatFailsLeavesTheFileAsItWasAndShowsItReadOnly) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    // Another tool gave the events a column of the name the new version needs.
+    const std::string before = writeUntouchable(file, kVersion3 + "ALTER TABLE events ADD COLUMN amount TEXT;");
+
+    Opened o = Store::Open(U8(file));
+    EXPECT_TRUE(o.report.ReadOnly);
+    EXPECT_TRUE(o.report.BackupPath.empty());
+    EXPECT_EQ(o.store->Events("a").events, version3Events());
+    EXPECT_EQ(o.store->SourceWater("a"), (Values{{"KH", 3.5}}));
+    EXPECT_TRUE(o.store->Add(version3Events()[1]).err);
+    o.store.reset();
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(rows(file, "PRAGMA user_version"), (std::vector<std::vector<std::string>>{{"3"}}));
 }
 
 }  // namespace

@@ -134,6 +134,71 @@ TEST(DiaryStore, EditsTimeAndValuesOfAnEvent) {
     EXPECT_EQ(st.Events("a").events[0], e);
 }
 
+// A dose's amount dosed goes with it through a new start, an edit, and a
+// delete undone; the amount of an event that is not a dose, or one not
+// above 0, is refused.
+TEST(DiaryStore, KeepsADosesAmountDosedThroughEditsAndUndo) {
+    TempDir dir;
+    const fs::path file = dir / "diary.db";
+    Event solution = dose("a", 100, 2);
+    solution.Amount = DoseAmount{5, DoseUnit::Millilitre};
+    Event dry = dose("a", 200, 1);
+    dry.Amount = DoseAmount{0.1 + 0.2, DoseUnit::Gram};
+    const Event unknown = dose("a", 300, 3);
+    {
+        Opened o = Store::Open(U8(file));
+        for (Event* e : {&solution, &dry}) e->ID = o.store->Add(*e).ID;
+        ASSERT_FALSE(o.store->Add(unknown).err);
+    }
+    Opened o = Store::Open(U8(file));
+    Store& st = *o.store;
+    auto events = st.Events("a").events;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], solution);
+    EXPECT_EQ(events[1], dry);
+    EXPECT_EQ(events[2].Amount, std::nullopt);
+
+    // Edited: another amount and unit, then left unknown.
+    solution.Amount = DoseAmount{7.5, DoseUnit::Gram};
+    ASSERT_FALSE(st.Update(solution));
+    EXPECT_EQ(st.Events("a").events[0].Amount, solution.Amount);
+    dry.Amount.reset();
+    ASSERT_FALSE(st.Update(dry));
+    EXPECT_EQ(st.Events("a").events[1].Amount, std::nullopt);
+    o.store.reset();
+    Opened again = Store::Open(U8(file));
+    events = again.store->Events("a").events;
+    EXPECT_EQ(events[0].Amount, (DoseAmount{7.5, DoseUnit::Gram}));
+    EXPECT_EQ(events[1].Amount, std::nullopt);
+
+    const RemoveResult removed = again.store->Remove(solution.ID);
+    ASSERT_TRUE(removed.removed);
+    EXPECT_EQ(removed.removed->Amount, (DoseAmount{7.5, DoseUnit::Gram}));
+    ASSERT_FALSE(again.store->Restore(*removed.removed));
+    EXPECT_EQ(again.store->Events("a").events[0], *removed.removed);
+
+    struct Case {
+        const char* name;
+        Kind kind;
+        double value;
+    };
+    for (const Case& c : {Case{"zero", Kind::Dose, 0}, Case{"negative", Kind::Dose, -5},
+                          Case{"not a number", Kind::Dose, std::nan("")},
+                          Case{"infinite", Kind::Dose, HUGE_VAL},
+                          Case{"on a water change", Kind::WaterChange, 5},
+                          Case{"on a measurement", Kind::Measurement, 5}}) {
+        Event bad = dose("a", 400, 1);
+        bad.Kind = c.kind;
+        bad.Amount = DoseAmount{c.value, DoseUnit::Millilitre};
+        EXPECT_TRUE(again.store->Add(bad).err) << c.name;
+        EXPECT_TRUE(again.store->AddAll({bad})) << c.name;
+        bad.ID = events[2].ID;
+        EXPECT_TRUE(again.store->Update(bad)) << c.name;
+    }
+    EXPECT_EQ(again.store->Events("a").events.size(), 3u);
+    EXPECT_EQ(again.store->Events("a").events[2].Amount, std::nullopt);
+}
+
 // What was read is kept for the next read, in step with this store's own
 // changes; a change that another program commits is read anew.
 TEST(DiaryStore, AReadAfterAnotherProgramsChangeSeesIt) {

@@ -29,7 +29,8 @@ using testing::at;
 std::vector<diary::Event> threeEvents(const std::string& tank = "t-1") {
     using diary::Kind;
     return {{0, tank, Kind::Measurement, at(12, 8), "", 0, {{"NO3", 10}}},
-            {0, tank, Kind::Dose, at(13, 9), "KNO3, 5 mL", 0, {{"NO3", 5}}},
+            {0, tank, Kind::Dose, at(13, 9), "KNO3, 5 mL", 0, {{"NO3", 5}}, 0,
+             diary::DoseAmount{5, diary::DoseUnit::Millilitre}},
             {0, tank, Kind::WaterChange, at(14, 18), "", 50, {{"NO3", 2}}}};
 }
 
@@ -123,7 +124,7 @@ TEST_F(DiaryCSVTest, ExportsThroughOurOwnPathDialogWithoutAFileChooser) {
 
     const std::string bytes = Slurp(path);
     EXPECT_THAT(bytes, HasSubstr("\r\n2025-09-13T09:00:00+00:00,Living room,dose,5,"));
-    EXPECT_THAT(bytes, HasSubstr(",\"KNO3, 5 mL\"\r\n"));
+    EXPECT_THAT(bytes, HasSubstr(",5,mL,\"KNO3, 5 mL\"\r\n"));
     const diary::CSVRead back = diary::ReadCSV(bytes, "t-1");
     ASSERT_FALSE(back.problem);
     EXPECT_EQ(back.events, WithoutIDs(Stored("t-1"), "t-1"));
@@ -191,6 +192,7 @@ TEST_F(DiaryCSVTest, ImportsAnExportedDiaryIntoAnotherAquariumAndSkipsEventsAlre
     ASSERT_TRUE(driver->Dismiss());
     EXPECT_EQ(WithoutIDs(Stored("t-2"), "t-1"), WithoutIDs(Stored("t-1"), "t-1"));
     EXPECT_EQ(Rows().size(), 3u);  // the page shows them at once
+    EXPECT_EQ(Rows().at(1), "13/09/2025 09:00 | Dose | 5 mL · KNO3, 5 mL · NO3 +5.00 mg/L");
 
     ChooserAnswers({FileDialogStatus::Chosen, path, ""});
     TapAndDrain("Import CSV…");

@@ -1,9 +1,9 @@
 // Opens the program's real window (GLFW + OpenGL) on the diary page with a
 // month of events and saves what a user sees as PNG files in the build tree:
-// English by day with the readout of a test under the mouse, Croatian by
-// night with the readout of a dose, a year of events by day and by night in
-// both languages, the export's path dialog in both languages, and the
-// dialogs that record a dose and choose the aquarium. Fails when the window
+// English by day with the readout of a test under the mouse and a dose in
+// its Edit dialog, Croatian by night with the readout of a dose, a year of
+// events by day and by night in both languages, the export's path dialog in
+// both languages, and the dialogs that record a dose and choose the aquarium. Fails when the window
 // cannot open or a picture is blank.
 #include <cstdlib>
 #include <string>
@@ -74,6 +74,11 @@ int main(int argc, char** argv) {
     };
     overTest(1);
     ok = save(*fa, dir + "/diary-en-day.png") && ok;
+
+    // The newest dose in its Edit dialog: its amount dosed and the unit.
+    tab.Edit(tab.m.RowEvent(0).ID);
+    ok = save(*fa, dir + "/diary-edit-dose-en-day.png") && ok;
+    if (auto d = app->Window()->CurrentDialog()) d->Hide();
 
     // The export asked for in our own dialog, as on a desktop without a file
     // chooser, in English and in Croatian by day; the path starts in the

@@ -1,6 +1,6 @@
 // Four weeks of a planted tank's diary, for the diary page's tests and
-// pictures: a test at the start, a dose of NO3, PO4 and K every Monday,
-// Wednesday and Friday morning, a 40 % water change every Sunday evening
+// pictures: a test at the start, a dose of NO3, PO4 and K (10 mL of a
+// stock solution) every Monday, Wednesday and Friday morning, a 40 % water change every Sunday evening
 // with tap water of known NO3, GH and KH (its PO4 and K not known), and two
 // more tests, the last three days before the end.
 #pragma once
@@ -36,6 +36,7 @@ inline std::vector<diary::Event> DiaryMonth(const std::string& tankID, diary::St
         if (weekday == 0 || weekday == 2 || weekday == 4) {
             add(Kind::Dose, day + 9 * kHour, "KNO3 33 g, KH2PO4 3 g, K2SO4 10 g / 500 mL, 10 mL", 0,
                 {{"NO3", 5}, {"PO4", 0.5}, {"K", 4}});
+            out.back().Amount = diary::DoseAmount{10, diary::DoseUnit::Millilitre};
         }
         if (weekday == 6) add(Kind::WaterChange, day + 18 * kHour, "", 40, {{"NO3", 2}, {"GH", 8}, {"KH", 5}});
         if (d == 13) add(Kind::Measurement, day + 20 * kHour, "", 0, {{"NO3", 18}, {"PO4", 1.2}, {"K", 14}});

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "diary_fixture.h"
 
@@ -17,6 +20,7 @@ namespace tidewell::ui {
 namespace {
 
 using ::testing::Contains;
+using ::testing::HasSubstr;
 using ::testing::ElementsAre;
 using ::testing::Not;
 using testing::DiaryTest;
@@ -59,9 +63,69 @@ TEST_F(Recording, ADoseFromTheNutrientPageGoesIntoTheTankBarsAquarium) {
     EXPECT_EQ(stored[0].Note, "KNO3 33 g / 500 mL, 5 mL");
     EXPECT_NEAR(stored[0].Values.at("NO3"), 5 * kNO3PerMLLitre / 100, 5e-4);
     EXPECT_NEAR(stored[0].Values.at("K"), 5 * kKPerMLLitre / 100, 5e-4);
+    EXPECT_EQ(stored[0].Amount, (diary::DoseAmount{5, diary::DoseUnit::Millilitre}));
     EXPECT_THAT(Shown(), Contains("Recorded for Living room: 15/09/2025 09:00"));
-    EXPECT_THAT(Rows(), ElementsAre("15/09/2025 09:00 | Dose | KNO3 33 g / 500 mL, 5 mL · NO3 +2.02 mg/L, "
+    EXPECT_THAT(Rows(), ElementsAre("15/09/2025 09:00 | Dose | 5 mL · KNO3 33 g / 500 mL, 5 mL · NO3 +2.02 mg/L, "
                                     "K +1.28 mg/L"));
+}
+
+// Every page's dose is stored with its amount dosed and the unit: the
+// stock solution's millilitres typed in the dialog, the dry salts' grams,
+// the liquid fertiliser's millilitres. The dialog shows the amount that
+// is not typed in it, and the list leads the dose's details with it.
+TEST_F(Recording, EachPagesDoseIsStoredWithItsAmountDosedAndItsUnit) {
+    struct Case {
+        std::string name, page;
+        std::function<void()> fill;  // the page's figures; then the dialog is opened
+        std::string dialogDose;      // the dose typed in the dialog, if it asks for one
+        std::string dialogAmount;    // else the amount it shows
+        diary::DoseAmount want;
+        std::string detail;  // how the list's row starts
+    };
+    const std::vector<Case> cases = {
+        {"stock solution", "tab.nutrients", [this] { driver->Type(Mass(), "33"); }, "2.5", "",
+         {2.5, diary::DoseUnit::Millilitre}, "2.5 mL · KNO3 33 g / 500 mL, 2.5 mL · NO3 +"},
+        {"dry salt", "tab.nutrients",
+         [this] {
+             ASSERT_TRUE(driver->Choose(*Driver::Find<toolkit::RadioGroup>(Page(), "Prepare a solution"),
+                                        "Dry salt straight into the aquarium"));
+             driver->Type(Mass(), "1.25");
+         },
+         "", "1.25 g", {1.25, diary::DoseUnit::Gram}, "1.25 g · KNO3 1.25 g · NO3 +"},
+        {"liquid fertiliser", "tab.liquid",
+         [this] {
+             driver->Retype(EntryAfterLabel(Cat().T("liq.n_no3")), "1");
+             driver->Retype(EntryAfterLabel("Dose into the selected aquarium:"), "7");
+             driver->Retype(*Driver::Find<toolkit::Entry>(Page()), "Green N");
+         },
+         "", "7 mL", {7, diary::DoseUnit::Millilitre}, "7 mL · Green N, 7 mL · NO3 +"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenOn(c.page);
+        ASSERT_TRUE(driver->Choose(*TankSelect(), "Living room"));
+        c.fill();
+        Tap("Record dose");
+        ASSERT_EQ(DialogTitle(), "Record dose");
+        const auto lines = DialogLines();
+        const auto label = std::find(lines.begin(), lines.end(), "Amount dosed:");
+        if (c.dialogDose.empty()) {
+            ASSERT_NE(label, lines.end());
+            ASSERT_NE(label + 1, lines.end());
+            EXPECT_EQ(*(label + 1), c.dialogAmount);
+        } else {
+            EXPECT_EQ(label, lines.end());  // the dose typed is the amount
+            driver->Retype(DialogEntry("Dose:"), c.dialogDose);
+        }
+        ASSERT_TRUE(driver->Confirm());
+        EXPECT_EQ(driver->OpenDialog(), nullptr);
+        const auto stored = Stored("t-1");
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].Amount, c.want);
+        ASSERT_EQ(Rows().size(), 1u);
+        EXPECT_THAT(Rows()[0], HasSubstr(" | Dose | " + c.detail));
+        TearDown();
+    }
 }
 
 TEST(DoseTank, IsTheTankBarsElseTheFirstOfThePagesVolumeElseANewOne) {

@@ -1,8 +1,8 @@
 // The diary page through the headless driver: where it sits, the estimate
 // now, the chart's data and readout under the mouse, the period and the
-// parameter, the list newest first with a deletion undone and a time
-// changed, the daily uptake, a first aquarium saved from the page, and
-// Croatian dates and numbers.
+// parameter, the list newest first with a deletion undone, a time changed
+// and a dose's amount dosed edited, the daily uptake, a first aquarium
+// saved from the page, and Croatian dates and numbers.
 #include "ui/tab_diary.h"
 #include "ui/tab_settings.h"
 
@@ -423,6 +423,49 @@ TEST_F(DiaryTest, AnEventsValuesAndNoteAreEditedAndDeletionsUndoneOneByOne) {
     Tap("Undo");
     EXPECT_THAT(Shown(), Not(Contains(::testing::StartsWith("Deleted:"))));
     EXPECT_EQ(Stored("t-1"), edited);
+}
+
+// A dose's amount dosed is edited in a field of its own with its unit;
+// blank is unknown, anything else a number above 0. Only a dose has it.
+TEST_F(DiaryTest, ADosesAmountDosedIsEditedWithItsUnit) {
+    OpenOn("nav.diary");
+    Store(fourDays());
+    driver->SelectRow(*Diary().list, 2);  // the dose, recorded without its amount
+    Tap("Edit…");
+    EXPECT_EQ(DialogEntry("Amount dosed:").Text(), "");
+    auto unit = Driver::Find<toolkit::Select>(DialogContent());
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->Options(), (std::vector<std::string>{"mL", "g"}));
+    EXPECT_EQ(unit->Selected(), "mL");
+    driver->Type(DialogEntry("Amount dosed:"), "0");
+    ASSERT_TRUE(driver->Confirm());
+    EXPECT_EQ(DialogTitle(), "Edit the event");
+    EXPECT_THAT(DialogLines(), Contains("The amount dosed must be above 0; leave it blank when it is not known."));
+    EXPECT_EQ(Stored("t-1")[1].Amount, std::nullopt);
+    driver->Retype(DialogEntry("Amount dosed:"), "2.5");
+    ASSERT_TRUE(driver->Choose(*unit, "g"));
+    ASSERT_TRUE(driver->Confirm());
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    EXPECT_EQ(Stored("t-1")[1].Amount, (diary::DoseAmount{2.5, diary::DoseUnit::Gram}));
+    EXPECT_EQ(Rows().at(2), "13/09/2025 09:00 | Dose | 2.5 g · KNO3 · NO3 +5.00 mg/L");
+
+    // Shown again as stored; cleared, it is unknown again.
+    driver->SelectRow(*Diary().list, 2);
+    Tap("Edit…");
+    EXPECT_EQ(DialogEntry("Amount dosed:").Text(), "2.5");
+    EXPECT_EQ(Driver::Find<toolkit::Select>(DialogContent())->Selected(), "g");
+    driver->Retype(DialogEntry("Amount dosed:"), "");
+    ASSERT_TRUE(driver->Confirm());
+    EXPECT_EQ(driver->OpenDialog(), nullptr);
+    EXPECT_EQ(Stored("t-1")[1].Amount, std::nullopt);
+    EXPECT_EQ(Rows().at(2), "13/09/2025 09:00 | Dose | KNO3 · NO3 +5.00 mg/L");
+
+    // A test has no amount dosed to edit.
+    driver->SelectRow(*Diary().list, 0);
+    Tap("Edit…");
+    EXPECT_THAT(DialogLines(), Not(Contains("Amount dosed:")));
+    EXPECT_FALSE(Driver::Find<toolkit::Select>(DialogContent()));
+    ASSERT_TRUE(driver->Dismiss());
 }
 
 // pH, temperature and conductivity are read by a test and shown as points,

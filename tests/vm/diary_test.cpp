@@ -78,6 +78,13 @@ TEST(DiaryForms, ADoseOfASolutionIsScaledByTheTypedMillilitres) {
     EXPECT_EQ(d.Event.Note, "KNO3 33 g in 500 mL, 5 mL");
     EXPECT_DOUBLE_EQ(d.Event.Values.at("NO3"), 5.05);
     EXPECT_DOUBLE_EQ(d.Event.Values.at("K"), 3.2);
+    // The millilitres typed are the amount dosed, whatever the aquarium.
+    EXPECT_EQ(d.Event.Amount, (diary::DoseAmount{5, diary::DoseUnit::Millilitre}));
+    f.DoseML = "2,5";
+    f.VolumeL = 100;
+    EXPECT_EQ(f.ToEvent("t", en(), 50).Event.Amount, (diary::DoseAmount{2.5, diary::DoseUnit::Millilitre}));
+    f.DoseML = "5";
+    f.VolumeL = 0;
 
     f.DoseML = "0";
     EXPECT_EQ(f.ToEvent("t", en()).Error, "This dose adds none of the values the diary follows.");
@@ -87,6 +94,9 @@ TEST(DiaryForms, ADoseOfASolutionIsScaledByTheTypedMillilitres) {
     EXPECT_EQ(f.ToEvent("t", en()).Error, "Enter a valid decimal number.");
     f.PerML = false;  // a dry dose records what it adds as it is
     EXPECT_DOUBLE_EQ(f.ToEvent("t", en()).Event.Values.at("NO3"), 1.01);
+    EXPECT_EQ(f.ToEvent("t", en()).Event.Amount, std::nullopt);  // and its amount only where the page knows it
+    f.Amount = diary::DoseAmount{3.5, diary::DoseUnit::Gram};
+    EXPECT_EQ(f.ToEvent("t", en()).Event.Amount, f.Amount);
 }
 
 TEST(DiaryForms, AWaterChangeNeedsAShareAboveZero) {
@@ -113,6 +123,54 @@ TEST(DiaryForms, ALiquidDoseCountsItsPhosphateAsPO4AndItsMagnesiumInTheHardness)
     EXPECT_EQ(v.at("Fe"), 0.02);
     EXPECT_GT(v.at("GH"), 0);
     EXPECT_FALSE(v.count("K"));
+}
+
+// The edit form shows a dose's amount as the language writes it and takes
+// it back as typed: blank is unknown, else a number above 0 in the unit chosen.
+TEST(DiaryForms, ADosesAmountIsEditedAndBlankIsUnknown) {
+    diary::Event e{7, "t", Kind::Dose, At2025(9, 1, 9), "KNO3", 0, {{"NO3", 2}}};
+    e.Amount = diary::DoseAmount{2.5, diary::DoseUnit::Gram};
+    EditForm f = EditForm::Of(e, "hr-HR");
+    EXPECT_EQ(f.Amount, "2,5");
+    EXPECT_EQ(f.Unit, diary::DoseUnit::Gram);
+    EXPECT_EQ(f.ToEvent(hr()).Event, e);  // left as it was
+
+    struct Case {
+        std::string text;
+        diary::DoseUnit unit;
+        std::optional<diary::DoseAmount> want;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"5", diary::DoseUnit::Millilitre, diary::DoseAmount{5, diary::DoseUnit::Millilitre}, ""},
+        {" 0.75 ", diary::DoseUnit::Gram, diary::DoseAmount{0.75, diary::DoseUnit::Gram}, ""},
+        {"", diary::DoseUnit::Gram, std::nullopt, ""},
+        {"  ", diary::DoseUnit::Millilitre, std::nullopt, ""},
+        {"0", diary::DoseUnit::Millilitre, std::nullopt,
+         "The amount dosed must be above 0; leave it blank when it is not known."},
+        {"-1", diary::DoseUnit::Gram, std::nullopt,
+         "The amount dosed must be above 0; leave it blank when it is not known."},
+        {"abc", diary::DoseUnit::Gram, std::nullopt, "Amount dosed: Enter a valid decimal number."},
+        {"0,1.2", diary::DoseUnit::Gram, std::nullopt,
+         "Amount dosed: Use one decimal separator without thousands separators."},
+    };
+    for (const auto& c : cases) {
+        f = EditForm::Of(e, "en-GB");
+        f.Amount = c.text;
+        f.Unit = c.unit;
+        const Draft d = f.ToEvent(en());
+        EXPECT_EQ(d.Error, c.error) << c.text;
+        if (c.error.empty()) {
+            EXPECT_EQ(d.Event.Amount, c.want) << c.text;
+        }
+    }
+    f.Amount = "abc";
+    EXPECT_EQ(f.ToEvent(hr()).Error, "Dozirana količina: Unesite valjan decimalni broj.");
+
+    // An event that is not a dose has no amount to edit.
+    const diary::Event test{8, "t", Kind::Measurement, At2025(9, 1, 9), "", 0, {{"NO3", 2}}};
+    EXPECT_EQ(EditForm::Of(test, "en-GB").Amount, "");
+    EXPECT_EQ(EditForm::Of(test, "en-GB").ToEvent(en()).Event.Amount, std::nullopt);
 }
 
 // ---- forms filled from the calculators ---------------------------------------------
@@ -155,6 +213,15 @@ TEST(DiaryForms, TheNutrientPagesDryDoseRecordsWhatItAdds) {
     EXPECT_EQ(f.Note, "KNO3 2 g, MgSO4+7H2O 1,5 g");
     EXPECT_EQ(f.Adds, diary::DoseValues(*v.PerUnit));
     EXPECT_GT(f.Adds.at("GH"), 0);
+    // The salts together are the amount dosed.
+    EXPECT_EQ(f.Amount, (diary::DoseAmount{3.5, diary::DoseUnit::Gram}));
+    EXPECT_EQ(f.ToEvent("t", en()).Event.Amount, f.Amount);
+    m.Rows[1].MassText = "0,2";
+    m.Rows.push_back({"KH2PO4", "0.1", "100"});
+    v = m.Compute(100, s);
+    EXPECT_EQ(NutrientDoseForm(m, v, s, "en-GB", 0).Amount, (diary::DoseAmount{2.3, diary::DoseUnit::Gram}));
+    m.Rows.pop_back();
+    m.Rows[1].MassText = "1,5";
 
     // The rounded backward masses, when the page shows them.
     m.Reverse = {true, "NO3", false, "", "", "5"};
@@ -164,6 +231,9 @@ TEST(DiaryForms, TheNutrientPagesDryDoseRecordsWhatItAdds) {
     EXPECT_EQ(f.Adds, diary::DoseValues(v.Rev->RoundedEffect));
     EXPECT_EQ(f.Note, "KNO3 " + i18n::FormatNumber(v.Rev->RoundedMassG[0], 2, "en-GB") + " g, MgSO4+7H2O " +
                           i18n::FormatNumber(v.Rev->RoundedMassG[1], 2, "en-GB") + " g");
+    ASSERT_TRUE(f.Amount);
+    EXPECT_NEAR(f.Amount->Value, v.Rev->RoundedMassG[0] + v.Rev->RoundedMassG[1], 1e-9);
+    EXPECT_NE(f.Amount->Value, 3.5);
 
     // An error in the salts: nothing to record.
     m.Rows[0].MassText = "abc";
@@ -182,6 +252,11 @@ TEST(DiaryForms, TheLiquidAndWaterPagesFillTheirForms) {
     EXPECT_FALSE(dose.PerML);
     EXPECT_EQ(dose.Adds, LiquidDoseValues(lv.MgL));
     EXPECT_EQ(dose.Adds.size(), 1u);
+    EXPECT_EQ(dose.Amount, (diary::DoseAmount{10, diary::DoseUnit::Millilitre}));
+    for (const char* unread : {"", "x", "0", "-1"}) {
+        l.DoseText = unread;
+        EXPECT_EQ(LiquidDoseForm(l, l.Compute(100), "en-GB", 0).Amount, std::nullopt) << unread;
+    }
 
     WaterVM w;
     w.PercentText = " 30 ";
@@ -246,6 +321,18 @@ TEST_F(DiaryMonth, ListIsNewestFirstWithTheGapOfEachTest) {
     const DiaryRow sunday = m.Row(v, 1, hr());
     EXPECT_EQ(sunday.What, "Podmjena vode");
     EXPECT_EQ(sunday.Detail, "zamijenjeno 50 % vode · nova voda: NO3 2,00 mg/L");
+
+    // A dose's amount dosed leads its details, in the language's numbers.
+    // The hover of the same dose names it under its step, before the note.
+    const std::size_t step = v.Chart.Additions.back().Step;
+    m.Events.back().Amount = diary::DoseAmount{2.5, diary::DoseUnit::Millilitre};
+    EXPECT_EQ(m.Row(v, 0, en()).Detail, "2.5 mL · KNO3 · NO3 +5.00 mg/L");
+    EXPECT_EQ(m.Row(v, 0, hr()).Detail, "2,5 mL · KNO3 · NO3 +5,00 mg/L");
+    EXPECT_TRUE(m.StepText(v, step, en()).ends_with(" mg/L\n2.5 mL · KNO3")) << m.StepText(v, step, en());
+    m.Events.back().Amount = diary::DoseAmount{1.0 / 3, diary::DoseUnit::Gram};
+    m.Events.back().Note.clear();
+    EXPECT_EQ(m.Row(v, 0, en()).Detail, "0.3333 g · NO3 +5.00 mg/L");
+    EXPECT_TRUE(m.StepText(v, step, hr()).ends_with(" mg/L\n0,3333 g")) << m.StepText(v, step, hr());
 
     std::vector<std::string> tests;
     for (std::size_t i = 0; i < m.RowCount(); ++i) {

@@ -85,6 +85,10 @@ public:
     TableCellID Selected() const { return selected_; }
     // Width of one column; the other columns are as wide as the template.
     void SetColumnWidth(int col, float width);
+    // When the whole grid fits in the area the table is given with room to
+    // spare, its columns and rows grow in step to fill it.
+    void SetFillsArea(bool fills) { fillsArea_ = fills; }
+    bool FillsArea() const { return fillsArea_; }
     void ScrollTo(TableCellID cell);
     // Scroll offset in units from the top-left corner.
     void SetOffset(Position offset);
@@ -109,6 +113,7 @@ private:
     TableCellID scrollTo_;
     bool hasScrollTo_ = false;
     bool dirty_ = true;
+    bool fillsArea_ = false;
     Size cellSize_;  // measured from the template
     WidgetPtr template_;  // made once for measuring; never filled or drawn
     unsigned cellEpoch_ = 0;

@@ -50,6 +50,24 @@ void draw(Painter& p, Widget& w, Rect r) {
         xs[col + 1] = xs[col] + (it != widths.end() ? p.u(it->second) : cell.Width);
     }
     float rowH = cell.Height;
+    if (t.FillsArea() && n.Rows > 0 && n.Cols > 0 && xs[n.Cols] <= r.w && rowH * static_cast<float>(n.Rows) <= r.h) {
+        // The columns of the template's width share the room (those given
+        // a width of their own keep it), in whole pixels and with a pixel
+        // to spare, so that no scroll bar comes.
+        const int growing = n.Cols - static_cast<int>(std::count_if(widths.begin(), widths.end(), [&](const auto& w) {
+                                return w.first >= 0 && w.first < n.Cols;
+                            }));
+        if (growing > 0) {
+            const float extra = std::floor((r.w - 1 - xs[n.Cols]) / static_cast<float>(growing));
+            float added = 0;
+            for (int col = 0; col < n.Cols; ++col) {
+                xs[col] += added;
+                if (!widths.contains(col)) added += extra;
+            }
+            xs[n.Cols] += added;
+        }
+        rowH = std::max(rowH, std::floor((r.h - 1) / static_cast<float>(n.Rows)));
+    }
     if (p.beginScrollArea(t, r, ImGuiWindowFlags_HorizontalScrollbar)) {
         Position off;
         if (Access::TakeOffset(t, off)) p.scrollTo(off);

@@ -148,6 +148,10 @@ public:
     float Bottom() const { return bottom_; }
     float Left() const { return left_; }
     float Right() const { return right_; }
+    // The content at most this wide (units), at the area's left, however
+    // wide the area; 0: as wide as the area.
+    void SetMaxContentWidth(float units) { maxContentWidth_ = units; }
+    float MaxContentWidth() const { return maxContentWidth_; }
 
     std::vector<WidgetPtr> Children() const override { return {content_}; }
 
@@ -155,6 +159,7 @@ private:
     WidgetPtr content_;
     float top_, bottom_, left_, right_;
     bool theme_;
+    float maxContentWidth_ = 0;
 };
 
 // Content at its natural size in the middle of the area.

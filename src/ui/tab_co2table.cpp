@@ -70,6 +70,9 @@ toolkit::WidgetPtr CO2TableTab::Build() {
         },
         [this] { return emptyCell(); },
         [this](toolkit::TableCellID cell, const toolkit::WidgetPtr& w) { fillCell(cell, w); });
+    // The grid uses the room a large window gives it; the description stays
+    // right under it.
+    table->SetFillsArea(true);
     table->OnSelected = [this](toolkit::TableCellID cell) {
         // Headers and an empty table leave the description as it is.
         std::string text = Describe(cell);

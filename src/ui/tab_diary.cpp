@@ -103,7 +103,8 @@ toolkit::WidgetPtr DiaryTab::Build() {
 
     source_ = sourceWater();
 
-    root = PadTab(toolkit::NewVBox({choices, noTanks_, restoreBar_, errLine_, body_, actions, events_, source_}));
+    root = PadTab(toolkit::NewVBox({choices, noTanks_, restoreBar_, errLine_, body_, actions, events_, source_}),
+                  PageWidth::Whole);
 
     refreshTankChoice();
     refreshUptake();

@@ -68,8 +68,10 @@ toolkit::WidgetPtr Sized(toolkit::WidgetPtr object, float width) {
     return stack;
 }
 
-toolkit::WidgetPtr PadTab(toolkit::WidgetPtr content) {
-    return toolkit::NewVScroll(toolkit::NewPadded(std::move(content)));
+toolkit::WidgetPtr PadTab(toolkit::WidgetPtr content, PageWidth width) {
+    auto padded = toolkit::NewPadded(std::move(content));
+    if (width == PageWidth::Readable) padded->SetMaxContentWidth(kReadableWidth);
+    return toolkit::NewVScroll(padded);
 }
 
 std::shared_ptr<toolkit::Label> Wrapped(const std::string& text) {

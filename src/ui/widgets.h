@@ -68,8 +68,14 @@ constexpr float kNameSelectWidth = 260;
 // it, wrapped at the entry's width (a shown hint never widens its entry).
 toolkit::WidgetPtr Sized(toolkit::WidgetPtr object, float width);
 
+// How wide a page's content grows with the window: a form keeps lines short
+// enough to read (kReadableWidth units at most); a page with a chart takes
+// the whole width.
+enum class PageWidth { Readable, Whole };
+constexpr float kReadableWidth = 1280;
+
 // The frame of a page: padded content in a vertical scroll area.
-toolkit::WidgetPtr PadTab(toolkit::WidgetPtr content);
+toolkit::WidgetPtr PadTab(toolkit::WidgetPtr content, PageWidth width = PageWidth::Readable);
 
 // An italic note wrapped at word boundaries.
 std::shared_ptr<toolkit::Label> Muted(const std::string& text);

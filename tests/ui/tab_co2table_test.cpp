@@ -365,5 +365,57 @@ TEST_F(CO2TablePage, EveryValueFitsTheCellItIsDrawnIn) {
     }
 }
 
+// In a large window the grid uses the room it is given: its value columns
+// and rows grow in step to fill the table's area (the header column keeps
+// its width), and the description stays right under it. A grid larger than
+// the area keeps its cells' size and scrolls.
+TEST_F(CO2TablePage, ALargeWindowsTableFillsItsAreaWithTheDescriptionUnderIt) {
+    Open("day");
+    driver->Win()->Resize({1920, 1050});
+    driver->Frame(3);
+    const auto area = toolkit::DrawnBounds(Table());
+    ASSERT_TRUE(area);
+    // Every cell the table draws, by its place.
+    std::vector<toolkit::Bounds> cells;
+    auto fill = Table().UpdateCell;
+    std::vector<toolkit::WidgetPtr> filled;
+    Table().UpdateCell = [&](TableCellID cell, const toolkit::WidgetPtr& w) {
+        filled.push_back(w);
+        fill(cell, w);
+    };
+    Table().Refresh();
+    driver->Frame(2);
+    float right = 0, bottom = 0, valueWidth = 0, headerWidth = 0;
+    for (const auto& w : filled) {
+        const auto b = toolkit::DrawnBounds(*w);
+        if (!b) continue;
+        cells.push_back(*b);
+        right = std::max(right, b->X + b->Width);
+        bottom = std::max(bottom, b->Y + b->Height);
+        if (b->X < area->X + 2) headerWidth = b->Width;
+        else valueWidth = std::max(valueWidth, b->Width);
+    }
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(Size().Rows * Size().Cols));
+    // Within the whole pixels that each column and row rounds down.
+    EXPECT_GE(right, area->X + area->Width - static_cast<float>(Size().Cols) - 2);
+    EXPECT_GE(bottom, area->Y + area->Height - static_cast<float>(Size().Rows) - 2);
+    EXPECT_GT(valueWidth, 2 * headerWidth) << "the value columns take the room, not the header column";
+    const auto desc = toolkit::DrawnBounds(*Tab().desc);
+    ASSERT_TRUE(desc);
+    EXPECT_LE(desc->Y - (area->Y + area->Height), 12);
+
+    // The largest grid does not fit: its cells keep the template's size.
+    Change([](settings::CO2Settings& c) {
+        c.PH = {4, 9.94, 0.06};
+        c.KH = {0.4, 40, 0.4};
+    });
+    filled.clear();
+    driver->Frame(3);
+    for (const auto& w : filled) {
+        const auto b = toolkit::DrawnBounds(*w);
+        if (b && b->X > area->X + 2) EXPECT_LT(b->Width, valueWidth / 2);
+    }
+}
+
 }  // namespace
 }  // namespace tidewell::ui

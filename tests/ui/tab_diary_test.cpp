@@ -623,5 +623,27 @@ TEST_F(DiaryTest, CroatianWritesDatesAndNumbersItsWay) {
     EXPECT_EQ(Diary().chart->Series().at(0).Legend, "Procijenjeno");
 }
 
+// In a large window the forms keep lines short enough to read, while the
+// diary's chart takes the window's width.
+TEST_F(DiaryTest, InALargeWindowFormsKeepAReadableWidthAndTheChartGrows) {
+    OpenOn("nav.diary");
+    Store(fourDays());
+    driver->Win()->Resize({1920, 1050});
+    driver->Frame(3);
+    const auto chart = toolkit::DrawnBounds(*Diary().chart);
+    ASSERT_TRUE(chart);
+    const auto events = toolkit::DrawnBounds(*testing::Card(Page(), "Events"));
+    ASSERT_TRUE(events);
+    EXPECT_GT(events->Width, 1800);
+    EXPECT_GT(chart->Width, kReadableWidth);
+
+    SelectTab("tab.nutrients");
+    driver->Frame(3);
+    const auto ingredients = toolkit::DrawnBounds(*testing::Card(Page(), "Ingredients"));
+    ASSERT_TRUE(ingredients);
+    EXPECT_LE(ingredients->Width, kReadableWidth);
+    EXPECT_GT(ingredients->Width, kReadableWidth - 40);
+}
+
 }  // namespace
 }  // namespace tidewell::ui

@@ -8,4 +8,4 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "no DISPLAY and no xvfb-run" >&2
   exit 1
 fi
-exec xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+exec xvfb-run -a -s "-screen 0 1920x1080x24" "$@"

@@ -1,7 +1,8 @@
 // Opens the program's real window (GLFW + OpenGL) and saves every page of it
 // as a PNG file in the build tree, in English by day and in Croatian by night
 // (tour-<lang>-<scheme>-<position>-<page>.png), then the settings page's tank
-// form with the dimensions dialog over it, and refused values. The pages hold
+// form with the dimensions dialog over it, and refused values; then every
+// page again at 800×600, 1366×768 and 1920×1080. The pages hold
 // a little typed input so that their results show. Fails when the window
 // cannot open or a picture is blank.
 #include <string>
@@ -99,5 +100,18 @@ int main(int argc, char** argv) {
     app->Services().language.Set("hr-HR");
     tour("tour-hr-night");
     tankForm("tour-hr-night");
+
+    // Every page at a small, a common and a large screen's size, in both
+    // languages and looks (tour-<width>x<height>-<lang>-<scheme>-...).
+    for (const toolkit::Size size : {toolkit::Size{800, 600}, toolkit::Size{1366, 768}, toolkit::Size{1920, 1080}}) {
+        app->Window()->Resize(size);
+        const std::string at = "tour-" + std::to_string(static_cast<int>(size.Width)) + "x" +
+                                std::to_string(static_cast<int>(size.Height));
+        for (const bool night : {false, true}) {
+            app->Services().settings.Record().Theme = night ? settings::ThemeMode::Night : settings::ThemeMode::Day;
+            app->Services().language.Set(night ? "hr-HR" : "en-GB");
+            tour(at + (night ? "-hr-night" : "-en-day"));
+        }
+    }
     return ok ? 0 : 1;
 }

@@ -49,6 +49,11 @@ std::string SystemLocale();
 std::optional<std::string> OpenURL(const std::string& url,
                                    std::function<void(const std::string& reason)> onLateFailure = {});
 
+// Says why the program cannot start where the person who started it sees it:
+// a message box on Windows (started from a menu, nobody sees a console), the
+// error stream on Linux (no display may be there to show anything on).
+void ShowStartError(const std::string& title, const std::string& text);
+
 // Operating-system name ("Linux", "Windows") and version text.
 std::string OSName();
 std::string OSVersion();

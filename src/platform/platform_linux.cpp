@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -107,6 +108,8 @@ std::optional<std::string> OpenURL(const std::string& url,
     }
     return std::nullopt;
 }
+
+void ShowStartError(const std::string&, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 std::string OSName() { return "Linux"; }
 

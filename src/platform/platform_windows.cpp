@@ -149,6 +149,10 @@ std::optional<std::string> OpenURL(const std::string& url, std::function<void(co
     return std::nullopt;
 }
 
+void ShowStartError(const std::string& title, const std::string& text) {
+    MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 std::string OSName() {
     OSVersionInfo v = rtlVersion();
     if (v.ok && v.major >= 10 && v.build >= 22000) return "Windows 11";

@@ -50,6 +50,7 @@ void KeepFontsIn(const std::filesystem::path& folder) { detail::SetGlyphCacheDir
 
 struct Application::Impl {
     std::string id;
+    std::string openError;
     std::unique_ptr<Backend> backend;
     std::shared_ptr<Window> window;
     bool windowOpen = false;
@@ -160,6 +161,7 @@ std::shared_ptr<Application> Application::NewWithBackend(std::string id, std::un
 Application* Application::Current() { return currentApp.load(); }
 
 const std::string& Application::ID() const { return impl_->id; }
+const std::string& Application::OpenError() const { return impl_->openError; }
 const Metadata& Application::Meta() const { return CurrentMetadata(); }
 
 std::shared_ptr<Window> Application::NewWindow(std::string title) {
@@ -187,6 +189,7 @@ void Application::showWindow() {
     std::string error;
     if (!impl_->backend->Open(impl_->window->Title(), impl_->window->requestedSize(), &error)) {
         std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
+        impl_->openError = error;
         impl_->quit = true;
         return;
     }

@@ -74,6 +74,8 @@ public:
     // sleeps while nothing happens.
     void Run();
     void Quit();
+    // Why the window could not open ("" while it could, or was not tried).
+    const std::string& OpenError() const;
     // Draws one frame now (event thread).
     void RenderFrame();
 

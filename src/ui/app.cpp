@@ -243,7 +243,10 @@ Started StartApp(settings::Store& store) {
     s.app->Window()->Show();
     // The toolkit has said why a window could not open.
     if (!s.app->Window()->Shown()) {
-        std::fprintf(stderr, "Tidewell needs a graphical display and could not open its window.\n");
+        const auto& cat = s.app->Services().language.Cat();
+        const std::string& why = s.fa->OpenError();
+        platform::ShowStartError(cat.T("app.no_window_title"),
+                                 cat.Tp("app.no_window", {{"reason", why.empty() ? "-" : why}}));
         s.app.reset();
         return s;
     }

@@ -82,3 +82,8 @@ set_tests_properties(ui_end_request PROPERTIES TIMEOUT 120)
 add_test(NAME ui_window_place
   COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/ui/window_place/run.sh" "$<TARGET_FILE:tidewell>")
 set_tests_properties(ui_window_place PROPERTIES TIMEOUT 120)
+
+# On a display whose OpenGL is too old the program says why it cannot start,
+# in the language of its settings, and ends with a failure status.
+add_test(NAME ui_no_renderer COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/ui/no_renderer.sh" "$<TARGET_FILE:tidewell>")
+set_tests_properties(ui_no_renderer PROPERTIES TIMEOUT 60)

@@ -102,6 +102,14 @@ if(TIDEWELL_LINUX_PROGRAM)
   set_tests_properties(windows_window_like_linux PROPERTIES TIMEOUT 120 LABELS wine FIXTURES_REQUIRED wine_window_shot)
 endif()
 
+# On a display whose OpenGL is too old (Mesa made to offer 2.1), the program
+# shows a message box that says why it cannot start, and fails once it is
+# closed. Alone: the box needs a Wine server started on its display.
+add_test(NAME windows_no_renderer
+  COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/no_renderer.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}" "$<TARGET_FILE:tidewell>")
+set_tests_properties(windows_no_renderer PROPERTIES TIMEOUT 120 LABELS wine RUN_SERIAL TRUE RESOURCE_LOCK wine_profile
+                     FIXTURES_REQUIRED wine_prefix)
+
 # The installer, silently, per user and for all users; the uninstaller keeps
 # the settings unless asked to remove them; neither runs while the program
 # does (hold_running.exe holds the program's mark). The window test and this

@@ -1,6 +1,6 @@
 // The recipe and mix bar of the nutrient page (built-in recipes and saved
 // mixes in one select, saving and deleting mixes) and the recipe card with
-// the published dose scaled to the tank.
+// the published dose scaled to the tank and what that dose adds to it.
 #include <algorithm>
 
 #include "domain/parse.h"
@@ -17,7 +17,7 @@ const std::string& recipeName(const domain::Recipe& r, std::string_view lang) {
     return lang == "hr-HR" ? r.NameHR : r.NameEN;
 }
 
-// "NO3 +2.42, PO4 +0.461, K +1.72 mg/L": the signed amounts in display order,
+// "NO3 +2.42, PO4 +0.459, K +1.72 mg/L": the signed amounts in display order,
 // each run of one unit closed by that unit (so KH ends in dKH).
 std::string signedAmountsText(const domain::Amounts& amounts, std::string_view lang) {
     const std::vector<AmountRow> rows = AmountRows(amounts, "mg/L", true, lang);

@@ -80,4 +80,21 @@ Color CellColor(settings::TableColors mode, bool dark, double value, double lo, 
     return within ? HSL(hue, 0.62, 0.62) : HSL(hue, 0.55, 0.74);
 }
 
+CO2Look LookOfCO2(const settings::CO2Settings& co2, bool dark, double value) {
+    CO2Look look;
+    look.band = domain::ClassifyCO2(value, co2.GoodMin, co2.GoodMax);
+    look.fill = CellColor(co2.Colors, dark, value, co2.GoodMin, co2.GoodMax);
+    look.text = TextOn(look.fill);
+    look.bold = look.band == 1;
+    return look;
+}
+
+const char* CO2StatusKey(int64_t band) {
+    switch (band) {
+        case 0: return "co2.below";
+        case 1: return "co2.within";
+        default: return "co2.above";
+    }
+}
+
 }  // namespace tidewell::ui

@@ -20,4 +20,18 @@ Color HSL(double h, double s, double l);
 // stronger than its surroundings (darker by day, lighter by night).
 Color CellColor(settings::TableColors mode, bool dark, double value, double lo, double hi);
 
+// How a CO2 value is drawn against the good range of the CO2 settings, as
+// the table draws its cells: the class (0 below, 1 within, 2 above), the
+// cell colour, the text colour that reads on it, bold only within.
+struct CO2Look {
+    int64_t band = 1;
+    Color fill;
+    Color text;
+    bool bold = false;
+};
+CO2Look LookOfCO2(const settings::CO2Settings& co2, bool dark, double value);
+
+// Catalogue key of a class's description: "co2.below", "co2.within", "co2.above".
+const char* CO2StatusKey(int64_t band);
+
 }  // namespace tidewell::ui

@@ -1,11 +1,12 @@
 // The recipe and mix bar of the nutrient page (built-in recipes and saved
 // mixes in one select, saving and deleting mixes) and the recipe card with
-// the published dose scaled to the tank.
+// the published dose scaled to the tank and what that dose adds to it.
 #include <algorithm>
 
 #include "domain/parse.h"
 #include "domain/recipes.h"
 #include "i18n/format.h"
+#include "ui/recommend.h"
 #include "ui/tab_nutrients.h"
 
 namespace tidewell::ui {
@@ -14,6 +15,19 @@ namespace {
 
 const std::string& recipeName(const domain::Recipe& r, std::string_view lang) {
     return lang == "hr-HR" ? r.NameHR : r.NameEN;
+}
+
+// "NO3 +2.42, PO4 +0.459, K +1.72 mg/L": the signed amounts in display order,
+// each run of one unit closed by that unit (so KH ends in dKH).
+std::string signedAmountsText(const domain::Amounts& amounts, std::string_view lang) {
+    const std::vector<AmountRow> rows = AmountRows(amounts, "mg/L", true, lang);
+    std::string out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += rows[i].Name + " " + rows[i].Value;
+        if (i + 1 == rows.size() || rows[i + 1].Unit != rows[i].Unit) out += " " + rows[i].Unit;
+    }
+    return out;
 }
 
 }  // namespace
@@ -141,6 +155,14 @@ toolkit::WidgetPtr NutrientsTab::recipeCard() {
                                                                    {"per", i18n::FormatNumber(recipe.DosePerL, 1, lang)},
                                                                    {"liters", i18n::FormatNumber(tankL, 1, lang)}}));
         box->Add(note);
+        // What that dose brings to this tank, from the stock the rows make.
+        auto published = vm::PublishedDoseAdds(recipeID, view, tankL, step);
+        if (published && !published->adds.empty()) {
+            box->Add(Wrapped(cat.Tp(
+                "mix.dose_adds",
+                {{"dose", i18n::FormatNumber(published->roundedML, domain::StepDecimals(step), lang)},
+                 {"amounts", signedAmountsText(published->adds, lang)}})));
+        }
     }
     auto desc = Wrapped(lang == "hr-HR" ? recipe.DescHR : recipe.DescEN);
     box->Add(desc);

@@ -1,5 +1,6 @@
 // The CO2 calculator page: layout, the linked KH pairs, and the two result
-// boxes (measurement and target) that fail independently.
+// boxes (measurement and target) that fail independently; the estimate is
+// judged against the good CO2 range of the settings, as the CO2 table judges it.
 //
 // Sections: KH pair · layout · computation and results.
 #include "ui/tab_co2calc.h"
@@ -8,6 +9,8 @@
 
 #include "domain/catalog.h"
 #include "i18n/format.h"
+#include "ui/co2color.h"
+#include "ui/palette.h"
 
 namespace tidewell::ui {
 
@@ -108,6 +111,8 @@ toolkit::WidgetPtr CO2CalcTab::Build() {
     auto target = s_.look.Fieldset(cat.T("co2.target"), toolkit::NewVBox({targetForm, targetBox}));
 
     root = PadTab(toolkit::NewVBox({measurement, target}));
+    // The estimate's verdict follows the good range and colours of the settings.
+    s_.settings.OnChanged([this] { Compute(); });
     Compute();
     return root;
 }
@@ -150,6 +155,7 @@ void CO2CalcTab::renderMeasurement() {
     }
     if (!view.CO2.OK) return;  // nothing typed
     auto card = toolkit::NewVBox({s_.look.BigNumber(i18n::FormatNumber(view.CO2.V, 1, lang) + " mg/L")});
+    card->Add(rangeVerdict(view.CO2.V));
     if (view.Min.OK) {
         card->Add(toolkit::NewLabel(cat.Tp("co2.interval_result", {{"min", i18n::FormatNumber(view.Min.V, 1, lang)},
                                                                    {"max", i18n::FormatNumber(view.Max.V, 1, lang)}})));
@@ -162,6 +168,34 @@ void CO2CalcTab::renderMeasurement() {
         card->Add(typedFault ? errorLabel(*e) : ErrorLabel(cat.T("co2.interval_out")));
     }
     measureBox->Add(s_.look.ResultCard(cat.T("co2.model_estimate"), card));
+}
+
+namespace {
+
+// The verdict text of a class against the good range of the settings.
+const char* verdictKey(int64_t band) {
+    switch (band) {
+        case 0: return "co2.verdict_below";
+        case 1: return "co2.verdict_within";
+        default: return "co2.verdict_above";
+    }
+}
+
+}  // namespace
+
+toolkit::WidgetPtr CO2CalcTab::rangeVerdict(double co2) const {
+    const auto& cat = s_.language.Cat();
+    const auto& range = s_.settings.Record().CO2;
+    // Drawn as the CO2 table draws a cell of this value.
+    const CO2Look look = LookOfCO2(range, s_.look.Pal() == NightPalette(), co2);
+    auto text = toolkit::NewText(cat.Tp(verdictKey(look.band), {{"lo", FormatPlain(cat.Lang(), range.GoodMin)},
+                                                               {"hi", FormatPlain(cat.Lang(), range.GoodMax)}}),
+                                 look.text);
+    text->SetTextSize(ThemeTextSize());
+    if (look.bold) text->SetStyle({.Bold = true});
+    auto chip = toolkit::NewStack({toolkit::NewRectangle(look.fill), toolkit::NewPadded(text)});
+    // In a line of its own, so the chip is as wide as its text.
+    return toolkit::NewHBox({chip});
 }
 
 void CO2CalcTab::renderTarget() {

@@ -36,6 +36,9 @@ private:
     Services s_;
     void renderMeasurement();
     void renderTarget();
+    // Below, within or above the good CO2 range of the settings, in the
+    // colour the CO2 table gives that value.
+    toolkit::WidgetPtr rangeVerdict(double co2) const;
     // The error in the error colour, after its field's label when it has one.
     std::shared_ptr<toolkit::Label> errorLabel(const domain::Error& err) const;
 };

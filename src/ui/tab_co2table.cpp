@@ -35,15 +35,6 @@ std::string widestTemplate(const domain::CO2Grid& grid, std::string_view lang) {
     return widest;
 }
 
-// Description key of a value's class against the good range.
-const char* statusKey(int64_t band) {
-    switch (band) {
-        case 0: return "co2.below";
-        case 1: return "co2.within";
-        default: return "co2.above";
-    }
-}
-
 }  // namespace
 
 double LegendValue(int i, double lo, double hi) {
@@ -147,7 +138,7 @@ std::string CO2TableTab::Describe(toolkit::TableCellID cell) const {
     const double v = grid.Cells[r][c];
     return "pH " + FormatPlain(cat.Lang(), grid.PH[c]) + " · KH " + FormatPlain(cat.Lang(), grid.KH[r]) + " dKH · " +
            i18n::FormatNumber(v, 2, cat.Lang()) + " mg/L · " +
-           cat.T(statusKey(domain::ClassifyCO2(v, co2.GoodMin, co2.GoodMax)));
+           cat.T(CO2StatusKey(domain::ClassifyCO2(v, co2.GoodMin, co2.GoodMax)));
 }
 
 // One template for every cell; its text sizes the columns for the widest
@@ -182,9 +173,10 @@ void CO2TableTab::fillCell(toolkit::TableCellID cell, const toolkit::WidgetPtr& 
     } else {
         const double v = grid.Cells[r - 1][c - 1];
         label = i18n::FormatNumber(v, 1, lang);
-        fill = CellColor(co2.Colors, dark_, v, co2.GoodMin, co2.GoodMax);
-        fg = TextOn(fill);
-        bold = domain::ClassifyCO2(v, co2.GoodMin, co2.GoodMax) == 1;
+        const CO2Look look = LookOfCO2(co2, dark_, v);
+        fill = look.fill;
+        fg = look.text;
+        bold = look.bold;
     }
     bg->SetFillColor(fill);
     text->SetColor(fg);

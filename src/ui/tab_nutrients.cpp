@@ -15,6 +15,7 @@
 #include "i18n/format.h"
 #include "ui/diary_record.h"
 #include "ui/recommend.h"
+#include "vm/input.h"
 
 namespace tidewell::ui {
 
@@ -403,6 +404,10 @@ std::string NutrientsTab::PlainText() const {
         out += (found ? plainFormula(c.Formula) : std::string()) + " " + row.MassText + " g (" + row.PurityPctText +
                " %)\n";
     }
+    // The volume the salts were dissolved to, as typed, so the bottle can be
+    // made again from the text.
+    if (m.Solution && !vm::blankText(m.FinalMLText))
+        out += cat.Tp("nutr.copy_final", {{"ml", m.FinalMLText}}) + "\n";
     if (view.Err) return out + cat.ErrorText(*view.Err) + "\n";
     if (view.PerUnit)
         out += amountsLine(cat.T(m.Solution ? "nutr.per_ml" : "nutr.whole_amount"), *view.PerUnit, lang) + "\n";

@@ -86,6 +86,9 @@ void ReminTab::Recompute() {
 
     if (view.Err) {
         results->Add(ErrorLabel(cat.ErrorText(*view.Err)));
+    } else if (!view.HasResult()) {
+        // Nothing typed yet: say what to type rather than a line of dashes.
+        results->Add(Muted(cat.T("remin.empty")));
     } else {
         auto box = toolkit::NewVBox();
         if (view.CaG.OK) addSaltLines(*box, m.CaSalt, view.CaG.V, view.CaNotice);

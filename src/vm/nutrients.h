@@ -127,7 +127,20 @@ NutrientsVM NewNutrientsVM(const settings::Settings& s);
 // explanation, the copied summary and the diary ("MgSO4+7H2O").
 std::string plainFormula(std::string_view formula);
 
-// The recipe's published dose scaled to a tank of tankL litres.
+// The recipe's published dose scaled to a tank of tankL litres; not found
+// for an unknown recipe, a recipe that publishes no dose or an invalid tank.
 RecipeDose RecipeDoseML(const std::string& id, double tankL);
+
+// One published dose of a recipe as the user measures it: the scaled dose
+// rounded to the volume step, and what that much of the view's stock adds
+// to the tank (mg/L; dKH for "KH").
+struct PublishedDose {
+    double roundedML = 0;
+    Amounts adds;
+};
+
+// Nothing when RecipeDoseML finds no dose or the view holds no stock.
+std::optional<PublishedDose> PublishedDoseAdds(const std::string& id, const NutrientsView& view, double tankL,
+                                               double volumeStepML);
 
 }  // namespace tidewell::vm

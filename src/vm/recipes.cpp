@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "domain/dose.h"
 #include "domain/parse.h"
 #include "domain/recipes.h"
 #include "vm/input.h"
@@ -50,7 +51,21 @@ bool NutrientsVM::MatchesRecipe(const std::string& id) const {
 RecipeDose RecipeDoseML(const std::string& id, double tankL) {
     auto [recipe, found] = domain::RecipeByID(id);
     if (!found || !(tankL > 0)) return {0, false};
+    // A recipe published without a dose has nothing to scale.
+    if (!(recipe.DoseML > 0) || !(recipe.DosePerL > 0)) return {0, false};
     return {recipe.DoseML * tankL / recipe.DosePerL, true};
+}
+
+std::optional<PublishedDose> PublishedDoseAdds(const std::string& id, const NutrientsView& view, double tankL,
+                                               double volumeStepML) {
+    RecipeDose dose = RecipeDoseML(id, tankL);
+    if (!dose.found || !view.StockMgML) return std::nullopt;
+    PublishedDose out;
+    out.roundedML = domain::RoundToStep(dose.doseML, volumeStepML);
+    domain::AmountsResult eff = domain::Apply(*view.StockMgML, out.roundedML, tankL);
+    if (eff.err) return std::nullopt;
+    out.adds = std::move(eff.amounts);
+    return out;
 }
 
 settings::Mix NutrientsVM::ToMix(const std::string& name) const {

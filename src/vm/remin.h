@@ -21,6 +21,10 @@ struct ReminView {
     domain::Known GHAsCaCO3;    // mg/L CaCO3
     domain::Known GH;           // dGH
     domain::Known RatioCaMg;    // Ca : Mg by mass after dosing
+
+    // True once a salt mass or a final value is known: before that the
+    // page has nothing to report.
+    bool HasResult() const { return CaG.OK || MgG.OK || CaFinal.OK || MgFinal.OK; }
 };
 
 struct ReminVM {

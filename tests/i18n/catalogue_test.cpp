@@ -129,7 +129,7 @@ TEST(Catalogues, CroatianTextsAreTranslatedAndUseADecimalComma) {
     // Texts that read the same in both languages: names, symbols and number ranges.
     const std::set<std::string> same = {"app.title",   "nav.co2",       "co2.kh",     "water.share",
                                         "water.litres", "rec.NO3.range", "rec.K.range", "links.home",
-                                        "links.forum"};
+                                        "links.forum", "mix.dose_adds"};
     static const std::regex pointDecimal(R"(\d\.\d)");
     for (const auto& [key, text] : hr.texts) {
         if (same.count(key)) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
+#include "domain/parse.h"
+#include "i18n/format.h"
 #include "nutrients_fixture.h"
 #include "toolkit/testing.h"
 #include "settings/store.h"
@@ -68,11 +71,12 @@ TEST_F(RecipeBar, ARecipeFillsTheRowsAndItsDoseIsScaledToTheTank) {
                                         "MgSO4+7H2O - Magnesium sulfate heptahydrate | 20 | 100"));
     EXPECT_EQ(FinalVolume().Text(), "500");
     auto card = CardOf(kMacro);
-    ASSERT_EQ(card.size(), 4u);
+    ASSERT_EQ(card.size(), 5u);
     EXPECT_EQ(card[0], "2.5 mL");
     EXPECT_EQ(card[1], "The published dose is 1.00 mL per 40.0 L; for your 100.0 L tank it is the amount above.");
-    EXPECT_THAT(card[2], ::testing::StartsWith("Dose daily at the same time, before the lights come on."));
-    EXPECT_EQ(card[3], kMacroSource);
+    EXPECT_EQ(card[2], "2.5 mL → NO3 +1.01, PO4 +0.105, K +1.33, SO4 +1.19, Mg +0.0986 mg/L");
+    EXPECT_THAT(card[3], ::testing::StartsWith("Dose daily at the same time, before the lights come on."));
+    EXPECT_EQ(card[4], kMacroSource);
     // The card follows the tank.
     SetTankLiters("75,7");
     EXPECT_EQ(CardOf(kMacro).at(0), "1.9 mL");
@@ -117,6 +121,53 @@ TEST_F(RecipeBar, ChoosingOwnEntryChangesNothing) {
     EXPECT_EQ(Tab().recipeID, "pps_pro_macro");
     EXPECT_TRUE(HasCard(kMacro));
     EXPECT_TRUE(store.saves.empty());
+}
+
+// Standard atomic masses, for what a published dose adds worked out here
+// from the recipe's salts rather than by the program.
+constexpr double kK = 39.0983, kN = 14.0067, kO = 15.999, kP = 30.973762, kH = 1.008;
+constexpr double kKNO3 = kK + kN + 3 * kO, kNO3 = kN + 3 * kO;
+constexpr double kKH2PO4 = kK + 2 * kH + kP + 4 * kO, kPO4 = kP + 4 * kO;
+
+// One published dose of the EI solution (60 g KNO3 and 10 g KH2PO4 in
+// 1000 mL; 5 mL per 75.7 L), scaled to the tank and rounded to the volume
+// step, and what that many millilitres add: the line follows the tank, the
+// step and the language.
+TEST_F(RecipeBar, TheCardSaysWhatOnePublishedDoseAddsToTheTank) {
+    struct Case {
+        const char* lang;
+        const char* liters;
+        double tankL;
+        double step;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"en-GB", "120", 120, 0.1, "7.9 mL → NO3 +2.42, PO4 +0.459, K +1.72 mg/L"},
+        {"hr-HR", "120", 120, 0.1, "7,9 mL → NO3 +2,42, PO4 +0,459, K +1,72 mg/L"},
+        {"en-GB", "40", 40, 0.5, "2.5 mL → NO3 +2.30, PO4 +0.436, K +1.63 mg/L"},
+        {"en-GB", "300", 300, 1, "20 mL → NO3 +2.45, PO4 +0.465, K +1.74 mg/L"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.liters + " L, step " + std::to_string(c.step));
+        Open(c.lang, "day", [&](settings::Settings& s) { s.VolumeStepML = c.step; });
+        SetTankLiters(c.liters);
+        const std::string name = c.lang == std::string("hr-HR") ? "EI otopina (Estimative Index)"
+                                                                : "EI solution (Estimative Index)";
+        ASSERT_TRUE(driver->Choose(RecipeSelect(), name));
+        // The dose as measured, and the milligrams of each salt it carries per litre of tank.
+        const double doseML = std::round(5 * c.tankL / 75.7 / c.step) * c.step;
+        const double kno3 = 60.0 * doseML / c.tankL, kh2po4 = 10.0 * doseML / c.tankL;
+        auto fmt = [&](double v) { return i18n::FormatAuto(c.lang, v).text; };
+        const std::string want = i18n::FormatNumber(doseML, domain::StepDecimals(c.step), c.lang) + " mL → NO3 +" +
+                                 fmt(kno3 * kNO3 / kKNO3) + ", PO4 +" + fmt(kh2po4 * kPO4 / kKH2PO4) + ", K +" +
+                                 fmt(kno3 * kK / kKNO3 + kh2po4 * kK / kKH2PO4) + " mg/L";
+        auto card = CardOf(name);
+        ASSERT_EQ(card.size(), 5u);
+        EXPECT_EQ(card[2], want);
+        EXPECT_EQ(card[2], c.line);
+        EXPECT_EQ(card[0], i18n::FormatNumber(doseML, domain::StepDecimals(c.step), c.lang) + " mL");
+        TearDown();
+    }
 }
 
 TEST_F(RecipeBar, WithAnInvalidTankTheCardKeepsOnlyDescriptionAndSource) {
@@ -270,11 +321,12 @@ TEST_F(RecipeBar, CroatianNamesTheRecipesAndMixesInItsOwnWords) {
     EXPECT_EQ(RecipeSelect().Options().back(), "Moje: Tjedna");
     ASSERT_TRUE(driver->Choose(RecipeSelect(), "PPS-Pro makro (boca 1)"));
     auto card = CardOf("PPS-Pro makro (boca 1)");
-    ASSERT_EQ(card.size(), 4u);
+    ASSERT_EQ(card.size(), 5u);
     EXPECT_EQ(card[0], "2,5 mL");
     EXPECT_EQ(card[1], "Objavljena doza je 1,00 mL na 40,0 L; za vaš akvarij od 100,0 L to je gornja količina.");
-    EXPECT_THAT(card[2], ::testing::StartsWith("Dozirajte svaki dan"));
-    EXPECT_THAT(card[3], ::testing::StartsWith("Izvor: PPS-Pro"));
+    EXPECT_EQ(card[2], "2,5 mL → NO3 +1,01, PO4 +0,105, K +1,33, SO4 +1,19, Mg +0,0986 mg/L");
+    EXPECT_THAT(card[3], ::testing::StartsWith("Dozirajte svaki dan"));
+    EXPECT_THAT(card[4], ::testing::StartsWith("Izvor: PPS-Pro"));
     // The user's own texts stay exactly as typed, point included.
     driver->Retype(Mass(0), "33.0");
     EXPECT_TRUE(HasCard("PPS-Pro makro (boca 1)"));

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "nutrients_fixture.h"
+#include "ui/co2color.h"
+#include "ui/palette.h"
 #include "page_fixture.h"
 
 namespace tidewell::ui {
@@ -18,6 +22,9 @@ using toolkit::Driver;
 
 constexpr const char* kEstimate = "Estimate from the pH and KH model";
 constexpr const char* kModelPH = "Model-calculated pH";
+// The verdict under the estimate with the default good range.
+constexpr const char* kWithin = "Within the good range of 10–25 mg/L";
+constexpr const char* kBelow = "Below the good range of 10–25 mg/L";
 
 class CO2CalcPage : public testing::PageTest<CO2CalcTab> {
 protected:
@@ -38,6 +45,21 @@ protected:
     toolkit::Entry& TargetKHMgL() { return In(7); }
 
     std::vector<std::string> Measurement() { return Lines(Tab().measureBox); }
+    // The colour the verdict is drawn on: the rectangle behind its text, in
+    // the one stack of a rectangle and a padded text (a card's stack pads a box).
+    std::optional<Color> VerdictFill() {
+        std::optional<Color> fill;
+        for (const auto& stack : Driver::FindAll<toolkit::Stack>(Tab().measureBox)) {
+            const auto& objects = stack->Objects();
+            if (objects.size() != 2) continue;
+            auto rect = std::dynamic_pointer_cast<toolkit::Rectangle>(objects[0]);
+            auto padded = std::dynamic_pointer_cast<toolkit::Padded>(objects[1]);
+            if (!rect || !padded || !std::dynamic_pointer_cast<toolkit::CanvasText>(padded->Content())) continue;
+            EXPECT_FALSE(fill) << "two verdicts";
+            fill = rect->FillColor();
+        }
+        return fill;
+    }
     std::vector<std::string> Target() { return Lines(Tab().targetBox); }
 };
 
@@ -59,10 +81,10 @@ TEST_F(CO2CalcPage, TheEnglishExamplesToTheDigit) {
     driver->Type(PH(), "7");
     driver->Type(KH(), "4");
     EXPECT_EQ(KHMgL().Text(), "71.392");
-    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "12.0 mg/L"));
+    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "12.0 mg/L", kWithin));
 
     driver->Type(PHPlus(), "0.1");
-    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "12.0 mg/L", "Range due to input uncertainty: 9.5 – 15.1 mg/L"));
+    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "12.0 mg/L", kWithin, "Range due to input uncertainty: 9.5 – 15.1 mg/L"));
     EXPECT_THAT(Target(), IsEmpty());
 
     driver->Type(Desired(), "30");
@@ -70,7 +92,7 @@ TEST_F(CO2CalcPage, TheEnglishExamplesToTheDigit) {
     EXPECT_EQ(TargetKHMgL().Text(), "71.392");
     EXPECT_THAT(Target(), ElementsAre(kModelPH, "pH 6.60"));
     // The measurement is not touched by the target.
-    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "12.0 mg/L", "Range due to input uncertainty: 9.5 – 15.1 mg/L"));
+    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "12.0 mg/L", kWithin, "Range due to input uncertainty: 9.5 – 15.1 mg/L"));
 }
 
 TEST_F(CO2CalcPage, EachHalfShowsItsOwnErrorAfterTheFieldLabel) {
@@ -88,16 +110,16 @@ TEST_F(CO2CalcPage, EachHalfShowsItsOwnErrorAfterTheFieldLabel) {
          {"Measured pH: The value is outside the selected model domain."}, {}},
         {"KH that does not read", {{0, "7"}, {1, "abc"}}, {"KH: Enter a valid decimal number."}, {}},
         {"negative uncertainty under the estimate", {{0, "7"}, {1, "4"}, {3, "-0.1"}},
-         {kEstimate, "12.0 mg/L",
+         {kEstimate, "12.0 mg/L", kWithin,
           "Measurement uncertainty (optional): The lower limit must not exceed the upper limit."},
          {}},
         {"uncertainty that does not read", {{0, "7"}, {1, "4"}, {4, "x"}},
-         {kEstimate, "12.0 mg/L", "Measurement uncertainty (optional): Enter a valid decimal number."}, {}},
+         {kEstimate, "12.0 mg/L", kWithin, "Measurement uncertainty (optional): Enter a valid decimal number."}, {}},
         {"uncertainty as large as the KH leaves the model", {{0, "7"}, {1, "4"}, {4, "4"}},
-         {kEstimate, "12.0 mg/L", outOfModel}, {}},
-        {"pH widened out of the model", {{0, "9.9"}, {1, "4"}, {3, "0.2"}}, {kEstimate, "0.0 mg/L", outOfModel}, {}},
+         {kEstimate, "12.0 mg/L", kWithin, outOfModel}, {}},
+        {"pH widened out of the model", {{0, "9.9"}, {1, "4"}, {3, "0.2"}}, {kEstimate, "0.0 mg/L", kBelow, outOfModel}, {}},
         {"desired CO2 without target KH, estimate unaffected", {{0, "7"}, {1, "4"}, {5, "30"}},
-         {kEstimate, "12.0 mg/L"}, {"KH: Enter a KH greater than zero for the CO2 model."}},
+         {kEstimate, "12.0 mg/L", kWithin}, {"KH: Enter a KH greater than zero for the CO2 model."}},
         {"target KH without desired CO2", {{6, "4"}}, {},
          {"Desired CO2: A known concentration is required for this calculation."}},
         {"desired CO2 of zero", {{5, "0"}, {6, "4"}}, {}, {"Desired CO2: The target CO2 concentration must be positive."}},
@@ -117,6 +139,85 @@ TEST_F(CO2CalcPage, EachHalfShowsItsOwnErrorAfterTheFieldLabel) {
     }
 }
 
+// The verdict chip under the estimate: its text, its colour (the cell colour
+// the CO2 table gives the same value), the text colour on it and bold only
+// within the range, for values below, on, inside and above the good range of
+// the settings. KH 4 dKH: pH 7 gives 12.0 mg/L, pH 7.1 9.5, pH 6.7 23.9, pH
+// 6.6 30.1 (the model's 12.0 × 10^(7 − pH)).
+TEST_F(CO2CalcPage, TheEstimateSaysWhereItStandsInTheGoodRangeInTheTablesColour) {
+    const Color blue = Hex("#0080ff"), green = Hex("#008000"), red = Hex("#ff0000");
+    struct Case {
+        const char* lang;
+        const char* ph;
+        double goodMin, goodMax;
+        std::string estimate, verdict;
+        Color fill;
+        bool bold;
+    };
+    const std::vector<Case> cases = {
+        {"en-GB", "7.1", 10, 25, "9.5 mg/L", "Below the good range of 10–25 mg/L", blue, false},
+        {"en-GB", "7", 10, 25, "12.0 mg/L", "Within the good range of 10–25 mg/L", green, true},
+        {"en-GB", "6.7", 10, 25, "23.9 mg/L", "Within the good range of 10–25 mg/L", green, true},
+        {"en-GB", "6.6", 10, 25, "30.1 mg/L", "Above the good range of 10–25 mg/L", red, false},
+        {"en-GB", "7", 15, 30, "12.0 mg/L", "Below the good range of 15–30 mg/L", blue, false},
+        {"en-GB", "6.6", 12.5, 35, "30.1 mg/L", "Within the good range of 12.5–35 mg/L", green, true},
+        {"hr-HR", "7,1", 10, 25, "9,5 mg/L", "Ispod dobrog raspona od 10–25 mg/L", blue, false},
+        {"hr-HR", "7", 10, 25, "12,0 mg/L", "Unutar dobrog raspona od 10–25 mg/L", green, true},
+        {"hr-HR", "6,6", 12.5, 25, "30,1 mg/L", "Iznad dobrog raspona od 12,5–25 mg/L", red, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " pH " + c.ph + " in " + std::to_string(c.goodMin) + "–" +
+                     std::to_string(c.goodMax));
+        Open(c.lang);
+        Settings().CO2.GoodMin = c.goodMin;
+        Settings().CO2.GoodMax = c.goodMax;
+        Settings().CO2.Colors = settings::TableColors::Three;
+        app->Services().settings.Changed();
+        driver->Type(PH(), c.ph);
+        driver->Type(KH(), "4");
+        auto lines = Measurement();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1], c.estimate);
+        EXPECT_EQ(lines[2], c.verdict);
+        auto text = Driver::Find<toolkit::CanvasText>(Tab().measureBox, c.verdict);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->Style().Bold, c.bold);
+        EXPECT_EQ(text->Color(), TextOn(c.fill));
+        EXPECT_EQ(VerdictFill(), c.fill);
+        TearDown();
+    }
+}
+
+// With the colour ramp the chip takes the cell colour of its value by day and
+// by night, and a change of the good range on the settings page redraws it
+// at once.
+TEST_F(CO2CalcPage, TheVerdictFollowsTheRampTheThemeAndTheSettings) {
+    for (const char* theme : {"day", "night"}) {
+        SCOPED_TRACE(theme);
+        Start("en-GB", theme);
+        SelectTab(Tab().TitleKey());
+        ASSERT_EQ(Settings().CO2.Colors, settings::TableColors::Gradient);
+        const bool dark = std::string(theme) == "night";
+        driver->Type(PH(), "7");
+        driver->Type(KH(), "4");
+        ASSERT_TRUE(VerdictFill());
+        const Color within = *VerdictFill();
+        // 12 mg/L within 10–25: the hue of the ramp at 12, in the band's saturation and lightness.
+        const double hue = 150 + (std::log(12.0) - std::log(10.0)) * (120 - 150) / (std::log(std::sqrt(250.0)) - std::log(10.0));
+        EXPECT_EQ(within, dark ? HSL(hue, 0.45, 0.32) : HSL(hue, 0.62, 0.62));
+
+        Settings().CO2.GoodMin = 15;
+        Settings().CO2.GoodMax = 30;
+        app->Services().settings.Changed();
+        EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "12.0 mg/L", "Below the good range of 15–30 mg/L"));
+        ASSERT_TRUE(VerdictFill());
+        const Color below = *VerdictFill();
+        EXPECT_NE(below, within);
+        EXPECT_EQ(below, CellColor(settings::TableColors::Gradient, dark, 12, 15, 30));
+        TearDown();
+    }
+}
+
 TEST_F(CO2CalcPage, TheKHPairFollowsTheEntryTypedIn) {
     Open();
     driver->Type(PH(), "7");
@@ -126,7 +227,7 @@ TEST_F(CO2CalcPage, TheKHPairFollowsTheEntryTypedIn) {
     driver->Retype(KHMgL(), "35.696");
     EXPECT_EQ(KH().Text(), "2");
     EXPECT_EQ(KHMgL().Text(), "35.696");
-    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "6.0 mg/L"));
+    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "6.0 mg/L", kBelow));
     // A text that does not read empties the other entry.
     driver->Type(KHMgL(), "x");
     EXPECT_EQ(KH().Text(), "");
@@ -147,7 +248,7 @@ TEST_F(CO2CalcPage, AKHTypedInMgLKeepsItsTextAcrossALanguageChange) {
     driver->Type(TargetKH(), "4");
     EXPECT_EQ(KH().Text(), "5.6309");
     EXPECT_EQ(KHMgL().Text(), "100,5");
-    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "16.9 mg/L"));
+    EXPECT_THAT(Measurement(), ElementsAre(kEstimate, "16.9 mg/L", kWithin));
 
     app->Services().language.Set("hr-HR");
     ASSERT_EQ(SelectedPage(), app->PageIndex("tab.co2calc"));
@@ -156,7 +257,7 @@ TEST_F(CO2CalcPage, AKHTypedInMgLKeepsItsTextAcrossALanguageChange) {
     EXPECT_EQ(KH().Text(), "5,6309");
     EXPECT_EQ(TargetKH().Text(), "4");
     EXPECT_EQ(TargetKHMgL().Text(), "71,392");
-    EXPECT_THAT(Measurement(), ElementsAre("Procjena prema modelu pH i KH", "16,9 mg/L"));
+    EXPECT_THAT(Measurement(), ElementsAre("Procjena prema modelu pH i KH", "16,9 mg/L", "Unutar dobrog raspona od 10–25 mg/L"));
 
     // And back: the typed text is still exactly as typed.
     app->Services().language.Set("en-GB");

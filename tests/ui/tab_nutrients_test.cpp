@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "i18n/format.h"
 #include "nutrients_fixture.h"
 
 namespace tidewell::ui {
@@ -41,7 +42,7 @@ TEST_F(NutrientsPage, FirstStartShowsZeroAdditionsForTheBlankKNO3Row) {
     EXPECT_FALSE(Driver::Find<toolkit::Select>(Page(), "NO3"));
 }
 
-TEST_F(NutrientsPage, TheCopiedTextForAKNO3StockIsExactlyThreeLines) {
+TEST_F(NutrientsPage, TheCopiedTextForAKNO3StockIsExactlyFourLines) {
     Open();
     KNO3Stock("40");
     EXPECT_THAT(CardOf(kPerML), ElementsAre("Nutrient Value", "NO3 1.01 mg/L", "K 0.638 mg/L"));
@@ -49,7 +50,32 @@ TEST_F(NutrientsPage, TheCopiedTextForAKNO3StockIsExactlyThreeLines) {
     EXPECT_EQ(Copied(),
               "Tidewell - Net volume: 40.00 L\n"
               "KNO3 33 g (100 %)\n"
+              "Final solution volume: 500 mL\n"
               "Each mL of this solution adds: NO3 1.01 mg/L, K 0.638 mg/L\n");
+}
+
+// The copied text names the volume the salts were dissolved to, as typed, so
+// the bottle can be made again from it; a dry dose has no such volume.
+TEST_F(NutrientsPage, TheCopiedTextGivesTheFinalVolumeOfASolutionOnly) {
+    Open();
+    KNO3Stock("40");
+    driver->Retype(EntryAfterLabel("Final solution volume after dissolving:"), "250,0");
+    // Half the volume, twice the strength: 33 g KNO3 (62.0049 of 101.1032 g/mol is NO3) in 250 mL, 1 mL in 40 L.
+    const double no3 = 33000.0 * 62.0049 / 101.1032 / 250 / 40;
+    EXPECT_EQ(Copied(),
+              "Tidewell - Net volume: 40.00 L\n"
+              "KNO3 33 g (100 %)\n"
+              "Final solution volume: 250,0 mL\n"
+              "Each mL of this solution adds: NO3 " + i18n::FormatNumber(no3, 2, "en-GB") + " mg/L, K 1.28 mg/L\n");
+    EXPECT_THAT(Copied(), HasSubstr("NO3 2.02 mg/L"));
+    // A blank volume has nothing to copy but the error it causes.
+    driver->Retype(EntryAfterLabel("Final solution volume after dissolving:"), "");
+    EXPECT_EQ(Copied(), "Tidewell - Net volume: 40.00 L\nKNO3 33 g (100 %)\nEnter a valid decimal number.\n");
+    driver->Retype(EntryAfterLabel("Final solution volume after dissolving:"), "500");
+    driver->Choose(*Driver::Find<toolkit::RadioGroup>(Page(), "Prepare a solution"),
+                   "Dry salt straight into the aquarium");
+    EXPECT_THAT(Copied(), Not(HasSubstr("Final solution volume")));
+    EXPECT_THAT(Copied(), HasSubstr("KNO3 33 g (100 %)\nThis amount adds: NO3 "));
 }
 
 TEST_F(NutrientsPage, AnAmbiguousMassInRowTwoNamesTheRowAndShowsNoCards) {
@@ -63,8 +89,8 @@ TEST_F(NutrientsPage, AnAmbiguousMassInRowTwoNamesTheRowAndShowsNoCards) {
     // The recommendations do not depend on the masses.
     EXPECT_TRUE(HasCard(kRecommended));
     // The copied text reports the error without the row.
-    EXPECT_THAT(Copied(), ::testing::EndsWith("KNO3 1,2,3 g (100 %)\nUse one decimal separator without thousands "
-                                            "separators.\n"));
+    EXPECT_THAT(Copied(), ::testing::EndsWith("KNO3 1,2,3 g (100 %)\nFinal solution volume: 500 mL\n"
+                                            "Use one decimal separator without thousands separators.\n"));
     driver->Backspace(Mass(1), 2);
     EXPECT_EQ(ErrorLine(), "");
     EXPECT_TRUE(HasCard(kPerML));
@@ -110,6 +136,7 @@ TEST_F(NutrientsPage, TheBackwardDoseIsRoundedToTheVolumeStepWithWhatItReallyAdd
     EXPECT_EQ(Copied(),
               "Tidewell - Net volume: 40.00 L\n"
               "KNO3 33 g (100 %)\n"
+              "Final solution volume: 500 mL\n"
               "Each mL of this solution adds: NO3 1.01 mg/L, K 0.638 mg/L\n"
               "Required dose: 9.9 mL\n"
               "The rounded dose adds: NO3 10.02 mg/L, K 6.32 mg/L\n");
@@ -268,7 +295,9 @@ TEST_F(NutrientsPage, AnInvalidTankVolumeLeavesOnlyWhatDoesNotDependOnIt) {
     EXPECT_THAT(Results(), ::testing::Contains(HasSubstr("Chelates and CSM+B use the usual label content.")));
     EXPECT_THAT(CardOf(kRecommended), ElementsAre("Fe - about 0.1 mg/L",
                                                   "Reading a test also depends on the form of iron in the fertiliser."));
-    EXPECT_EQ(Copied(), "Tidewell - Net volume: 0.00 L\nFe-DTPA 2 g (100 %)\nEnter a positive finite volume.\n");
+    EXPECT_EQ(Copied(),
+              "Tidewell - Net volume: 0.00 L\nFe-DTPA 2 g (100 %)\nFinal solution volume: 500 mL\n"
+              "Enter a positive finite volume.\n");
 }
 
 TEST_F(NutrientsPage, TheExplanationListsEveryIngredientWithItsFractions) {
@@ -325,6 +354,7 @@ TEST_F(NutrientsPage, CroatianWritesEveryNumberWithADecimalCommaButKeepsTheTyped
     EXPECT_EQ(Copied(),
               "Tidewell - Neto volumen: 40,00 L\n"
               "KNO3 33.0 g (100 %)\n"
+              "Konačni volumen otopine: 500 mL\n"
               "Svaki mL ove otopine dodaje: NO3 1,01 mg/L, K 0,638 mg/L\n");
     driver->Toggle(*Driver::Find<toolkit::Check>(Page()));
     driver->Choose(*Driver::Find<toolkit::RadioGroup>(Page(), "trenutačno – cilj"), "željeni dodatak");

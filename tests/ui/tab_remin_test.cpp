@@ -18,6 +18,8 @@ using testing::CardLines;
 using toolkit::Driver;
 
 constexpr const char* kSalts = "Salts needed";
+constexpr const char* kTypeFirst =
+    "Type the current and target values of calcium or magnesium to see the salts needed.";
 constexpr const char* kNoAddition = "No addition is required because the target does not exceed the current value.";
 
 // The App on the remineralisation page. Entries in page order: the volume,
@@ -49,9 +51,9 @@ TEST_F(ReminPage, TenLitresToTenCalciumAndFiveMagnesium) {
     EXPECT_EQ(Volume().Text(), "10");
     EXPECT_EQ(CaSalt().Selected(), "CaCl2+2H2O - Calcium chloride dihydrate");
     EXPECT_EQ(MgSalt().Selected(), "MgSO4+7H2O - Magnesium sulfate heptahydrate");
-    // Nothing typed yet: no salt, nothing known.
-    EXPECT_THAT(Result(), ElementsAre("Result: Ca - mg/L · Mg - mg/L",
-                                      "GH can only be derived when both Ca and Mg are known."));
+    // Nothing typed yet: no salt, nothing known, so no card of dashes.
+    EXPECT_FALSE(testing::Card(Tab().results, kSalts));
+    EXPECT_THAT(testing::Lines(Tab().results), ElementsAre(kTypeFirst));
     Values("0", "10", "0", "5");
     EXPECT_THAT(Result(), ElementsAre("CaCl2+2H2O: 0.37 g", "theoretical 0.3668 g", "MgSO4+7H2O: 0.51 g",
                                       "theoretical 0.5070 g", "Result: Ca 10.00 mg/L · Mg 5.00 mg/L",
@@ -102,6 +104,48 @@ TEST_F(ReminPage, EachSaltPairGivesTheCoresMassesAndHardness) {
             EXPECT_EQ(Result(), want);
         }
     }
+}
+
+// Until a value of calcium or magnesium is known the page says what to type;
+// the first known value brings the card, and clearing it takes it away again.
+TEST_F(ReminPage, TheResultLineWaitsForAValueToShow) {
+    Open();
+    auto hintOnly = [&] {
+        EXPECT_FALSE(testing::Card(Tab().results, kSalts));
+        EXPECT_THAT(testing::Lines(Tab().results), ElementsAre(kTypeFirst));
+        auto hint = Driver::Find<toolkit::Label>(Tab().results, kTypeFirst);
+        ASSERT_TRUE(hint);
+        EXPECT_TRUE(hint->Style().Italic);
+    };
+    hintOnly();
+    // Another volume alone is nothing to report.
+    driver->Retype(Volume(), "25");
+    hintOnly();
+    driver->Type(MgNow(), "4");
+    EXPECT_THAT(Result(), ElementsAre("Result: Ca - mg/L · Mg 4.00 mg/L",
+                                      "GH can only be derived when both Ca and Mg are known."));
+    driver->Retype(MgNow(), "");
+    hintOnly();
+    // A target over a current value of 0 gives the salt and its line.
+    driver->Type(CaNow(), "0");
+    driver->Type(CaTarget(), "8");
+    // 8 mg/L of Ca in 25 L is 200 mg of Ca; CaCl2·2H2O carries 40.078 of its 147.01 g/mol.
+    const double grams = 0.200 * 147.0146 / 40.078;
+    EXPECT_THAT(Result(), ElementsAre("CaCl2+2H2O: " + i18n::FormatNumber(grams, 2, "en-GB") + " g",
+                                      "theoretical " + i18n::FormatNumber(grams, 4, "en-GB") + " g",
+                                      "Result: Ca 8.00 mg/L · Mg - mg/L",
+                                      "GH can only be derived when both Ca and Mg are known."));
+    EXPECT_EQ(Result()[0], "CaCl2+2H2O: 0.73 g");
+}
+
+TEST_F(ReminPage, TheHintBeforeTypingIsInCroatianToo) {
+    Open("hr-HR");
+    EXPECT_THAT(testing::Lines(Tab().results),
+                ElementsAre("Upišite trenutačne i ciljne vrijednosti kalcija ili magnezija da biste vidjeli potrebne "
+                            "soli."));
+    driver->Type(CaNow(), "12,5");
+    EXPECT_THAT(CardLines(Tab().results, "Potrebne soli"),
+                ElementsAre("Rezultat: Ca 12,50 mg/L · Mg - mg/L", "GH se može izvesti samo kada su poznati i Ca i Mg."));
 }
 
 TEST_F(ReminPage, ATargetNotAboveTheCurrentValueNeedsNoSalt) {

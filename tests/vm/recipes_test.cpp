@@ -102,6 +102,48 @@ TEST(RecipeDoseML, PublishedDoseScaledToTheTank) {
     }
 }
 
+// One published dose of the EI solution (60 g KNO3, 10 g KH2PO4 in 1000 mL;
+// 5 mL per 75.7 L): the dose scaled to the tank and rounded to the step, and
+// what that many millilitres add, from standard atomic masses.
+TEST(PublishedDoseAdds, TheRoundedDoseOfTheStockInTheTank) {
+    const double K = 39.0983, N = 14.0067, O = 15.999, P = 30.973762, H = 1.008;
+    const double kno3 = K + N + 3 * O, kh2po4 = K + 2 * H + P + 4 * O;
+    struct Case {
+        double tankL, step, doseML;
+    };
+    for (const Case c : {Case{120, 0.1, 7.9}, Case{120, 1, 8}, Case{40, 0.5, 2.5}, Case{75.7, 0.1, 5}}) {
+        SCOPED_TRACE(std::to_string(c.tankL) + " L, step " + std::to_string(c.step));
+        NutrientsVM m = NewNutrientsVM(defaults());
+        ASSERT_TRUE(m.LoadRecipe("ei_liquid"));
+        NutrientsView v = m.Compute(c.tankL, defaults());
+        ASSERT_FALSE(v.Err);
+        auto d = PublishedDoseAdds("ei_liquid", v, c.tankL, c.step);
+        ASSERT_TRUE(d);
+        EXPECT_NEAR(d->roundedML, c.doseML, 1e-9);
+        // mg of each salt per litre of tank.
+        const double saltKNO3 = 60.0 * c.doseML / c.tankL, saltKH2PO4 = 10.0 * c.doseML / c.tankL;
+        ASSERT_EQ(d->adds.size(), 3u);
+        EXPECT_NEAR(d->adds.at("NO3"), saltKNO3 * (N + 3 * O) / kno3, 1e-4);
+        EXPECT_NEAR(d->adds.at("PO4"), saltKH2PO4 * (P + 4 * O) / kh2po4, 1e-4);
+        EXPECT_NEAR(d->adds.at("K"), saltKNO3 * K / kno3 + saltKH2PO4 * K / kh2po4, 1e-4);
+    }
+}
+
+TEST(PublishedDoseAdds, NothingWithoutARecipeATankOrAStock) {
+    NutrientsVM m = NewNutrientsVM(defaults());
+    ASSERT_TRUE(m.LoadRecipe("pps_pro_macro"));
+    NutrientsView v = m.Compute(100, defaults());
+    ASSERT_TRUE(PublishedDoseAdds("pps_pro_macro", v, 100, 0.1));
+    EXPECT_FALSE(PublishedDoseAdds("no_such_recipe", v, 100, 0.1));
+    EXPECT_FALSE(PublishedDoseAdds("pps_pro_macro", v, 0, 0.1));
+    EXPECT_FALSE(PublishedDoseAdds("pps_pro_macro", v, -5, 0.1));
+    // A view that failed before the stock was made has nothing to dose.
+    m.FinalMLText = "0";
+    NutrientsView failed = m.Compute(100, defaults());
+    ASSERT_TRUE(failed.Err);
+    EXPECT_FALSE(PublishedDoseAdds("pps_pro_macro", failed, 100, 0.1));
+}
+
 TEST(Mix, KeepsTheTextsAsTyped) {
     NutrientsVM m = NewNutrientsVM(defaults());
     m.Rows = {Row{"KNO3", "1,5", "99,5"}, Row{"CSM_B", "", ""}, Row{"KCl", "abc", "100"}};

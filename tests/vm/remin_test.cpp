@@ -34,6 +34,32 @@ TEST(ReminVM, NewModelHasTenLitresAndTheUsualSalts) {
     }
 }
 
+// A result exists once a salt mass or a final value is known; the volume
+// alone and texts that fail give none.
+TEST(ReminVM, HasAResultOnceAMassOrAFinalValueIsKnown) {
+    struct Case {
+        const char* what;
+        std::function<void(ReminVM&)> edit;
+        bool result;
+    };
+    const Case cases[] = {
+        {"nothing typed", [](ReminVM&) {}, false},
+        {"only another volume", [](ReminVM& m) { m.VolumeText = "40"; }, false},
+        {"calcium current", [](ReminVM& m) { m.CaNow = "12"; }, true},
+        {"magnesium current", [](ReminVM& m) { m.MgNow = "0"; }, true},
+        {"blank current, blank target", [](ReminVM& m) { m.CaNow = "  "; }, false},
+        {"target without current", [](ReminVM& m) { m.MgTarget = "5"; }, false},
+        {"current that does not parse", [](ReminVM& m) { m.CaNow = "1,2,3"; }, false},
+        {"both salts", [](ReminVM& m) { m = filled(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReminVM m = NewReminVM();
+        c.edit(m);
+        EXPECT_EQ(m.Compute().HasResult(), c.result);
+    }
+}
+
 TEST(ReminVM, SaltsFinalValuesAndHardness) {
     ReminView v = filled().Compute();
     ASSERT_FALSE(v.Err) << v.Err->Text();

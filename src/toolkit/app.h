@@ -159,6 +159,7 @@ private:
     void showWindow();
     void windowTitleChanged();
     void windowResized();
+    void windowMinimumChanged();
     bool windowOpen() const;
     void applyVariant(Variant variant);
     void notifySettings();

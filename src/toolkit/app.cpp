@@ -198,6 +198,12 @@ void Application::showWindow() {
     RequestFrame();
 }
 
+void Application::windowMinimumChanged() {
+    impl_->backend->SetMinimumSize(impl_->window->MinimumSize());
+    detail::BumpLayoutEpoch();
+    RequestFrame();
+}
+
 void Application::windowTitleChanged() {
     if (impl_->windowOpen) impl_->backend->SetTitle(impl_->window->Title());
 }

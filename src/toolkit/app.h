@@ -161,6 +161,7 @@ private:
     void showWindow();
     void windowTitleChanged();
     void windowResized();
+    void windowMinimumChanged();
     bool windowOpen() const;
     void applyVariant(Variant variant);
     void notifySettings();

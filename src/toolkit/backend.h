@@ -26,6 +26,9 @@ public:
     virtual void SetIcon(const ImageData& icon) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void Resize(Size size) = 0;
+    // The smallest drawing area (units) the user can make the window; also
+    // before Open, for the window it opens. None when zero.
+    virtual void SetMinimumSize(Size) {}
     // Where and how large the next Open makes the window: as the user left
     // it in an earlier run (placement.h); without it, at the size asked for,
     // centred on the primary monitor. Either way inside a monitor's work area.

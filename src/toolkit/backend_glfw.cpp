@@ -15,7 +15,9 @@
 #endif
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -204,6 +206,9 @@ public:
             self(w)->exposed_ = true;
         });
         glfwSetWindowContentScaleCallback(window_, [](GLFWwindow* w, float, float) {
+            // The minimum is in units: on a monitor of another scale it has
+            // other pixels.
+            self(w)->applyLimits();
             self(w)->input_ = true;
             self(w)->exposed_ = true;
         });
@@ -232,6 +237,11 @@ public:
         if (!window_) return;
         float s = ContentScale();
         glfwSetWindowSize(window_, static_cast<int>(size.Width * s), static_cast<int>(size.Height * s));
+    }
+
+    void SetMinimumSize(Size size) override {
+        min_ = size;
+        applyLimits();
     }
 
     void RestorePlacement(std::optional<WindowPlacement> placement) override { remembered_ = placement; }
@@ -453,7 +463,11 @@ private:
         }
         FrameExtents frame;
         glfwGetWindowFrameSize(window_, &frame.Left, &frame.Top, &frame.Right, &frame.Bottom);
-        const PlacedWindow placed = PlaceWindow(wanted, monitors, remembered_, frame);
+        PlacedWindow placed = PlaceWindow(wanted, monitors, remembered_, frame);
+        applyLimits();
+        const auto [minW, minH] = minimumPixels(placed.Scale);
+        placed.Width = std::max(placed.Width, minW);
+        placed.Height = std::max(placed.Height, minH);
         // The position first: on a monitor of another scale the window
         // system may rescale the window as it arrives there.
         if (placed.Content) glfwSetWindowPos(window_, placed.Content->X, placed.Content->Y);
@@ -461,6 +475,20 @@ private:
         glfwGetWindowPos(window_, &restoredPos_.first, &restoredPos_.second);
         restoredSize_ = {placed.Width, placed.Height};
         return placed.Maximised;
+    }
+
+    // The minimum size in pixels at a content scale (0: none).
+    std::pair<int, int> minimumPixels(float s) const {
+        return {static_cast<int>(std::ceil(min_.Width * s)), static_cast<int>(std::ceil(min_.Height * s))};
+    }
+
+    // Hands the minimum size to the window system, which keeps the window
+    // no smaller when the user resizes it.
+    void applyLimits() {
+        if (!window_) return;
+        const auto [w, h] = minimumPixels(ContentScale());
+        glfwSetWindowSizeLimits(window_, w > 0 ? w : GLFW_DONT_CARE, h > 0 ? h : GLFW_DONT_CARE, GLFW_DONT_CARE,
+                                GLFW_DONT_CARE);
     }
 
     // True while the window is neither maximised nor minimised: its place
@@ -482,6 +510,7 @@ private:
 
     GLFWwindow* window_ = nullptr;
     std::optional<WindowPlacement> remembered_;
+    Size min_;
     // The last place and size of the window while it was neither maximised
     // nor minimised, in pixels.
     std::pair<int, int> restoredPos_{0, 0}, restoredSize_{0, 0};

@@ -23,6 +23,7 @@ bool NullBackend::Open(const std::string& title, Size size, std::string*) {
     title_ = title;
     if (size.Width > 0 && size.Height > 0) size_ = size;
     if (remembered_) size_ = remembered_->Content;
+    Resize(size_);
     open_ = true;
     return true;
 }

@@ -1,6 +1,7 @@
 // Tabs: the selected page, clipped to its area, and the row of tabs, which
-// scrolls when the tabs are wider than the window (wheel, arrow buttons) and
-// keeps the selected tab in view. The row takes the focus (before the page
+// scrolls by whole tabs when the tabs are wider than the window (wheel,
+// arrow buttons), never showing a tab cut, and keeps the selected tab in
+// view. The row takes the focus (before the page
 // when on top, after it when at the bottom), the arrows choose a tab, and
 // it marks its selected tab as focused itself.
 //
@@ -33,13 +34,28 @@ Size natural(Painter& p, Widget& w, float availW) {
 // The row of tabs as drawn in this frame: the row, the strip of it where
 // the tabs show (left of the arrow buttons when they do not fit), and the
 // left edge of each tab from the row's start (one more: the end of the last).
+// A row that scrolls shows whole tabs only: from its first tab in view as
+// many as fit the strip; the rest of the strip stays empty.
 struct TabRow {
     Rect bar, strip;
     std::vector<float> lefts;
     bool scrolls = false;
     float arrowW = 0;
+    int count() const { return static_cast<int>(lefts.size()) - 1; }
     float total() const { return lefts.back(); }
-    float maxScroll() const { return std::max(0.0f, total() - strip.w); }
+    // One past the last tab that fits wholly when the row starts at `first`
+    // (at least the first, when one tab alone is wider than the strip).
+    int endFrom(int first) const {
+        int end = first;
+        while (end < count() && lefts[end + 1] - lefts[first] <= strip.w + 0.5f) ++end;
+        return std::min(count(), std::max(end, first + 1));
+    }
+    // The last tab that can be first in view: from it on, all tabs fit.
+    int lastFirst() const {
+        int f = count() - 1;
+        while (f > 0 && total() - lefts[f - 1] <= strip.w + 0.5f) --f;
+        return std::max(0, f);
+    }
 };
 
 TabRow layRow(Painter& p, const Tabs& t, Rect bar, ImFont* f, float px) {
@@ -56,15 +72,21 @@ TabRow layRow(Painter& p, const Tabs& t, Rect bar, ImFont* f, float px) {
     return row;
 }
 
-// The row's scroll for this frame: the selected tab comes into view when it
-// is newly selected or the strip has a new width, and the wheel over the row
-// scrolls it.
-float& scrollRow(Painter& p, Tabs& t, const TabRow& row) {
+// The first tab in view for this frame (kept as the row's scroll, the left
+// edge of that tab): the selected tab comes wholly into view when it is
+// newly selected or the strip has a new width, and each line of the wheel
+// over the row scrolls it by one tab.
+int firstInView(Painter& p, Tabs& t, const TabRow& row) {
     float& scroll = Access::TabScroll(t);
+    const int n = row.count();
+    if (n == 0) return 0;
+    int first = static_cast<int>(std::upper_bound(row.lefts.begin(), row.lefts.end() - 1, scroll + 0.5f) -
+                                 row.lefts.begin()) - 1;
+    first = std::clamp(first, 0, n - 1);
     const int sel = t.SelectedIndex();
-    if (sel >= 0 && (sel != Access::TabScrolledFor(t) || row.strip.w != Access::TabStripWidth(t))) {
-        scroll = std::min(scroll, row.lefts[sel]);
-        scroll = std::max(scroll, row.lefts[sel + 1] - row.strip.w);
+    if (sel >= 0 && sel < n && (sel != Access::TabScrolledFor(t) || row.strip.w != Access::TabStripWidth(t))) {
+        if (sel < first) first = sel;
+        while (first < sel && row.endFrom(first) <= sel) ++first;
         Access::TabScrolledFor(t) = sel;
         Access::TabStripWidth(t) = row.strip.w;
     }
@@ -72,24 +94,28 @@ float& scrollRow(Painter& p, Tabs& t, const TabRow& row) {
     if (row.scrolls && ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(row.bar.min(), row.bar.max())) {
         float wheel = io.MouseWheel + io.MouseWheelH;
         if (wheel != 0) {
-            scroll -= wheel * 4 * p.textPx;
+            int steps = std::max(1, static_cast<int>(std::lround(std::fabs(wheel))));
+            first += wheel > 0 ? -steps : steps;
             p.app->RequestFrame();
         }
     }
-    scroll = std::clamp(scroll, 0.0f, row.maxScroll());
-    return scroll;
+    first = std::clamp(first, 0, row.lastFirst());
+    scroll = row.lefts[first];
+    return first;
 }
 
-// Each tab in view as a button with its title; the selected one in the
-// theme's primary colour with a line along the page's side, marked when it
-// has the focus. Where each tab is drawn is kept for tests and the pointer.
-void drawHeaders(Painter& p, Tabs& t, const TabRow& row, float scroll, ImFont* f, float px) {
+// The whole tabs in view as buttons with their titles; the selected one in
+// the theme's primary colour with a line along the page's side, marked when
+// it has the focus. Where each tab is (also those out of view) is kept for
+// tests and the pointer.
+void drawHeaders(Painter& p, Tabs& t, const TabRow& row, int first, ImFont* f, float px) {
     const Colors& c = p.c;
     const Rect& bar = row.bar;
     const Rect& strip = row.strip;
     auto* dl = ImGui::GetWindowDrawList();
     const auto& items = t.Items();
-    const int n = static_cast<int>(items.size());
+    const int n = row.count();
+    const int end = row.endFrom(first);
     const int sel = t.SelectedIndex();
     const bool bottom = t.Location() == TabLocation::Bottom;
     auto self = std::static_pointer_cast<Tabs>(t.shared_from_this());
@@ -99,9 +125,12 @@ void drawHeaders(Painter& p, Tabs& t, const TabRow& row, float scroll, ImFont* f
     Access::TabBar(t) = {bar.y, bar.h};
     ImGui::PushClipRect(strip.min(), strip.max(), true);
     for (int i = 0; i < n; ++i) {
-        float x = strip.x + row.lefts[i] - scroll, w = row.lefts[i + 1] - row.lefts[i];
+        // Tabs after the last whole one lie beyond the strip.
+        float x = i < end ? strip.x + row.lefts[i] - row.lefts[first]
+                          : strip.x + strip.w + row.lefts[i] - row.lefts[end];
+        float w = row.lefts[i + 1] - row.lefts[i];
         spans[static_cast<std::size_t>(i)] = {x, w};
-        if (x + w < strip.x || x > strip.x + strip.w) continue;
+        if (i < first || i >= end) continue;
         ImGui::PushID(i);
         ImGui::SetCursorScreenPos(ImVec2(x, bar.y));
         if (ImGui::InvisibleButton("##tab", ImVec2(w, bar.h))) p.defer([self, i] { self->SelectIndex(i); });
@@ -127,25 +156,18 @@ void drawHeaders(Painter& p, Tabs& t, const TabRow& row, float scroll, ImFont* f
 
 // The arrow buttons of a row that scrolls: one tab back or on; dimmed at the
 // ends.
-void drawArrows(Painter& p, const TabRow& row, float& scroll) {
+void drawArrows(Painter& p, Tabs& t, const TabRow& row, int first) {
     const Colors& c = p.c;
     auto* dl = ImGui::GetWindowDrawList();
     const Rect& strip = row.strip;
-    const auto& lefts = row.lefts;
-    const float maxScroll = row.maxScroll();
+    const int lastFirst = row.lastFirst();
     for (int dir : {-1, 1}) {
         Rect a{strip.x + strip.w + (dir < 0 ? 0 : row.arrowW), row.bar.y, row.arrowW, row.bar.h};
-        bool can = dir < 0 ? scroll > 0.5f : scroll < maxScroll - 0.5f;
+        bool can = dir < 0 ? first > 0 : first < lastFirst;
         ImGui::PushID(dir);
         ImGui::SetCursorScreenPos(a.min());
         if (ImGui::InvisibleButton("##scroll", ImVec2(a.w, a.h)) && can) {
-            if (dir < 0) {
-                auto it = std::lower_bound(lefts.begin(), lefts.end(), scroll - 0.5f);
-                scroll = it == lefts.begin() ? 0 : *(it - 1);
-            } else {
-                auto it = std::upper_bound(lefts.begin(), lefts.end(), scroll + strip.w + 0.5f);
-                scroll = std::min(maxScroll, (it == lefts.end() ? row.total() : *it) - strip.w);
-            }
+            Access::TabScroll(t) = row.lefts[first + dir];
             p.app->RequestFrame();
         }
         if (ImGui::IsItemHovered() && can) dl->AddRectFilled(a.min(), a.max(), u32(c.hover));
@@ -178,10 +200,10 @@ void draw(Painter& p, Widget& widget, Rect r) {
     float px;
     ImFont* f = p.font({}, p.textPx, &px);
     const TabRow row = layRow(p, t, bar, f, px);
-    float& scroll = scrollRow(p, t, row);
+    const int first = firstInView(p, t, row);
     ImGui::PushID(&t);
-    drawHeaders(p, t, row, scroll, f, px);
-    if (row.scrolls) drawArrows(p, row, scroll);
+    drawHeaders(p, t, row, first, f, px);
+    if (row.scrolls) drawArrows(p, t, row, first);
     ImGui::PopID();
 }
 

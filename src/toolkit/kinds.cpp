@@ -14,9 +14,9 @@ const KindOps* const kTable[] = {
     &kEntryOps,  &kSeparatorOps,  &kSpacerOps,         &kListOps,           &kTableOps, &kTextOps,
     &kRectangleOps, &kLinearGradientOps, &kRadialGradientOps, &kImageOps, &kChartOps, &kBoxOps,
     &kGridOps,   &kFormOps,       &kBorderOps,         &kStackOps,          &kScrollOps, &kPaddedOps,
-    &kCenterOps, &kTabsOps,
+    &kCenterOps, &kTabsOps,    &kFlowOps,
 };
-static_assert(std::size(kTable) == static_cast<std::size_t>(WidgetKind::Tabs) + 1,
+static_assert(std::size(kTable) == static_cast<std::size_t>(WidgetKind::Flow) + 1,
               "every widget kind has its line in the table, in the order of WidgetKind");
 
 }  // namespace

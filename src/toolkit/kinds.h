@@ -51,7 +51,7 @@ const KindOps& OpsOf(WidgetKind kind);
 extern const KindOps kLabelOps, kButtonOps, kSelectOps, kRadioGroupOps, kCheckOps, kHyperlinkOps, kEntryOps,
     kSeparatorOps, kSpacerOps, kListOps, kTableOps, kTextOps, kRectangleOps, kLinearGradientOps,
     kRadialGradientOps, kImageOps, kChartOps, kBoxOps, kGridOps, kFormOps, kBorderOps, kStackOps, kScrollOps,
-    kPaddedOps, kCenterOps, kTabsOps;
+    kPaddedOps, kCenterOps, kTabsOps, kFlowOps;
 
 // --- Shared by several kinds ---
 

@@ -131,6 +131,11 @@ std::shared_ptr<Padded> NewCustomPadded(WidgetPtr content, float top, float bott
     return std::make_shared<Padded>(std::move(content), top, bottom, left, right, false);
 }
 std::shared_ptr<Center> NewCenter(WidgetPtr content) { return std::make_shared<Center>(std::move(content)); }
+std::shared_ptr<Flow> NewFlow(std::vector<WidgetPtr> objects) {
+    auto f = std::make_shared<Flow>();
+    f->SetObjects(std::move(objects));
+    return f;
+}
 std::shared_ptr<Tabs> NewTabs(std::vector<TabItem> items) { return std::make_shared<Tabs>(std::move(items)); }
 
 }  // namespace tidewell::toolkit

@@ -64,6 +64,16 @@ private:
     bool hanging_ = false;
 };
 
+// Children side by side at their natural widths, going on in a new line
+// below when the next one would pass the right edge (as words in a
+// paragraph), with the theme's padding between them and between the lines.
+// Each line is as high as its highest child, and each child gets the line's
+// height, as in a horizontal box. One wider than the area has a line alone.
+class Flow : public Container {
+public:
+    Flow() : Container(WidgetKind::Flow) {}
+};
+
 // Children fill rows of Columns cells; every column as wide as its widest
 // cell (or an equal share of the width when Uniform), every row as high as
 // its highest cell.
@@ -226,6 +236,7 @@ std::shared_ptr<Box> NewVBox(std::vector<WidgetPtr> objects = {});
 std::shared_ptr<Box> NewHBox(std::vector<WidgetPtr> objects = {});
 std::shared_ptr<Box> NewVBoxWithoutPadding(std::vector<WidgetPtr> objects = {});
 std::shared_ptr<Box> NewHBoxWithoutPadding(std::vector<WidgetPtr> objects = {});
+std::shared_ptr<Flow> NewFlow(std::vector<WidgetPtr> objects = {});
 // Columns as wide as their widest cell; spare width stays to the right.
 std::shared_ptr<Grid> NewGrid(int columns, std::vector<WidgetPtr> objects = {});
 // Columns of equal width.

@@ -3,6 +3,7 @@
 // same queue as the real back-end.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -22,7 +23,12 @@ public:
     bool Open(const std::string& title, Size size, std::string* error) override;
     void SetIcon(const ImageData&) override {}
     void SetTitle(const std::string& title) override { title_ = title; }
-    void Resize(Size size) override { size_ = size; }
+    // As a window system with size limits: never smaller than the minimum.
+    void Resize(Size size) override { size_ = {std::max(size.Width, min_.Width), std::max(size.Height, min_.Height)}; }
+    void SetMinimumSize(Size size) override {
+        min_ = size;
+        Resize(size_);
+    }
     // No screen: a remembered placement gives the window its size, and the
     // placement reported is the remembered one at the current size.
     void RestorePlacement(std::optional<WindowPlacement> p) override { remembered_ = p; }
@@ -63,6 +69,7 @@ public:
 
 private:
     Size size_;
+    Size min_;
     std::optional<WindowPlacement> remembered_;
     bool open_ = false;
     float scale_ = 1;

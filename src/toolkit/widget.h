@@ -19,7 +19,7 @@ enum class WidgetKind {
     // canvas
     Text, Rectangle, LinearGradient, RadialGradient, Image, Chart,
     // layouts
-    Box, Grid, Form, Border, Stack, Scroll, Padded, Center, Tabs,
+    Box, Grid, Form, Border, Stack, Scroll, Padded, Center, Tabs, Flow,
 };
 
 // The kind's name as the tree dump writes it ("Label", "VBox" is written for

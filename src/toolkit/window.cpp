@@ -20,8 +20,14 @@ void Window::SetTitle(std::string title) {
 }
 
 void Window::Resize(Size size) {
-    size_ = size;
+    size_ = {std::max(size.Width, min_.Width), std::max(size.Height, min_.Height)};
     app_.windowResized();
+}
+
+void Window::SetMinimumSize(Size size) {
+    min_ = size;
+    app_.windowMinimumChanged();
+    if (size_.Width < min_.Width || size_.Height < min_.Height) Resize(size_);
 }
 
 Size Window::CanvasSize() const { return app_.windowOpen() ? app_.GetBackend().WindowSize() : size_; }

@@ -35,8 +35,13 @@ public:
 
     void SetTitle(std::string title);
     const std::string& Title() const { return title_; }
-    // Asks for a content area of this size in units.
+    // Asks for a content area of this size in units (no smaller than the
+    // minimum size).
     void Resize(Size size);
+    // The smallest content area in units the user can make the window (the
+    // window system keeps it no smaller); zero: no limit.
+    void SetMinimumSize(Size size);
+    Size MinimumSize() const { return min_; }
     // Size of the content area in units: as the window system shows it while
     // the window is open (the user may have resized it), else as asked for.
     Size CanvasSize() const;
@@ -92,6 +97,7 @@ private:
     Application& app_;
     std::string title_;
     Size size_{800, 600};
+    Size min_;
     WidgetPtr content_;
     bool closed_ = false;
     std::vector<std::shared_ptr<Dialog>> dialogs_;

@@ -95,6 +95,7 @@ App::App(toolkit::Application& fa, settings::Store& store, settings::LoadReport 
       update_(settings_, language_, dialogs_, *this, post_),
       services_{*this, settings_, language_, look_, dialogs_, tank_, diary_, update_} {
     window_->Resize({1220, 760});
+    window_->SetMinimumSize(kSmallestWindow);
     // May be called off the event thread: compares two palettes and hands
     // the rebuild to the event thread.
     fa.AddSettingsListener([this] {

@@ -19,9 +19,14 @@
 
 namespace tidewell::ui {
 
+// The smallest window (units) the user can make: every page shows whole at
+// it in both languages, nothing cut at the right edge.
+inline constexpr toolkit::Size kSmallestWindow{720, 540};
+
 class App final : public Shell {
 public:
-    // The main window (1220 × 760) over the loaded settings, with the
+    // The main window (1220 × 760, no smaller than kSmallestWindow) over the
+    // loaded settings, with the
     // services and the listener that rebuilds when the desktop's palette
     // changes; no pages until they are added.
     App(toolkit::Application& fa, settings::Store& store, settings::LoadReport report, settings::Settings record);

@@ -128,9 +128,13 @@ toolkit::WidgetPtr BuildTankBar(const Services& s) {
         });
     });
 
-    auto row = toolkit::NewHBox({toolkit::NewLabel(cat.T("tank.label")), select, toolkit::NewLabel(cat.T("tank.net")),
-                                 Sized(liters, 90), toolkit::NewLabel("L"), Sized(gallons, 90),
-                                 toolkit::NewLabel(s.tank.GallonLabel()), fromDims});
+    // Three groups that stay whole: in a narrow window the volume and then
+    // the dimensions button go on in a line below instead of being cut.
+    auto row = toolkit::NewFlow({toolkit::NewHBox({toolkit::NewLabel(cat.T("tank.label")), select}),
+                                 toolkit::NewHBox({toolkit::NewLabel(cat.T("tank.net")), Sized(liters, 90),
+                                                   toolkit::NewLabel("L"), Sized(gallons, 90),
+                                                   toolkit::NewLabel(s.tank.GallonLabel())}),
+                                 fromDims});
     state->refresh(Cause::None);
     return toolkit::NewPadded(toolkit::NewVBox({row, errLine}));
 }

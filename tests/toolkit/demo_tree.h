@@ -129,6 +129,8 @@ inline std::shared_ptr<Tree> Build() {
         card,
         warning,
         wrapped,
+        NewFlow({NewHBox({NewLabel("Flow:"), NewEntry()}), NewHBox({NewLabel("goes on"), NewEntry()}),
+                 NewButton("in lines when narrow", nullptr)}),
         NewHBox({copy, NewSpacer(), link}),
     })));
 

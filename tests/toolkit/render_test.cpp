@@ -45,7 +45,7 @@ TEST(RenderCheck, EveryPageOfTheDemonstrationDraws) {
     for (auto& w : Driver::All(tree->root)) kinds.insert(w->Kind());
     for (auto& item : tree->tabs->Items())
         for (auto& w : Driver::All(item.Content)) kinds.insert(w->Kind());
-    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(WidgetKind::Tabs) + 1) << "the demonstration misses a kind";
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(WidgetKind::Flow) + 1) << "the demonstration misses a kind";
     for (int page = 0; page < static_cast<int>(tree->tabs->Items().size()); ++page) {
         tree->tabs->SelectIndex(page);
         auto stats = RenderCheck(tree->root);
@@ -190,6 +190,48 @@ TEST(Fonts, EveryFaceAndSizeHasTheLettersAndSymbolsOfTheCatalogues) {
             EXPECT_NE(f->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << std::hex << c << " in " << f->GetDebugName();
     }
     EXPECT_EQ(sizes, (std::set<float>{12, 14, 21, 28}));
+}
+
+// A flow puts its children side by side while they fit the width and goes
+// on in a line below when the next would pass the right edge; what follows
+// the flow comes below its last line. Widths 100, 200, 60 units.
+TEST(Layout, AFlowGoesOnInANewLineWhereTheNextChildWouldPassTheEdge) {
+    struct Case {
+        float window;
+        std::vector<int> lines;  // the line of each child
+    };
+    for (const auto& c : {Case{800, {0, 0, 0}}, Case{330, {0, 0, 1}}, Case{280, {0, 1, 1}}, Case{220, {0, 1, 2}},
+                          Case{60, {0, 1, 2}}}) {
+        SCOPED_TRACE(c.window);
+        std::vector<WidgetPtr> kids;
+        for (float w : {100.0f, 200.0f, 60.0f}) {
+            auto r = NewRectangle(RGBA{1, 2, 3, 255});
+            r->SetMinSize({w, w / 5});
+            kids.push_back(r);
+        }
+        auto after = NewLabel("after");
+        auto flow = NewFlow(kids);
+        Driver d({c.window, 400});
+        d.Win()->SetContent(NewCustomPadded(NewVBox({flow, after}), 0, 0, 0, 0));
+        d.Frame(2);
+        float lineTop = at(kids[0]).Y, lineBottom = lineTop;
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            Bounds b = at(kids[i]);
+            if (i > 0 && c.lines[i] != c.lines[i - 1]) {
+                // A new line: at the left edge, below the one before.
+                EXPECT_EQ(b.X, at(kids[0]).X) << i;
+                EXPECT_GE(b.Y, lineBottom) << i;
+                lineTop = b.Y;
+            } else if (i > 0) {
+                EXPECT_EQ(b.Y, lineTop) << i;
+                Bounds prev = at(kids[i - 1]);
+                EXPECT_GT(b.X, prev.X + prev.Width - 0.01f) << i;
+            }
+            lineBottom = std::max(lineBottom, b.Y + b.Height);
+            if (b.Width <= c.window) EXPECT_LE(b.X + b.Width, c.window + 0.01f) << i;
+        }
+        EXPECT_GE(at(after).Y, lineBottom);
+    }
 }
 
 TEST(Layout, TabsAlongTheBottomShowOnlyTheSelectedPage) {

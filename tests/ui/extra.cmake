@@ -36,6 +36,10 @@ tidewell_window_test(co2_look)
 # tank form and refused settings (tour-*.png).
 tidewell_window_test(tour)
 
+# The nutrient page at 800 × 600 and every page at the smallest window, in
+# English by day and in Croatian by night (small-*.png).
+tidewell_window_test(small_look)
+
 # The keyboard's focus mark by day and by night, a dialog over a dialog, the
 # Croatian tab row in a narrow window and figures wrapped in their cards
 # (keyboard-*.png, dialogs-stacked-*.png, tabs-hr-800.png, figures-*.png).

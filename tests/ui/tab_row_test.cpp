@@ -3,12 +3,14 @@
 // keyboard, and the selected tab is always in view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "i18n/i18n.h"
 #include "toolkit/testing.h"
+#include "toolkit/theme.h"
 #include "ui/app.h"
 #include "ui_fixture.h"
 
@@ -64,6 +66,55 @@ struct Row {
         return x >= strip().first - 0.5f && x + w <= strip().first + strip().second + 0.5f;
     }
     float barY() { return 600 - 12; }
+    // The colours of the tabs' titles and of the selected tab's line.
+    std::vector<toolkit::RGBA> inks() {
+        if (app) return {app->Services().look.Pal().Fg, app->Services().look.Pal().Primary};
+        auto theme = toolkit::DefaultTheme();
+        return {theme->Color(toolkit::colors::Foreground, toolkit::Variant::Light),
+                theme->Color(toolkit::colors::Primary, toolkit::Variant::Light)};
+    }
+    // The tabs that show something in the row, found from what was drawn
+    // there in the tabs' colours: each drawn piece lies in one tab.
+    std::vector<int> drawnTabs() {
+        auto [sx, sw] = strip();
+        auto headers = toolkit::TabHeaderBounds(*tabs);
+        const float rowTop = toolkit::TabHeaderBounds(*tabs).at(0).Y;
+        std::vector<int> out;
+        for (const auto& ink : inks()) {
+            for (const auto& a : toolkit::DrawnAreasOf(ink)) {
+                const float cx = a.X + a.Width / 2, cy = a.Y + a.Height / 2;
+                if (cy < rowTop || cx > sx + sw) continue;
+                for (int i = 0; i < static_cast<int>(headers.size()); ++i) {
+                    const auto& h = headers[static_cast<std::size_t>(i)];
+                    if (cx >= h.X && cx < h.X + h.Width && std::find(out.begin(), out.end(), i) == out.end())
+                        out.push_back(i);
+                }
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // What a person sees of the row: only whole tabs, one after the other,
+    // as many as fit (the next one would not), and the selected one among
+    // them unless the arrows moved it away. Gives the first tab in view.
+    int expectWholeTabsOnly(bool selectedInView = true) {
+        auto drawn = drawnTabs();
+        EXPECT_FALSE(drawn.empty());
+        if (drawn.empty()) return -1;
+        for (int i : drawn) EXPECT_TRUE(whole(i)) << "tab " << i << " is drawn cut";
+        EXPECT_EQ(drawn.back() - drawn.front() + 1, static_cast<int>(drawn.size())) << "a gap in the row";
+        auto [sx, sw] = strip();
+        if (drawn.back() + 1 < kPages) {
+            auto first = span(drawn.front());
+            auto next = span(drawn.back() + 1);
+            EXPECT_GT(span(drawn.back()).first + span(drawn.back()).second + next.second - first.first,
+                      sw + 0.5f) << "tab " << drawn.back() + 1 << " would fit too";
+        }
+        if (selectedInView)
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), tabs->SelectedIndex()), drawn.end())
+                << "the selected tab is not drawn";
+        return drawn.front();
+    }
     void clickArrow(bool right) {
         auto [sx, sw] = strip();
         float arrowW = (d.Win()->CanvasSize().Width - (sx + sw)) / 2;
@@ -139,6 +190,55 @@ TEST_P(TabRowTest, EveryPageOfTheProgramIsReachedInBothLanguages) {
                       row.app->Services().language.Cat().T(kTitleKeys[i]));
         }
     }
+}
+
+// The program's row in both languages: whatever page is chosen, by the
+// pointer on the arrows or by the keyboard, the row shows whole tabs only.
+TEST_P(TabRowTest, TheRowNeverShowsACutTab) {
+    for (const char* lang : {"hr-HR", "en-GB"}) {
+        SCOPED_TRACE(lang);
+        Row row(lang, GetParam(), true);
+        row.expectWholeTabsOnly();
+        for (int guard = 0; guard < kPages; ++guard) {
+            row.clickArrow(true);
+            row.expectWholeTabsOnly(false);
+        }
+        row.d.Win()->Focus(row.tabs);
+        row.d.SendKey(Key::Home);
+        for (int i = 0; i < kPages; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(row.tabs->SelectedIndex(), i);
+            row.expectWholeTabsOnly();
+            row.d.SendKey(Key::Right);
+        }
+        row.d.SendKey(Key::Home);
+        row.expectWholeTabsOnly();
+    }
+}
+
+// Each click on an arrow moves the row by one whole tab, until the end,
+// where the arrow does nothing more.
+TEST_P(TabRowTest, TheArrowsMoveTheRowByOneWholeTab) {
+    Row row("hr-HR", GetParam());
+    ASSERT_EQ(row.expectWholeTabsOnly(), 0);
+    int first = 0;
+    for (;;) {
+        row.clickArrow(true);
+        const int now = row.expectWholeTabsOnly(false);
+        EXPECT_NEAR(row.span(now).first, row.strip().first, 0.5f);
+        if (now == first) break;
+        EXPECT_EQ(now, first + 1);
+        first = now;
+    }
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(row.drawnTabs().back(), kLast);  // it stops with the last tab in view
+    for (int back = first - 1; back >= 0; --back) {
+        row.clickArrow(false);
+        EXPECT_EQ(row.expectWholeTabsOnly(back == 0), back);
+    }
+    row.clickArrow(false);
+    EXPECT_EQ(row.expectWholeTabsOnly(), 0);  // tab 0, still the selected one, again first
+    EXPECT_EQ(row.tabs->SelectedIndex(), 0);  // scrolling chooses nothing
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, TabRowTest, ::testing::Values(800.0f, 640.0f));

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "nutrients_fixture.h"
+#include "ui/app.h"
 
 namespace tidewell::ui {
 namespace {
@@ -153,6 +156,53 @@ TEST_F(TankBar, ALongNameIsCutAndLeavesTheVolumeEntriesInPlace) {
     driver->MoveMouse({longSelect->X + longSelect->Width / 3, longSelect->Y + 200});
     driver->Frame(2);
     EXPECT_EQ(toolkit::DrawnLayers(), hovered - 1);
+}
+
+// In a narrow window the bar goes on in a second line instead of being cut:
+// every widget of it lies inside the window, and the dimensions button is
+// below the select; in a wide one the bar is one line.
+TEST_F(TankBar, ANarrowWindowWrapsTheBarInsteadOfCuttingIt) {
+    struct Case {
+        std::string lang;
+        float width;
+        bool wraps;
+    };
+    const float smallest = kSmallestWindow.Width;
+    for (const auto& c : {Case{"en-GB", 1220, false}, Case{"en-GB", 800, true}, Case{"hr-HR", 800, true},
+                          Case{"en-GB", smallest, true}, Case{"hr-HR", smallest, true}}) {
+        SCOPED_TRACE(c.lang + " " + std::to_string(c.width));
+        Open(c.lang);
+        driver->Win()->Resize({c.width, 600});
+        driver->Frame(2);
+        ASSERT_EQ(driver->Win()->CanvasSize().Width, c.width);
+        auto flow = Driver::Find<toolkit::Flow>(Top());
+        ASSERT_TRUE(flow);
+        int checked = 0;
+        for (const auto& w : Driver::All(flow)) {
+            if (!w->Visible() || !w->Children().empty()) continue;
+            auto b = toolkit::DrawnBounds(*w);
+            ASSERT_TRUE(b) << Driver::Dump(w);
+            EXPECT_GE(b->X, 0) << Driver::Dump(w);
+            EXPECT_LE(b->X + b->Width, c.width + 0.5f) << Driver::Dump(w);
+            ++checked;
+        }
+        // Two labels, the select, two labels, two entries each with the strut
+        // that gives its width, the gallons label, the button.
+        EXPECT_EQ(checked, 10);
+        auto dims = Driver::Find<toolkit::Button>(Top(), Cat().T("tank.from_dims"));
+        ASSERT_TRUE(dims);
+        auto button = toolkit::DrawnBounds(*dims);
+        auto select = toolkit::DrawnBounds(*TankSelect());
+        ASSERT_TRUE(button && select);
+        if (c.wraps)
+            EXPECT_GE(button->Y, select->Y + select->Height);
+        else
+            EXPECT_LT(std::abs(button->Y - select->Y), 1.0f);
+        // What wrapped still works: the button opens its dialog.
+        ASSERT_TRUE(driver->Click(dims));
+        EXPECT_TRUE(driver->OpenDialog());
+        TearDown();
+    }
 }
 
 }  // namespace

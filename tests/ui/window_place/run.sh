@@ -117,16 +117,24 @@ inside "second run"
 close
 
 # 4. A place on a monitor no longer attached: dropped, the size kept.
-write_settings '{"x": 2900, "y": 100, "width": 700, "height": 500, "maximised": false}'
+write_settings '{"x": 2900, "y": 100, "width": 760, "height": 560, "maximised": false}'
 start || exit 1
 geometry
 echo "from a detached monitor: $w x $h at $x,$y"
 inside "detached monitor"
-[ "$w $h" = "700 500" ] || fail "detached monitor: $w x $h instead of 700 x 500"
+[ "$w $h" = "760 560" ] || fail "detached monitor: $w x $h instead of 760 x 560"
+kill "$pid"; wait "$pid"; pid=""
+
+# 4b. A size below the window's minimum (720 x 540): opened at the minimum.
+write_settings '{"x": 40, "y": 60, "width": 700, "height": 500, "maximised": false}'
+start || exit 1
+geometry
+echo "below the minimum: $w x $h at $x,$y"
+[ "$w $h" = "720 540" ] || fail "below the minimum: $w x $h instead of 720 x 540"
 kill "$pid"; wait "$pid"; pid=""
 
 # 5. Maximised: opens maximised, and closing keeps the size it had before.
-write_settings '{"x": 40, "y": 60, "width": 700, "height": 500, "maximised": true}'
+write_settings '{"x": 40, "y": 60, "width": 760, "height": 560, "maximised": true}'
 start || exit 1
 state=$(xprop -id "$win" _NET_WM_STATE)
 case "$state" in
@@ -137,8 +145,8 @@ geometry
 inside "maximised"
 close
 [ "$(member maximised)" = true ] || fail "maximised: closing kept maximised $(member maximised)"
-[ "$(member width) $(member height)" = "700 500" ] ||
-  fail "maximised: closing kept $(member width) x $(member height) instead of the restored 700 x 500"
+[ "$(member width) $(member height)" = "760 560" ] ||
+  fail "maximised: closing kept $(member width) x $(member height) instead of the restored 760 x 560"
 
 [ "$fails" = 0 ] && echo "the window fits the screen and opens where it was left"
 exit "$fails"

@@ -162,6 +162,7 @@ Application* Application::Current() { return currentApp.load(); }
 
 const std::string& Application::ID() const { return impl_->id; }
 const std::string& Application::OpenError() const { return impl_->openError; }
+bool Application::NoDisplay() const { return !impl_->openError.empty() && impl_->backend->NoDisplay(); }
 const Metadata& Application::Meta() const { return CurrentMetadata(); }
 
 std::shared_ptr<Window> Application::NewWindow(std::string title) {

@@ -76,6 +76,8 @@ public:
     void Quit();
     // Why the window could not open ("" while it could, or was not tried).
     const std::string& OpenError() const;
+    // True when it could not open because there was no display at all.
+    bool NoDisplay() const;
     // Draws one frame now (event thread).
     void RenderFrame();
 

@@ -22,6 +22,9 @@ public:
 
     // Creates the window; false with the reason in *error when it cannot.
     virtual bool Open(const std::string& title, Size size, std::string* error) = 0;
+    // After a failed Open: true when there was no display to open a window
+    // on at all (rather than a display without the graphics needed).
+    virtual bool NoDisplay() const { return false; }
     // The window's icon (after Open).
     virtual void SetIcon(const ImageData& icon) = 0;
     virtual void SetTitle(const std::string& title) = 0;

@@ -118,9 +118,12 @@ public:
         if (initialised_) glfwTerminate();
     }
 
+    bool NoDisplay() const override { return noDisplay_; }
+
     bool Open(const std::string& title, Size size, std::string* error) override {
         if (!init()) {
             if (error) *error = "GLFW cannot start: " + lastGlfwError;
+            noDisplay_ = true;
             return false;
         }
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -517,6 +520,7 @@ private:
     RGBA clear_{0, 0, 0, 255};
     int framebufferW_ = 0, framebufferH_ = 0;
     bool initialised_ = false;
+    bool noDisplay_ = false;  // the last Open found no display to open on
     std::atomic<bool> open_{false};
     bool imgui_ = false;
     std::atomic<bool> input_{false};

@@ -247,7 +247,8 @@ Started StartApp(settings::Store& store) {
         const auto& cat = s.app->Services().language.Cat();
         const std::string& why = s.fa->OpenError();
         platform::ShowStartError(cat.T("app.no_window_title"),
-                                 cat.Tp("app.no_window", {{"reason", why.empty() ? "-" : why}}));
+                                 cat.Tp(s.fa->NoDisplay() ? "app.no_display" : "app.no_window",
+                                        {{"reason", why.empty() ? "-" : why}}));
         s.app.reset();
         return s;
     }

@@ -136,11 +136,15 @@ std::string FitText(const ImFont* f, float px, const std::string& text, float wi
     if (cut) *cut = true;
     static const std::string kEllipsis = "\u2026";
     const float room = width - widthOf(kEllipsis.data(), kEllipsis.data() + kEllipsis.size());
-    // The longest start, ending between characters, that leaves room for "…".
+    // The longest start, ending between characters, that leaves room for
+    // "…": one pass adding each character's advance (the font has no
+    // kerning, so the widths add up), not a measure of every start.
     std::size_t fits = 0;
+    float used = 0;
     for (std::size_t i = 1; i <= text.size(); ++i) {
         if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (widthOf(begin, begin + i) > room) break;
+        used += widthOf(begin + fits, begin + i);
+        if (used > room) break;
         fits = i;
     }
     while (fits > 0 && text[fits - 1] == ' ') --fits;

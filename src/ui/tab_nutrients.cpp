@@ -99,9 +99,12 @@ toolkit::WidgetPtr NutrientsTab::ingredientsBox() {
         m.FinalMLText = text;
         Recompute();
     });
-    auto finalLine = toolkit::NewHBox({toolkit::NewLabel(cat.T("nutr.final_volume")), Sized(finalEntry, 90),
-                                       toolkit::NewLabel("mL"), toolkit::NewLabel(cat.T("nutr.storage")),
-                                       ownHeight(storageChoice())});
+    // Where the bottle is kept goes on a line of its own under the volume,
+    // so that the page still fits the smallest window in either language.
+    auto finalLine = toolkit::NewVBox(
+        {toolkit::NewHBox(
+             {toolkit::NewLabel(cat.T("nutr.final_volume")), Sized(finalEntry, 90), toolkit::NewLabel("mL")}),
+         toolkit::NewHBox({toolkit::NewLabel(cat.T("nutr.storage")), ownHeight(storageChoice())})});
     finalLine->SetVisible(m.Solution);
     mode->OnChanged = [this, solutionText, finalLine](const std::string& chosen) {
         m.Solution = chosen == solutionText;

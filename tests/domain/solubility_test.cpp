@@ -40,7 +40,7 @@ TEST(Solubility, LoadedTableIsTheHandbookTable) {
     while (std::getline(file, line)) {
         if (!line.starts_with("| ") || line.starts_with("|---")) continue;
         const auto c = cells(line);
-        ASSERT_EQ(c.size(), 8u) << line;
+        ASSERT_EQ(c.size(), 7u) << line;
         if (c[0] == "catalogue id") {
             for (std::size_t i = 2; i < 7; ++i) temps.push_back(std::stod(c[i]));
             EXPECT_EQ(t.TemperaturesC, temps);

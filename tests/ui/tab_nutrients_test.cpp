@@ -433,10 +433,13 @@ std::vector<std::string> warningsOf(const toolkit::WidgetPtr& results) {
     return out;
 }
 
-std::vector<std::string> quietOf(const toolkit::WidgetPtr& results) {
+// The quiet (italic) lines among the results, outside the cards.
+std::vector<std::string> quietOf(const std::shared_ptr<toolkit::Box>& results) {
     std::vector<std::string> out;
-    for (const auto& l : Driver::FindAll<toolkit::Label>(results))
-        if (l->Style().Italic) out.push_back(l->Text());
+    for (const auto& w : results->Objects()) {
+        auto l = std::dynamic_pointer_cast<toolkit::Label>(w);
+        if (l && l->Visible() && l->Style().Italic) out.push_back(l->Text());
+    }
     return out;
 }
 

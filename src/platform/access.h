@@ -126,6 +126,9 @@ public:
     // when the object is the select itself (-1 otherwise).
     virtual bool Act(std::uint64_t id, AccessAction action, int index) = 0;
     virtual bool SetText(std::uint64_t id, const std::string& text) = 0;
+    // A tool started listening or asked for the tree before one was given:
+    // the toolkit gives one as soon as it can, even if nothing changed.
+    virtual void TreeWanted() {}
 };
 
 class AccessBridge {

@@ -187,8 +187,24 @@ void App::Rebuild() {
 
     window_->SetContent(toolkit::NewBorder(top_, nullptr, nullptr, nullptr, {tabs_}));
     window_->OnTypedKey = [this](toolkit::Key key) {
-        if (key == toolkit::Key::F1) dialogs_.OpenHelp();
+        if (key == toolkit::Key::F1) ShowHelp();
     };
+}
+
+void App::ShowHelp() {
+    if (!tabs_) return;
+    const int help = PageIndex("tab.help");
+    const int at = tabs_->SelectedIndex();
+    if (help < 0 || at == help) return;
+    auto* page = dynamic_cast<HelpTab*>(pages_[static_cast<std::size_t>(help)].get());
+    if (page && at >= 0 && at < static_cast<int>(pages_.size()))
+        page->Open(pages_[static_cast<std::size_t>(at)]->TitleKey());
+    tabs_->SelectIndex(help);
+}
+
+void App::ShowPage(std::string_view titleKey) {
+    const int at = PageIndex(titleKey);
+    if (tabs_ && at >= 0) tabs_->SelectIndex(at);
 }
 
 void App::tellShown() {

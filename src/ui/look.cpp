@@ -26,7 +26,7 @@ void Look::SetMode(ThemeMode mode) {
 // --- builders ---------------------------------------------------------------------
 
 std::shared_ptr<FieldEntry> Look::NewEntry(std::function<void(const std::string&)> onChanged) const {
-    auto e = std::make_shared<FieldEntry>([&dialogs = dialogs_] { dialogs.OpenHelp(); });
+    auto e = std::make_shared<FieldEntry>([&shell = shell_] { shell.ShowHelp(); });
     e->OnChanged = std::move(onChanged);
     return e;
 }

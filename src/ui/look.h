@@ -38,7 +38,7 @@ public:
     void SetMode(ThemeMode mode);
 
     // --- builders ---------------------------------------------------------------
-    // An entry whose F1 opens the user guide.
+    // An entry whose F1 opens the help on the page it is on.
     std::shared_ptr<FieldEntry> NewEntry(std::function<void(const std::string&)> onChanged) const;
     // A number entry: at most kNumberTextLimit bytes from the user, with its
     // thousands hint; the initial text never reaches onChanged.

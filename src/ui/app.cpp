@@ -89,7 +89,7 @@ App::App(toolkit::Application& fa, settings::Store& store, settings::LoadReport 
       settings_(store, std::move(record), std::move(report), language_, dialogs_),
       language_(settings_, *this),
       dialogs_(fa, language_, *this, post_),
-      look_(fa, settings_, language_, dialogs_, *this),
+      look_(fa, settings_, language_, *this),
       tank_(settings_, language_, *this),
       diary_(language_, dialogs_),
       update_(settings_, language_, dialogs_, *this, post_),

@@ -2,7 +2,6 @@
 // coloured from the current palette and worded from the current catalogue.
 #include "ui/look.h"
 
-#include "ui/dialogs.h"
 #include "ui/language.h"
 #include "ui/settings_service.h"
 #include "ui/theme.h"

@@ -17,14 +17,13 @@
 
 namespace tidewell::ui {
 
-class Dialogs;
 class Language;
 class SettingsService;
 
 class Look {
 public:
-    Look(toolkit::Application& fa, SettingsService& settings, const Language& language, Dialogs& dialogs, Shell& shell)
-        : fa_(fa), settings_(settings), language_(language), dialogs_(dialogs), shell_(shell) {}
+    Look(toolkit::Application& fa, SettingsService& settings, const Language& language, Shell& shell)
+        : fa_(fa), settings_(settings), language_(language), shell_(shell) {}
     Look(const Look&) = delete;
     Look& operator=(const Look&) = delete;
 
@@ -64,7 +63,6 @@ private:
     toolkit::Application& fa_;
     SettingsService& settings_;
     const Language& language_;
-    Dialogs& dialogs_;
     Shell& shell_;
     Palette built_{};
 };

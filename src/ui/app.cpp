@@ -193,6 +193,12 @@ void App::Rebuild() {
 
 void App::ShowHelp() {
     if (!tabs_) return;
+    // A page cannot be read under a dialog, which keeps the user where they
+    // are: the web guide opens instead, over it.
+    if (window_->CurrentDialog()) {
+        dialogs_.OpenHelp();
+        return;
+    }
     const int help = PageIndex("tab.help");
     const int at = tabs_->SelectedIndex();
     if (help < 0 || at == help) return;

@@ -63,7 +63,8 @@ public:
     // The window, the parent of every dialog.
     virtual const std::shared_ptr<toolkit::Window>& Window() const = 0;
     // Shows the Help page on the topic of the page shown now (F1), which
-    // keeps everything typed there for the way back.
+    // keeps everything typed there for the way back; under a dialog, the
+    // web guide.
     virtual void ShowHelp() = 0;
     // Selects the page with this title key; nothing when there is none.
     virtual void ShowPage(std::string_view titleKey) = 0;

@@ -183,6 +183,14 @@ TEST_F(AppTest, F1OpensTheHelpPageInsideAnEntryAndOutside) {
     // A page without a topic of its own leaves the first one shown.
     EXPECT_TRUE(toolkit::Driver::Find<toolkit::CanvasText>(Page(), "Kalkulator hranjiva"));
     EXPECT_TRUE(driver->OpenedURLs().empty());
+
+    // Under a dialog the page stays as it is and the web guide opens.
+    SelectTab("tab.about");
+    app->Services().dialogs.ShowInfo("Tidewell", "…");
+    auto inDialog = app->Services().look.NumEntry("", nullptr);
+    driver->PressKey(toolkit::Key::F1, inDialog.get());
+    EXPECT_EQ(SelectedPage(), app->PageIndex("tab.about"));
+    EXPECT_THAT(driver->OpenedURLs(), ElementsAre(testing::site("/tidecalc")));
 }
 
 TEST_F(AppTest, TheTankBarShowsOnlyOnTheDosingPages) {

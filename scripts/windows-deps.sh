@@ -255,7 +255,7 @@ if ! up_to_date freetype "$key"; then
 fi
 
 # ImGui, the stb implementations and SQLite, built by our own small project.
-key="imgui $(pinned imgui) sqlite3 $(pinned sqlite3) libstb-dev $(installed_version libstb-dev)"
+key="imgui $(pinned imgui) dx11 sqlite3 $(pinned sqlite3) libstb-dev $(installed_version libstb-dev)"
 if ! up_to_date libs "$key"; then
   prepare_apt
   imgui_tree="$(fetch imgui "$(pinned imgui)")"

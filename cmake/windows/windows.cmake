@@ -16,8 +16,8 @@ list(APPEND CMAKE_PREFIX_PATH "${TIDEWELL_WIN_PREFIX}")
 set(ENV{PKG_CONFIG_LIBDIR} "${TIDEWELL_WIN_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Benchmarks measure the Linux program.
-set(TIDEWELL_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+# Of the benchmarks, only the start-up programs are built for Windows, to be
+# timed under Wine (bench/wine_startup.py).
 
 # Windows test programs run under Wine in a prefix of the build tree.
 find_program(TIDEWELL_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)

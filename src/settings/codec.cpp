@@ -250,6 +250,7 @@ void members(R& s, F&& f) {
     f("last_update_check", s.LastUpdateCheck, Presence::UnlessEmpty);
     f("skipped_version", s.SkippedVersion, Presence::UnlessEmpty);
     f("diary_tank", s.DiaryTank, Presence::UnlessEmpty);
+    f("stock_storage", s.Storage, Presence::UnlessEmpty);
     f("window", s.Window, Presence::UnlessEmpty);
 }
 
@@ -268,13 +269,18 @@ constexpr ChoiceText<GallonKind> kGallonTexts[] = {{GallonKind::US, "US"}, {Gall
 constexpr ChoiceText<TableColors> kTableColorTexts[] = {{TableColors::Gradient, "gradient"},
                                                          {TableColors::Three, "three"}};
 
+constexpr ChoiceText<StockStorage> kStorageTexts[] = {{StockStorage::Room, "room"},
+                                                      {StockStorage::Fridge, "fridge"}};
+
 std::span<const ChoiceText<ThemeMode>> textsOf(ThemeMode) { return kThemeTexts; }
 std::span<const ChoiceText<GallonKind>> textsOf(GallonKind) { return kGallonTexts; }
 std::span<const ChoiceText<TableColors>> textsOf(TableColors) { return kTableColorTexts; }
+std::span<const ChoiceText<StockStorage>> textsOf(StockStorage) { return kStorageTexts; }
 
 ThemeMode defaultOf(ThemeMode) { return Defaults("").Theme; }
 GallonKind defaultOf(GallonKind) { return Defaults("").Gallon; }
 TableColors defaultOf(TableColors) { return Defaults("").CO2.Colors; }
+StockStorage defaultOf(StockStorage) { return Defaults("").Storage; }
 
 template <class E>
 concept Choice = requires(E e) { textsOf(e); };

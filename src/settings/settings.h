@@ -29,6 +29,10 @@ enum class GallonKind { US, Imperial };
 // The CO2 table's cells: a hue ramp over the value, or three flat colours.
 enum class TableColors { Gradient, Three };
 
+// Where stock bottles are kept, which sets the temperature of their
+// saturation check: room (20 °C) or fridge (4 °C).
+enum class StockStorage { Room, Fridge };
+
 // JSON keys in the comments; the file lists the members in this order. The
 // texts of the choices are the file codec's alone (codec.cpp).
 struct CO2Settings {
@@ -111,6 +115,7 @@ struct Settings {
     Time LastUpdateCheck{};                     // "last_update_check": left out while zero
     std::string SkippedVersion;                 // "skipped_version": left out while empty
     std::string DiaryTank;                      // "diary_tank": the aquarium the diary last showed; left out while empty
+    StockStorage Storage{};                     // "stock_storage": left out while the bottles stand at room temperature
     std::optional<WindowPlace> Window;          // "window": left out until the window was first closed
 
     friend bool operator==(const Settings&, const Settings&) = default;

@@ -1,23 +1,20 @@
-// The real back-end: a GLFW 3.3 window with an OpenGL 3.3 core context,
-// drawn through Dear ImGui's GLFW and OpenGL3 back-ends.
+// The real back-end: a GLFW 3.3 window drawn through Dear ImGui's GLFW
+// back-end and a renderer of gpu.h (Direct3D 11 or OpenGL 3.3 on Windows,
+// OpenGL 3.3 on Linux).
 //
 // Sections: Keys and errors · The window · ImGui, frames and textures ·
 // Pointer, clipboard and read-back · Making the back-end
 #include "toolkit/imgui_setup.h"
 
 #include <backends/imgui_impl_glfw.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -25,6 +22,7 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/backend_glfw_keys.h"
+#include "toolkit/gpu.h"
 #include "toolkit/input_queue.h"
 #include "toolkit/placement.h"
 
@@ -114,6 +112,7 @@ void onGlfwError(int code, const char* description) {
 class GLFWBackend final : public Backend {
 public:
     ~GLFWBackend() override {
+        gpu_.reset();  // before the window it draws into
         if (window_) glfwDestroyWindow(window_);
         if (initialised_) glfwTerminate();
     }
@@ -126,27 +125,42 @@ public:
             noDisplay_ = true;
             return false;
         }
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-        // Sizes are in units; on a HiDPI screen the window grows with the
-        // monitor's content scale.
-        glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-        // Made hidden, so that it is first seen where it belongs.
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        window_ = glfwCreateWindow(static_cast<int>(size.Width), static_cast<int>(size.Height), title.c_str(), nullptr,
-                                   nullptr);
-        if (!window_) {
-            if (error) *error = "no OpenGL 3.3 window: " + lastGlfwError;
+        // The ways of drawing in order, each on a window made for it; the
+        // first that starts is kept. What failed is said when none does,
+        // and on the error stream when a later one is taken.
+        std::string tried;
+        const std::vector<detail::GpuChoice> choices = detail::GpuChoices();
+        for (const auto& choice : choices) {
+            std::string why;
+            if (window_ && windowHasGL_ != choice.OpenGL) {
+                glfwDestroyWindow(window_);
+                window_ = nullptr;
+            }
+            if (!window_) {
+                makeWindow(title, size, choice.OpenGL);
+                windowHasGL_ = choice.OpenGL;
+            }
+            if (!window_)
+                why = "no window: " + lastGlfwError;
+            else
+                gpu_ = choice.Start(window_, &why);
+            if (gpu_) {
+                if (!tried.empty())
+                    std::fprintf(stderr, "drawing with %s; not available: %s\n", choice.Name.c_str(), tried.c_str());
+                break;
+            }
+            tried += (tried.empty() ? "" : "; ") + choice.Name + ": " + why;
+        }
+        if (!gpu_) {
+            if (window_) glfwDestroyWindow(window_);
+            window_ = nullptr;
+            if (error) *error = tried;
             return false;
         }
         const bool maximise = place(size);
         glfwShowWindow(window_);
         if (maximise) glfwMaximizeWindow(window_);
         glfwSetWindowUserPointer(window_, this);
-        glfwMakeContextCurrent(window_);
-        glfwSwapInterval(1);
         // Keys, characters, pointer moves, buttons and the wheel wait in the
         // input queue, in the order they came, which hands ImGui each change
         // in a frame of its own where ImGui needs that; the other events go
@@ -319,34 +333,18 @@ public:
     // --- ImGui, frames and textures ---
 
     void InitImGui() override {
-        ImGui_ImplGlfw_InitForOpenGL(window_, false);
-        ImGui_ImplOpenGL3_Init("#version 330 core");
-        // The shaders and buffers now, with a one-pixel stand-in for the
-        // font texture: the fonts' textures are the toolkit's own, of one
-        // channel, where ImGui's back-end would widen the atlas to RGBA.
-        ImGuiIO& io = ImGui::GetIO();
-        ImFontAtlas standIn;
-        standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
-        *standIn.TexPixelsRGBA32 = 0xFFFFFFFF;
-        standIn.TexWidth = standIn.TexHeight = 1;
-        ImFontAtlas* fonts = io.Fonts;
-        io.Fonts = &standIn;
-        ImGui_ImplOpenGL3_CreateDeviceObjects();
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        io.Fonts = fonts;
+        gpu_->InitImGui(window_);
         imgui_ = true;
     }
 
     void ShutdownImGui() override {
         if (!imgui_) return;
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplGlfw_Shutdown();
+        gpu_->ShutdownImGui();
         imgui_ = false;
     }
 
     void NewFrame() override {
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplGlfw_NewFrame();  // display size, time, cursor shape
+        gpu_->NewFrame();  // and the GLFW side: display size, time, cursor shape
         // The pointer and the buttons are the queue's, whatever ImGui's
         // back-end read from the window system just now.
         queue_.ApplyFrame(ImGui::GetIO(), hold_);
@@ -357,31 +355,19 @@ public:
 
     void Present() override {
         render();
-        glfwSwapBuffers(window_);
+        gpu_->Present(window_);
     }
 
-    std::uintptr_t CreateTexture(const ImageData& image) override {
-        GLuint id = newTexture();
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.Pixels.data());
-        return id;
-    }
+    std::uintptr_t CreateTexture(const ImageData& image) override { return gpu_ ? gpu_->CreateTexture(image) : 0; }
 
-    // One byte per pixel, read as white with that alpha.
     std::uintptr_t CreateAlphaTexture(int width, int height, const std::uint8_t* alpha) override {
-        constexpr GLenum kR8 = 0x8229, kRed = 0x1903, kSwizzleRGBA = 0x8E46;  // GL 3.3 core
-        GLuint id = newTexture();
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, static_cast<GLint>(kRed)};
-        glTexParameteriv(GL_TEXTURE_2D, kSwizzleRGBA, swizzle);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, kR8, width, height, 0, kRed, GL_UNSIGNED_BYTE, alpha);
-        return id;
+        if (!gpu_) return 0;
+        if (std::uintptr_t id = gpu_->CreateAlphaTexture(width, height, alpha)) return id;
+        return Backend::CreateAlphaTexture(width, height, alpha);  // widened to RGBA
     }
 
     void DestroyTexture(std::uintptr_t texture) override {
-        auto id = static_cast<GLuint>(texture);
-        if (id) glDeleteTextures(1, &id);
+        if (gpu_) gpu_->DestroyTexture(texture);
     }
 
     void SetCursor(Cursor) override {}  // ImGui's GLFW back-end sets the cursor
@@ -407,22 +393,7 @@ public:
         int w = 0, h = 0;
         glfwGetFramebufferSize(window_, &w, &h);
         if (w <= 0 || h <= 0) return std::nullopt;
-        ImageData img;
-        img.Width = w;
-        img.Height = h;
-        img.Pixels.resize(static_cast<std::size_t>(w) * h * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.Pixels.data());
-        // OpenGL's first row is the bottom one.
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 4);
-        for (int y = 0; y < h / 2; ++y) {
-            auto* a = img.Pixels.data() + static_cast<std::size_t>(y) * w * 4;
-            auto* b = img.Pixels.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;
-            std::memcpy(row.data(), a, row.size());
-            std::memcpy(a, b, row.size());
-            std::memcpy(b, row.data(), row.size());
-        }
-        return img;
+        return gpu_->ReadBack(w, h);
     }
 
     bool InputArrived() override { return input_.exchange(false) || !queue_.Empty(); }
@@ -430,16 +401,26 @@ public:
     bool TakeExposed() override { return exposed_.exchange(false); }
 
 private:
-    // A texture bound for filling: smooth scaling, edges not repeated.
-    static GLuint newTexture() {
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F);  // GL_CLAMP_TO_EDGE
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 0x812F);
-        return id;
+    // A hidden window of the size, with an OpenGL 3.3 core context or with
+    // none (for a renderer that is not OpenGL); window_ stays null when the
+    // system cannot make it.
+    void makeWindow(const std::string& title, Size size, bool openGL) {
+        glfwDefaultWindowHints();
+        if (openGL) {
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+            glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+            glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+        } else {
+            glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+        }
+        // Sizes are in units; on a HiDPI screen the window grows with the
+        // monitor's content scale.
+        glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+        // Made hidden, so that it is first seen where it belongs.
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        window_ = glfwCreateWindow(static_cast<int>(size.Width), static_cast<int>(size.Height), title.c_str(), nullptr,
+                                   nullptr);
     }
 
     bool init() {
@@ -504,14 +485,11 @@ private:
 
     void SetClearColor(RGBA colour) override { clear_ = colour; }
 
-    void render() {
-        glViewport(0, 0, framebufferW_, framebufferH_);
-        glClearColor(clear_.R / 255.0f, clear_.G / 255.0f, clear_.B / 255.0f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    }
+    void render() { gpu_->Render(framebufferW_, framebufferH_, clear_); }
 
     GLFWwindow* window_ = nullptr;
+    bool windowHasGL_ = true;
+    std::unique_ptr<detail::Gpu> gpu_;
     std::optional<WindowPlacement> remembered_;
     Size min_;
     // The last place and size of the window while it was neither maximised

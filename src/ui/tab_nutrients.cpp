@@ -7,6 +7,7 @@
 #include "ui/tab_nutrients.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "domain/catalog.h"
@@ -98,8 +99,12 @@ toolkit::WidgetPtr NutrientsTab::ingredientsBox() {
         m.FinalMLText = text;
         Recompute();
     });
-    auto finalLine = toolkit::NewHBox(
-        {toolkit::NewLabel(cat.T("nutr.final_volume")), Sized(finalEntry, 90), toolkit::NewLabel("mL")});
+    // Where the bottle is kept goes on a line of its own under the volume,
+    // so that the page still fits the smallest window in either language.
+    auto finalLine = toolkit::NewVBox(
+        {toolkit::NewHBox(
+             {toolkit::NewLabel(cat.T("nutr.final_volume")), Sized(finalEntry, 90), toolkit::NewLabel("mL")}),
+         toolkit::NewHBox({toolkit::NewLabel(cat.T("nutr.storage")), ownHeight(storageChoice())})});
     finalLine->SetVisible(m.Solution);
     mode->OnChanged = [this, solutionText, finalLine](const std::string& chosen) {
         m.Solution = chosen == solutionText;
@@ -110,6 +115,23 @@ toolkit::WidgetPtr NutrientsTab::ingredientsBox() {
 
     return s_.look.Fieldset(cat.T("nutr.ingredients"),
                             toolkit::NewVBox({recipeBar(), rowsBox_, toolkit::NewHBox({addSalt}), mode, finalLine}));
+}
+
+// Where the bottle is kept: a setting of its own, since the same bottles
+// stand in the same place whatever is mixed in them.
+toolkit::WidgetPtr NutrientsTab::storageChoice() {
+    const auto& cat = s_.language.Cat();
+    const std::string room = cat.T("nutr.storage_room");
+    const std::string fridge = cat.T("nutr.storage_fridge");
+    auto select = toolkit::NewSelect({room, fridge}, nullptr);
+    select->SetSelectedSilently(s_.settings.Record().Storage == settings::StockStorage::Fridge ? fridge : room);
+    select->OnChanged = [this, fridge](const std::string& chosen) {
+        auto storage = chosen == fridge ? settings::StockStorage::Fridge : settings::StockStorage::Room;
+        if (s_.settings.Record().Storage == storage) return;
+        s_.settings.Record().Storage = storage;
+        s_.settings.Changed();
+    };
+    return select;
 }
 
 toolkit::WidgetPtr NutrientsTab::reverseBox() {
@@ -299,6 +321,7 @@ void NutrientsTab::Render() {
     }
     if (view.Rev && !view.Err) results->Add(reverseCard());
     for (const auto& key : m.PrecipitationWarnings()) results->Add(WarningLabel(cat.T(key)));
+    addStockCheck();
     if (auto card = recipeCard()) results->Add(card);
     bool labelCompound = std::any_of(m.Rows.begin(), m.Rows.end(), [](const vm::Row& r) {
         auto [c, found] = domain::CompoundByID(r.CompoundID);
@@ -307,6 +330,45 @@ void NutrientsTab::Render() {
     if (labelCompound) results->Add(Muted(cat.T("nutr.label_note")));
     if (auto card = RecCard(s_, m.Nutrients())) results->Add(card);
     if (root) root->Refresh();
+}
+
+// A warning for each salt at or above the limit at the storage temperature,
+// with the note on its approximations, and a quiet line for the salts that
+// have no figure to check against.
+void NutrientsTab::addStockCheck() {
+    const auto& cat = s_.language.Cat();
+    const auto& lang = cat.Lang();
+    const auto& s = s_.settings.Record();
+    auto check = m.StockCheck(s);
+    if (!check) return;
+    auto plain = [&](double v, int decimals) { return i18n::DropTrailingZeros(i18n::FormatNumber(v, decimals, lang)); };
+    auto formulaOf = [](const std::string& id) { return vm::plainFormula(domain::CompoundByID(id).first.Formula); };
+    bool warned = false;
+    for (std::size_t i = 0; i < check->Salts.size(); ++i) {
+        const domain::SaltCheck& c = check->Salts[i];
+        if (!c.AtLimit) continue;
+        warned = true;
+        // The largest mass rounded down to the mass step and the volume up to
+        // a whole millilitre, so that both stay on the safe side.
+        const double step = s.MassStepG;
+        const double maxMass = std::floor(c.MaxMassG / step + 1e-9) * step;
+        const std::string pct = std::isinf(c.FillPct) ? "> 999" : i18n::FormatNumber(c.FillPct, 0, lang);
+        std::string text = cat.Tp("nutr.stock_full", {{"temp", plain(check->TempC, 1)},
+                                                      {"pct", pct},
+                                                      {"salt", formulaOf(c.CompoundID)},
+                                                      {"max", i18n::FormatNumber(maxMass, domain::StepDecimals(step), lang)},
+                                                      {"ml", plain(check->FinalML, 2)},
+                                                      {"mass", plain(check->MassG[i], 4)},
+                                                      {"need", i18n::FormatNumber(std::ceil(c.FinalMLNeeded - 1e-9), 0, lang)}});
+        if (c.SharedPotassium) text += " " + cat.T("nutr.stock_potassium");
+        results->Add(WarningLabel(text));
+    }
+    if (warned) results->Add(Muted(cat.T("nutr.stock_note")));
+    if (!check->Unchecked.empty()) {
+        std::string names;
+        for (const auto& id : check->Unchecked) names += (names.empty() ? "" : ", ") + formulaOf(id);
+        results->Add(Muted(cat.Tp("nutr.stock_unchecked", {{"salts", names}})));
+    }
 }
 
 toolkit::WidgetPtr NutrientsTab::reverseCard() {

@@ -78,6 +78,8 @@ private:
     void refreshNutrientChoice();
     void refreshReverseUnit();
     toolkit::WidgetPtr reverseCard();
+    toolkit::WidgetPtr storageChoice();
+    void addStockCheck();
     void openSaveDialog();
 };
 

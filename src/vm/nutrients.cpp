@@ -3,10 +3,12 @@
 // of supplied nutrients and precipitation warnings.
 #include "vm/nutrients.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "domain/dose.h"
+#include "domain/known.h"
 #include "domain/parse.h"
 #include "vm/input.h"
 
@@ -238,6 +240,36 @@ std::vector<std::string> NutrientsVM::PrecipitationWarnings() const {
     if (has("Ca") && has("SO4")) out.push_back("nutr.precip_caso4");
     if (has("Ca") && has("KH")) out.push_back("nutr.precip_caco3");
     return out;
+}
+
+double StorageTempC(settings::StockStorage storage) {
+    return storage == settings::StockStorage::Fridge ? 4 : 20;
+}
+
+std::optional<StockCheckView> NutrientsVM::StockCheck(const settings::Settings& s) const {
+    if (!Solution) return std::nullopt;
+    try {
+        IngredientsResult ing = ingredients(Rows);
+        if (ing.err) return std::nullopt;
+        ValueResult finalML = Parse(FinalMLText, "final_ml");
+        if (finalML.err || !(finalML.value > 0) || !domain::finite(finalML.value)) return std::nullopt;
+        StockCheckView out;
+        out.TempC = StorageTempC(s.Storage);
+        out.FinalML = finalML.value;
+        out.Salts = domain::CheckBottle(ing.list, finalML.value, out.TempC);
+        for (std::size_t i = 0; i < out.Salts.size(); ++i) {
+            const auto& c = out.Salts[i];
+            out.MassG.push_back(ing.list[i].MassG);
+            if (c.Checked || !(ing.list[i].MassG > 0)) continue;
+            if (std::find(out.Unchecked.begin(), out.Unchecked.end(), c.CompoundID) == out.Unchecked.end())
+                out.Unchecked.push_back(c.CompoundID);
+        }
+        return out;
+    } catch (...) {
+        // Like the other computations of the page, nothing escapes it; a
+        // bottle that cannot be read is not checked.
+        return std::nullopt;
+    }
 }
 
 std::string plainFormula(std::string_view formula) {

@@ -12,6 +12,7 @@
 
 #include "domain/catalog.h"
 #include "domain/errors.h"
+#include "domain/solubility.h"
 #include "settings/settings.h"
 
 namespace tidewell::vm {
@@ -86,6 +87,18 @@ struct NutrientsView {
     Explanation Explain(const NutrientsVM& model, double tankL) const;
 };
 
+// The stock-bottle check of the rows in solution mode.
+struct StockCheckView {
+    double TempC = 0;                      // storage temperature the check is made for
+    double FinalML = 0;                    // the final volume checked
+    std::vector<domain::SaltCheck> Salts;  // one per row, in row order
+    std::vector<double> MassG;             // the rows' masses as typed, parsed
+    std::vector<std::string> Unchecked;    // compounds with no solubility figure, once each, in row order
+};
+
+// The storage temperature of the setting, in °C.
+double StorageTempC(settings::StockStorage storage);
+
 struct RecipeDose {
     double doseML = 0;
     bool found = false;
@@ -106,6 +119,11 @@ struct NutrientsVM {
 
     // Catalogue keys of the precipitation warnings; none in dry mode.
     std::vector<std::string> PrecipitationWarnings() const;
+
+    // The saturation check of the bottle at the settings' storage temperature;
+    // nothing in dry mode or while a row or the final volume does not parse
+    // or the volume is not above 0. Salts without a mass are not in the bottle.
+    std::optional<StockCheckView> StockCheck(const settings::Settings& s) const;
 
     // Replaces the rows by a built-in recipe; false (and nothing changed) for an unknown ID.
     bool LoadRecipe(const std::string& id);

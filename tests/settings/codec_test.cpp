@@ -137,6 +137,60 @@ TEST(DecodeOver, WindowPlaceAbsentNullOrDamaged) {
     }
 }
 
+// Where stock bottles are kept is written only once they go into the fridge,
+// so a record kept at room temperature writes what earlier versions wrote;
+// files from before the setting (the fixtures) read as room temperature.
+TEST(Encode, StockStorageIsWrittenOnlyForTheFridge) {
+    testutil::ScopedTZ tz("UTC");
+    Settings old = Defaults("en-GB");
+    old.Storage = StockStorage::Fridge;
+    ASSERT_TRUE(DecodeOver(testutil::ReadFixture("full_hr.json"), old));
+    EXPECT_EQ(old.Storage, StockStorage::Fridge);  // absent: left as it was
+    Settings fresh = Defaults("en-GB");
+    ASSERT_TRUE(DecodeOver(testutil::ReadFixture("full_hr.json"), fresh));
+    EXPECT_EQ(fresh.Storage, StockStorage::Room);
+    EXPECT_EQ(fresh, fullRecord());
+
+    Settings s = fullRecord();
+    s.Storage = StockStorage::Fridge;
+    const auto text = Encode(s);
+    ASSERT_TRUE(text);
+    std::string want = testutil::ReadFixture("full_hr.json");
+    const auto end = want.rfind("\n}");
+    ASSERT_NE(end, std::string::npos);
+    want.insert(end, ",\n  \"stock_storage\": \"fridge\"");
+    EXPECT_EQ(*text, want);
+    Settings back = Defaults("en-GB");
+    ASSERT_TRUE(DecodeOver(*text, back));
+    EXPECT_EQ(back, s);
+
+    // Written before the window's place, which stays last.
+    s.Window = WindowPlace{1, 2, 800, 600, false};
+    const auto both = Encode(s);
+    ASSERT_TRUE(both);
+    EXPECT_LT(both->find("\"stock_storage\""), both->find("\"window\""));
+}
+
+TEST(DecodeOver, StockStorageTexts) {
+    struct Case {
+        const char* doc;
+        bool ok;
+        StockStorage storage;
+    };
+    for (const Case& c : {Case{R"({"stock_storage": "fridge"})", true, StockStorage::Fridge},
+                          Case{R"({"Stock_Storage": "room"})", true, StockStorage::Room},
+                          Case{R"({"stock_storage": "freezer"})", true, StockStorage::Room},
+                          Case{R"({"stock_storage": "Fridge"})", true, StockStorage::Room},
+                          Case{R"({"stock_storage": null})", true, StockStorage::Fridge},
+                          Case{R"({"stock_storage": 4})", false, StockStorage::Fridge}}) {
+        SCOPED_TRACE(c.doc);
+        Settings s = Defaults("en-GB");
+        s.Storage = StockStorage::Fridge;
+        EXPECT_EQ(DecodeOver(c.doc, s), c.ok);
+        EXPECT_EQ(s.Storage, c.storage);
+    }
+}
+
 TEST(ShortestNumber, ShortestForm) {
     struct Case {
         double v;

@@ -58,6 +58,7 @@ TEST_F(Keyboard, TabReachesEveryControlOfTheNutrientPageInReadingOrder) {
                                      "Button Calculate from dimensions…", "Select Own entry", "Button Save mix",
                                      "Select KNO3 - Potassium nitrate", "Entry (0)", "Entry 100", "Button + Add salt",
                                      "RadioGroup Prepare a solution", "Entry 500",
+                                     "Select at room temperature (20 °C)",
                                      "Check [ ] Calculate the dose needed for a desired nutrient addition",
                                      "Button Show calculation", "Button Copy result", "Button Record dose",
                                      "Tabs Nutrient calculator"));
@@ -91,8 +92,11 @@ TEST_F(Keyboard, ACalculationAndASavedMixWithoutThePointer) {
     EXPECT_EQ(Focused(), "RadioGroup Dry salt straight into the aquarium");
     driver->SendKey(Key::Left);
     EXPECT_EQ(Focused(), "RadioGroup Prepare a solution");
-    // Space ticks the backward calculation, whose controls then join the order.
+    // Where the bottle is kept follows the final volume.
     Next(2);
+    ASSERT_EQ(Focused(), "Select at room temperature (20 °C)");
+    // Space ticks the backward calculation, whose controls then join the order.
+    Next();
     ASSERT_EQ(Focused(), "Check [ ] Calculate the dose needed for a desired nutrient addition");
     driver->SendKey(Key::Space);
     EXPECT_TRUE(Tab().m.Reverse.Enabled);

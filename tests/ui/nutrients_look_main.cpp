@@ -1,8 +1,9 @@
 // Opens the program's real window (GLFW + OpenGL) on the nutrient calculator
 // and saves what a user sees as PNG files in the build tree: English by day
 // with a loaded recipe and the backward dose, scrolled to the results too,
-// the dimensions and explanation dialogs, and Croatian by night with a row
-// error. Fails when the window cannot open or a picture is blank.
+// the dimensions and explanation dialogs, Croatian by night with a row error,
+// and in both a bottle that crystallises in the fridge. Fails when the window
+// cannot open or a picture is blank.
 #include <string>
 
 #include "settings/settings.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     std::string dir = ui::testing::ShotDir(argc, argv);
     auto defaults = ui::testing::EnglishDay();
     defaults.Tanks = {{"t-1", "Living room", 100}};
+    defaults.Mixes = {{"K2SO4 200", true, "200", {{"K2SO4", "16", "100"}}}};
     auto window = ui::testing::OpenRealWindow(defaults);
     if (!window) return 1;
     auto& fa = window->fa;
@@ -73,6 +75,14 @@ int main(int argc, char** argv) {
         form->Hide();
     }
 
+    // A saved potassium sulfate bottle kept in the fridge: the saturation warning.
+    fa->RenderFrame();
+    Driver::Find<toolkit::Select>(content())->SetSelected("Mine: K2SO4 200");
+    Driver::Find<toolkit::Select>(content(), "at room temperature (20 °C)")->SetSelected("in the fridge (4 °C)");
+    ok = save(*fa, dir + "/nutrients-stock-fridge-en-day.png") && ok;
+    ui::testing::ScrollToEnd(tab.root);
+    ok = save(*fa, dir + "/nutrients-stock-fridge-en-day-results.png") && ok;
+
     // Croatian by night, dry mode with several salts and an error in row 2.
     app->Services().settings.Record().Theme = settings::ThemeMode::Night;
     app->Services().language.Set("hr-HR");
@@ -83,5 +93,12 @@ int main(int argc, char** argv) {
     Driver::FindAll<toolkit::Entry>(content()).at(2)->SetText("2,5");
     ui::testing::ScrollToEnd(tab.root);
     ok = save(*fa, dir + "/nutrients-hr-night-results.png") && ok;
+
+    // The fridge bottle again in Croatian, the storage setting kept.
+    Driver::Find<toolkit::RadioGroup>(content(), "Suha sol izravno u akvarij")->SetSelected("Pripremi otopinu");
+    Driver::Find<toolkit::Select>(content())->SetSelected("Moje: K2SO4 200");
+    ok = save(*fa, dir + "/nutrients-stock-fridge-hr-night.png") && ok;
+    ui::testing::ScrollToEnd(tab.root);
+    ok = save(*fa, dir + "/nutrients-stock-fridge-hr-night-results.png") && ok;
     return ok ? 0 : 1;
 }

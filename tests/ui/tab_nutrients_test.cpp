@@ -419,3 +419,142 @@ TEST_F(NutrientsPage, FiguresWiderThanTheirCardWrapInsideIt) {
 
 }  // namespace
 }  // namespace tidewell::ui
+
+namespace tidewell::ui {
+namespace {
+
+using testing::NutrientsPage;
+using toolkit::Driver;
+
+std::vector<std::string> warningsOf(const toolkit::WidgetPtr& results) {
+    std::vector<std::string> out;
+    for (const auto& l : Driver::FindAll<toolkit::Label>(results))
+        if (l->GetImportance() == toolkit::Importance::Warning) out.push_back(l->Text());
+    return out;
+}
+
+// The quiet (italic) lines among the results, outside the cards.
+std::vector<std::string> quietOf(const std::shared_ptr<toolkit::Box>& results) {
+    std::vector<std::string> out;
+    for (const auto& w : results->Objects()) {
+        auto l = std::dynamic_pointer_cast<toolkit::Label>(w);
+        if (l && l->Visible() && l->Style().Italic) out.push_back(l->Text());
+    }
+    return out;
+}
+
+struct FridgeCase {
+    const char* lang;
+    const char* k2so4;
+    const char* finalLabel;
+    const char* room;
+    const char* fridge;
+    const char* warning;
+    const char* notePrefix;
+};
+
+// 16 g K2SO4 in 200 mL stays at 78 % at room temperature and crystallises in
+// the fridge: the warning gives the fill, the largest mass below 90 % (13.58 g
+// at the mass step of 0.01 g) and the volume for the 16 g (235.5 mL, so 236).
+TEST_F(NutrientsPage, AK2SO4BottleInTheFridgeIsWarnedAboutInBothLanguages) {
+    const FridgeCase cases[] = {
+        {"en-GB", "K2SO4 - Potassium sulfate", "Final solution volume after dissolving:",
+         "at room temperature (20 °C)", "in the fridge (4 °C)",
+         "Warning: at 4 °C the bottle is 107 % saturated with K2SO4, which may crystallise. It stays below 90 % "
+         "with at most 13.58 g in 200 mL, or with the 16 g in a final volume of at least 236 mL.",
+         "The saturation check is an estimate"},
+        {"hr-HR", "K2SO4 - Kalijev sulfat", "Konačni volumen otopine nakon otapanja:",
+         "na sobnoj temperaturi (20 °C)", "u hladnjaku (4 °C)",
+         "Upozorenje: pri 4 °C boca je 107 % zasićena solju K2SO4, koja može kristalizirati. Ispod 90 % ostaje "
+         "s najviše 13,58 g u 200 mL ili s 16 g u konačnom volumenu od najmanje 236 mL.",
+         "Provjera zasićenja je procjena"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        Open(c.lang);
+        SetTankLiters("100");
+        ASSERT_TRUE(driver->Choose(CompoundSelect(0), c.k2so4));
+        driver->Type(Mass(0), "16");
+        auto& finalML = EntryAfterLabel(c.finalLabel);
+        driver->Retype(finalML, "200");
+        auto storage = Driver::Find<toolkit::Select>(Page(), c.room);
+        ASSERT_TRUE(storage);
+        EXPECT_THAT(warningsOf(Tab().results), IsEmpty());
+
+        ASSERT_TRUE(driver->Choose(*storage, c.fridge));
+        EXPECT_EQ(Settings().Storage, settings::StockStorage::Fridge);
+        EXPECT_THAT(warningsOf(Tab().results), ElementsAre(c.warning));
+        const auto quiet = quietOf(Tab().results);
+        ASSERT_EQ(quiet.size(), 1u);
+        EXPECT_THAT(quiet[0], ::testing::StartsWith(c.notePrefix));
+
+        // 250 mL keeps the bottle at 84 %, even in the fridge.
+        driver->Retype(finalML, "250");
+        EXPECT_THAT(warningsOf(Tab().results), IsEmpty());
+        EXPECT_THAT(quietOf(Tab().results), IsEmpty());
+
+        driver->Retype(finalML, "200");
+        ASSERT_TRUE(driver->Choose(*storage, c.room));
+        EXPECT_EQ(Settings().Storage, settings::StockStorage::Room);
+        EXPECT_THAT(warningsOf(Tab().results), IsEmpty());
+        TearDown();
+    }
+}
+
+// The setting is read when the page opens, and dry salts are never checked.
+TEST_F(NutrientsPage, TheStorageSettingOpensAsSavedAndDrySaltsAreNotChecked) {
+    Open("en-GB", "day", [](settings::Settings& s) { s.Storage = settings::StockStorage::Fridge; });
+    SetTankLiters("100");
+    ASSERT_TRUE(driver->Choose(CompoundSelect(0), "K2SO4 - Potassium sulfate"));
+    driver->Type(Mass(0), "16");
+    auto& finalML = EntryAfterLabel("Final solution volume after dissolving:");
+    driver->Retype(finalML, "200");
+    ASSERT_TRUE(Driver::Find<toolkit::Select>(Page(), "in the fridge (4 °C)"));
+    EXPECT_EQ(warningsOf(Tab().results).size(), 1u);
+    driver->Choose(*Driver::Find<toolkit::RadioGroup>(Page(), "Prepare a solution"),
+                   "Dry salt straight into the aquarium");
+    EXPECT_THAT(warningsOf(Tab().results), IsEmpty());
+    EXPECT_FALSE(Driver::Find<toolkit::Select>(Page(), "in the fridge (4 °C)"));
+}
+
+// Several potassium salts: the full one carries the shared-potassium note;
+// chelates and the trace mix get one quiet line that they are not checked.
+TEST_F(NutrientsPage, SharedPotassiumAndUncheckedChelatesAreSaid) {
+    Open();
+    SetTankLiters("100");
+    ASSERT_TRUE(driver->Choose(CompoundSelect(0), "K2SO4 - Potassium sulfate"));
+    driver->Type(Mass(0), "18");
+    Tap("+ Add salt");
+    driver->Type(Mass(1), "10");  // KNO3
+    Tap("+ Add salt");
+    ASSERT_TRUE(driver->Choose(CompoundSelect(2), "Fe-DTPA - Iron chelate (11 % Fe)"));
+    driver->Type(Mass(2), "5");
+    auto& finalML = EntryAfterLabel("Final solution volume after dissolving:");
+    driver->Retype(finalML, "200");
+    const auto warnings = warningsOf(Tab().results);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], ::testing::StartsWith("Warning: at 20 °C the bottle is 97 % saturated with K2SO4"));
+    EXPECT_THAT(warnings[0], ::testing::EndsWith(
+                                 " Several potassium salts share this bottle: the shared potassium lowers the limit further."));
+    EXPECT_THAT(quietOf(Tab().results),
+                ::testing::Contains("Saturation is not checked for Fe-DTPA: chelates and the trace mix have no single "
+                                    "published solubility."));
+}
+
+// A built-in recipe and a saved mix are checked as typed rows are.
+TEST_F(NutrientsPage, RecipesAndSavedMixesAreCheckedWhenLoaded) {
+    Open("en-GB", "day", [](settings::Settings& s) {
+        s.Storage = settings::StockStorage::Fridge;
+        s.Mixes = {{"Fridge K", true, "200", {{"K2SO4", "16", "100"}}}};
+    });
+    SetTankLiters("100");
+    ASSERT_TRUE(driver->Choose(RecipeSelect(), "PPS-Pro macro (bottle 1)"));
+    EXPECT_THAT(warningsOf(Tab().results), IsEmpty());
+    ASSERT_TRUE(driver->Choose(RecipeSelect(), "PPS-Pro micro (bottle 2, CSM+B)"));
+    EXPECT_THAT(quietOf(Tab().results), ::testing::Contains(::testing::StartsWith("Saturation is not checked for CSM+B:")));
+    ASSERT_TRUE(driver->Choose(RecipeSelect(), "Mine: Fridge K"));
+    EXPECT_THAT(warningsOf(Tab().results), ElementsAre(::testing::HasSubstr("107 % saturated with K2SO4")));
+}
+
+}  // namespace
+}  // namespace tidewell::ui

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "english_defaults.h"
@@ -392,6 +393,86 @@ TEST(NutrientsVM, HostileTextsInEveryField) {
         ASSERT_TRUE(v.Err);
         EXPECT_EQ(v.Err->Field, "nutrient");
     }
+}
+
+}  // namespace
+}  // namespace tidewell::vm
+
+namespace tidewell::vm {
+namespace {
+
+settings::Settings storedIn(settings::StockStorage storage) {
+    settings::Settings s = testing::defaults();
+    s.Storage = storage;
+    return s;
+}
+
+// The check follows the storage setting, and exists only for a bottle that
+// can be read: solution mode, every row and the final volume parsed.
+TEST(NutrientsVMStock, CheckedOnlyForAReadableBottleAtTheStorageTemperature) {
+    NutrientsVM m = oneSalt("K2SO4", "16", true);
+    m.FinalMLText = "200";
+    auto fridge = m.StockCheck(storedIn(settings::StockStorage::Fridge));
+    ASSERT_TRUE(fridge);
+    EXPECT_EQ(fridge->TempC, 4);
+    ASSERT_EQ(fridge->Salts.size(), 1u);
+    EXPECT_EQ(std::lround(fridge->Salts[0].FillPct), 107);
+    EXPECT_TRUE(fridge->Salts[0].AtLimit);
+    EXPECT_EQ(fridge->MassG, std::vector<double>{16});
+    auto room = m.StockCheck(storedIn(settings::StockStorage::Room));
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->TempC, 20);
+    EXPECT_EQ(std::lround(room->Salts[0].FillPct), 78);
+    EXPECT_FALSE(room->Salts[0].AtLimit);
+
+    // A decimal comma is read as the page reads it.
+    m.Rows[0].MassText = "16,0";
+    EXPECT_TRUE(m.StockCheck(storedIn(settings::StockStorage::Fridge))->Salts[0].AtLimit);
+
+    for (const auto& change : std::vector<std::function<void(NutrientsVM&)>>{
+             [](NutrientsVM& x) { x.Solution = false; },
+             [](NutrientsVM& x) { x.FinalMLText = ""; },
+             [](NutrientsVM& x) { x.FinalMLText = "0"; },
+             [](NutrientsVM& x) { x.FinalMLText = "1.000,5.5"; },
+             [](NutrientsVM& x) { x.Rows[0].MassText = "abc"; },
+         }) {
+        NutrientsVM broken = m;
+        change(broken);
+        EXPECT_FALSE(broken.StockCheck(storedIn(settings::StockStorage::Fridge)));
+    }
+}
+
+TEST(NutrientsVMStock, ChelatesInTheBottleAreListedOnceAsNotChecked) {
+    NutrientsVM m = oneSalt("KNO3", "20", true);
+    m.Rows.push_back({"Fe_DTPA", "5", "100"});
+    m.Rows.push_back({"CSM_B", "", "100"});  // no mass: not in the bottle
+    m.Rows.push_back({"Fe_DTPA", "2", "100"});
+    auto check = m.StockCheck(testing::defaults());
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->Unchecked, std::vector<std::string>{"Fe_DTPA"});
+    EXPECT_TRUE(check->Salts[0].Checked);
+    EXPECT_FALSE(check->Salts[1].Checked);
+    m.Rows[2].MassText = "3";
+    EXPECT_EQ(m.StockCheck(testing::defaults())->Unchecked, (std::vector<std::string>{"Fe_DTPA", "CSM_B"}));
+}
+
+// A recipe or a saved mix loaded into the rows is checked as any bottle is.
+TEST(NutrientsVMStock, RecipesAndSavedMixesAreChecked) {
+    NutrientsVM m = NewNutrientsVM(testing::defaults());
+    ASSERT_TRUE(m.LoadRecipe("pps_pro_macro"));
+    auto check = m.StockCheck(testing::defaults());
+    ASSERT_TRUE(check);
+    ASSERT_EQ(check->Salts.size(), 4u);
+    EXPECT_EQ(check->Salts[1].CompoundID, "K2SO4");
+    EXPECT_EQ(std::lround(check->Salts[1].FillPct), 61);
+    EXPECT_TRUE(check->Salts[0].SharedPotassium);
+
+    settings::Mix mix{"fridge bottle", true, "200", {{"K2SO4", "16", "100"}}};
+    m.LoadMix(mix);
+    EXPECT_TRUE(m.StockCheck(storedIn(settings::StockStorage::Fridge))->Salts[0].AtLimit);
+    mix.Solution = false;
+    m.LoadMix(mix);
+    EXPECT_FALSE(m.StockCheck(storedIn(settings::StockStorage::Fridge)));
 }
 
 }  // namespace

@@ -95,16 +95,23 @@ add_test(NAME windows_window
           "$<TARGET_FILE:planted_dll>" "$<TARGET_FILE:dll_probe>")
 # Alone: Wine's desktop must be started by this test, on its display.
 set_tests_properties(windows_window PROPERTIES TIMEOUT 240 LABELS wine FIXTURES_SETUP wine_window_shot RUN_SERIAL TRUE)
+# The same with Direct3D 11 switched off: the program falls back to OpenGL 3.3.
+add_test(NAME windows_window_opengl
+  COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/window_shot.sh" "${CMAKE_BINARY_DIR}/nutrients-wine-opengl.png"
+          wine "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}" "$<TARGET_FILE:tidewell>")
+set_tests_properties(windows_window_opengl PROPERTIES TIMEOUT 240 LABELS wine FIXTURES_SETUP wine_window_shot RUN_SERIAL TRUE
+                     ENVIRONMENT "WINDOW_SHOT_RENDERER=opengl")
 if(TIDEWELL_LINUX_PROGRAM)
+  # Both renderers' pictures against the Linux program's.
   add_test(NAME windows_window_like_linux
-    COMMAND sh -c "sh \"$0/window_shot.sh\" \"$1/nutrients-linux.png\" linux \"$2\" && sh \"$0/same_picture.sh\" \"$1/nutrients-linux.png\" \"$1/nutrients-wine.png\" \"$1/nutrients-wine-linux-difference.png\""
+    COMMAND sh -c "sh \"$0/window_shot.sh\" \"$1/nutrients-linux.png\" linux \"$2\" && sh \"$0/same_picture.sh\" \"$1/nutrients-linux.png\" \"$1/nutrients-wine.png\" \"$1/nutrients-wine-linux-difference.png\" && sh \"$0/same_picture.sh\" \"$1/nutrients-linux.png\" \"$1/nutrients-wine-opengl.png\" \"$1/nutrients-wine-opengl-linux-difference.png\""
             "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_BINARY_DIR}" "${TIDEWELL_LINUX_PROGRAM}")
   set_tests_properties(windows_window_like_linux PROPERTIES TIMEOUT 120 LABELS wine FIXTURES_REQUIRED wine_window_shot)
 endif()
 
-# On a display whose OpenGL is too old (Mesa made to offer 2.1), the program
-# shows a message box that says why it cannot start, and fails once it is
-# closed. Alone: the box needs a Wine server started on its display.
+# With Direct3D 11 switched off and a display whose OpenGL is too old (Mesa
+# made to offer 2.1), the program shows a message box that says why it cannot
+# start, naming every way it tried, and fails once it is closed. Alone: the box needs a Wine server started on its display.
 add_test(NAME windows_no_renderer
   COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/no_renderer.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}" "$<TARGET_FILE:tidewell>")
 set_tests_properties(windows_no_renderer PROPERTIES TIMEOUT 120 LABELS wine RUN_SERIAL TRUE RESOURCE_LOCK wine_profile
@@ -129,7 +136,7 @@ add_test(NAME windows_portable
   COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/portable_test.sh" "${TIDEWELL_WINE}" "${TIDEWELL_WINEPREFIX}"
           "${TIDEWELL_PORTABLE_ZIP}" "${TIDEWELL_SHIPPED_EXE}")
 set_tests_properties(windows_portable PROPERTIES TIMEOUT 240 LABELS wine RUN_SERIAL TRUE RESOURCE_LOCK wine_profile)
-set_tests_properties(windows_window PROPERTIES RESOURCE_LOCK wine_profile)
+set_tests_properties(windows_window windows_window_opengl PROPERTIES RESOURCE_LOCK wine_profile)
 if(TARGET tests_settings)
   set_tests_properties(tests_settings PROPERTIES RESOURCE_LOCK wine_profile)
 endif()

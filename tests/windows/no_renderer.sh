@@ -1,8 +1,9 @@
 #!/bin/sh
-# The Windows program on a display whose OpenGL is older than it draws with
-# (Mesa made to offer 2.1 only, which Wine's OpenGL passes on): it must show
-# a message box that says why it cannot start, and end with a failure
-# status once the box is closed.
+# The Windows program where no way of drawing works: Direct3D 11 switched
+# off (Wine's d3d11.dll) and a display whose OpenGL is older than it draws
+# with (Mesa made to offer 2.1 only, which Wine's OpenGL passes on). It must
+# show a message box that says why it cannot start, naming each way it tried,
+# and end with a failure status once the box is closed.
 # Usage: no_renderer.sh <wine64> <wine prefix> <tidewell.exe>
 set -eu
 if [ -z "${NO_RENDERER_INNER:-}" ]; then
@@ -23,7 +24,8 @@ wineserver="$(dirname "$wine")/wineserver"
 WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
 trap 'WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true' EXIT
 
-MESA_GL_VERSION_OVERRIDE=2.1 run "$exe" &
+# Wine's trace of the message box carries its text.
+TIDEWELL_WINE_OVERRIDES="d3d11=d" MESA_GL_VERSION_OVERRIDE=2.1 WINEDEBUG=trace+msgbox run "$exe" 2>"$prefix.no_renderer.log" &
 pid=$!
 box=""
 for _ in $(seq 1 120); do
@@ -46,4 +48,12 @@ if [ "$code" -eq 0 ]; then
   echo "FAIL: the program ended with status 0 without a window" >&2
   exit 1
 fi
+text="$(grep -a -m 1 'MessageBox\|msgbox' "$prefix.no_renderer.log" || true)"
+echo "message box: $text"
+for way in "could not open its window" "Direct3D 11 (hardware)" "Direct3D 11 (WARP)" "OpenGL 3.3"; do
+  echo "$text" | grep -qF "$way" || {
+    echo "FAIL: the message does not name \"$way\"" >&2
+    exit 1
+  }
+done
 echo "the message box was shown and the program ended with status $code"

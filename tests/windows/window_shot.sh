@@ -8,6 +8,10 @@
 # Given a planted library and a probe program, the Windows program runs from
 # a folder that also holds that library under the name of a system library
 # GLFW loads by name, and must not load it, where the probe does.
+# Under Wine the program draws with Direct3D 11, its first choice, and must
+# say nothing of a fallback; with WINDOW_SHOT_RENDERER=opengl Wine's d3d11.dll
+# is switched off for this run only, and the program must say that it draws
+# with OpenGL 3.3 instead.
 # Usage: window_shot.sh <out.png> wine <wine64> <wine prefix> <tidewell.exe> [<planted.dll> <dll_probe.exe>]
 #        window_shot.sh <out.png> linux <tidewell>
 # Needs xvfb-run, xdotool, xwd and convert (scripts/install-deps.sh).
@@ -59,7 +63,10 @@ case "$kind" in
         rm "$folder/$name.loaded"
       done
     fi
-    WINEDEBUG=-all WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" "$exe" &
+    renderer="${WINDOW_SHOT_RENDERER:-d3d11}"
+    overrides="mscoree,mshtml="
+    [ "$renderer" = opengl ] && overrides="$overrides;d3d11=d"
+    WINEDEBUG=-all WINEPREFIX="$prefix" WINEDLLOVERRIDES="$overrides" "$wine" "$exe" 2>"$scratch/program.err" &
     ;;
   linux)
     mkdir -p "$scratch/config/Tidewell"
@@ -105,3 +112,21 @@ if [ "$kind" = linux ]; then
 fi
 
 close_with_alt_f4 "$pid" || exit 1
+
+# The way it drew: a fallback is reported on the error stream.
+said="$(cat "$scratch/program.err")"
+[ -z "$said" ] || echo "the program said: $said"
+case "$renderer" in
+  d3d11)
+    if echo "$said" | grep -q "drawing with"; then
+      echo "the program did not draw with Direct3D 11" >&2
+      exit 1
+    fi
+    echo "drawn with Direct3D 11" ;;
+  opengl)
+    echo "$said" | grep -q "drawing with OpenGL 3.3" || {
+      echo "the program did not say that it draws with OpenGL 3.3 without Direct3D 11" >&2
+      exit 1
+    }
+    echo "drawn with OpenGL 3.3" ;;
+esac

@@ -8,7 +8,9 @@ wine="$1"
 export WINEPREFIX="$2"
 shift 2
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# A test may switch off more of Wine's libraries for its own run
+# (TIDEWELL_WINE_OVERRIDES, e.g. "d3d11=d").
+export WINEDLLOVERRIDES="mscoree,mshtml=${TIDEWELL_WINE_OVERRIDES:+;$TIDEWELL_WINE_OVERRIDES}"
 # The tests' own scratch profile: tests that would change a real user's
 # settings or registry only run where this is set.
 export TIDEWELL_SCRATCH_PROFILE=1

@@ -89,7 +89,7 @@ App::App(toolkit::Application& fa, settings::Store& store, settings::LoadReport 
       settings_(store, std::move(record), std::move(report), language_, dialogs_),
       language_(settings_, *this),
       dialogs_(fa, language_, *this, post_),
-      look_(fa, settings_, language_, dialogs_, *this),
+      look_(fa, settings_, language_, *this),
       tank_(settings_, language_, *this),
       diary_(language_, dialogs_),
       update_(settings_, language_, dialogs_, *this, post_),
@@ -187,8 +187,30 @@ void App::Rebuild() {
 
     window_->SetContent(toolkit::NewBorder(top_, nullptr, nullptr, nullptr, {tabs_}));
     window_->OnTypedKey = [this](toolkit::Key key) {
-        if (key == toolkit::Key::F1) dialogs_.OpenHelp();
+        if (key == toolkit::Key::F1) ShowHelp();
     };
+}
+
+void App::ShowHelp() {
+    if (!tabs_) return;
+    // A page cannot be read under a dialog, which keeps the user where they
+    // are: the web guide opens instead, over it.
+    if (window_->CurrentDialog()) {
+        dialogs_.OpenHelp();
+        return;
+    }
+    const int help = PageIndex("tab.help");
+    const int at = tabs_->SelectedIndex();
+    if (help < 0 || at == help) return;
+    auto* page = dynamic_cast<HelpTab*>(pages_[static_cast<std::size_t>(help)].get());
+    if (page && at >= 0 && at < static_cast<int>(pages_.size()))
+        page->Open(pages_[static_cast<std::size_t>(at)]->TitleKey());
+    tabs_->SelectIndex(help);
+}
+
+void App::ShowPage(std::string_view titleKey) {
+    const int at = PageIndex(titleKey);
+    if (tabs_ && at >= 0) tabs_->SelectIndex(at);
 }
 
 void App::tellShown() {

@@ -39,6 +39,8 @@ public:
     void RefreshTop() override;
     void Later(std::function<void()> fn) override;
     const std::shared_ptr<toolkit::Window>& Window() const override { return window_; }
+    void ShowHelp() override;
+    void ShowPage(std::string_view titleKey) override;
 
     // The services of the run, as every page receives them.
     const ui::Services& Services() const { return services_; }

@@ -1,9 +1,10 @@
 // Message dialogs in the catalogue's words, and addresses opened in the
-// browser with their address shown when none opens.
+// browser with their address offered for copying when none opens.
 #include "ui/dialogs.h"
 
 #include "ui/help.h"
 #include "ui/language.h"
+#include "ui/widgets.h"
 
 namespace tidewell::ui {
 
@@ -34,18 +35,32 @@ void Dialogs::OpenURLOr(const std::string& url, std::function<void()> failed) {
     if (fa_.OpenURL(url, std::move(late))) failed();
 }
 
-void Dialogs::OpenHelp() {
-    std::string url = HelpURL(language_.Lang());
-    OpenURLOr(url, [this, url] {
-        const auto& cat = language_.Cat();
-        ShowInfo(cat.T("help.title"), cat.T("help.open_failed") + "\n" + url);
-    });
+void Dialogs::OpenURLOrOffer(const std::string& url, const std::string& title) {
+    OpenURLOr(url, [this, url, title] { OfferAddress(title, url); });
 }
 
-void Dialogs::OpenSite() {
-    std::string url = SiteURL("/");
-    OpenURLOr(url, [this, url] { ShowInfo("Tidewell", url); });
+void Dialogs::OfferAddress(const std::string& title, const std::string& url) {
+    const auto& cat = language_.Cat();
+    // Wrapped, so that a long address shows whole for reading it out.
+    auto address = Wrapped(url);
+    address->SetBold(true);
+    auto copied = Muted(cat.T("help.copied"));
+    copied->Hide();
+    auto content = toolkit::NewVBox({Wrapped(cat.T("help.open_failed_copy")), address, copied});
+    auto dialog = toolkit::NewCustomConfirm(title, cat.T("help.copy"), cat.T("dialog.ok"), content, nullptr, Window());
+    dialog->OnConfirming = [this, url, copied] {
+        CopyToClipboard(url);
+        copied->Show();
+        copied->Refresh();
+        return false;
+    };
+    dialog->Resize({560, 0});
+    dialog->Show();
 }
+
+void Dialogs::OpenHelp() { OpenURLOrOffer(HelpURL(language_.Lang()), language_.Cat().T("help.title")); }
+
+void Dialogs::OpenSite() { OpenURLOrOffer(SiteURL("/"), "Tidewell"); }
 
 void Dialogs::CopyToClipboard(const std::string& text) { fa_.SetClipboard(text); }
 

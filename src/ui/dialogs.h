@@ -1,6 +1,7 @@
 // What the program shows over the window or hands to the desktop, in the
 // catalogue's words: message dialogs, the parent of the pages' own dialogs,
-// addresses opened in the browser (with the address shown when none opens)
+// addresses opened in the browser (the address offered for copying when none
+// opens)
 // and the clipboard.
 #pragma once
 
@@ -40,7 +41,13 @@ public:
     // Opens the address in the browser; failed runs when it cannot, at once
     // or (on the event thread) once the launcher has given up.
     void OpenURLOr(const std::string& url, std::function<void()> failed);
-    // Opens the web user guide of the catalogue's language (F1 anywhere).
+    // Opens the address in the browser; when it cannot, offers it in a
+    // dialog titled `title` whose Copy button puts it on the clipboard.
+    void OpenURLOrOffer(const std::string& url, const std::string& title);
+    // The address that no browser opened, with a Copy button that puts it on
+    // the clipboard and keeps the dialog open until OK.
+    void OfferAddress(const std::string& title, const std::string& url);
+    // Opens the web user guide of the catalogue's language.
     void OpenHelp();
     // Opens the maker's home page (a tap on the header logo).
     void OpenSite();

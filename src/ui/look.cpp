@@ -2,7 +2,6 @@
 // coloured from the current palette and worded from the current catalogue.
 #include "ui/look.h"
 
-#include "ui/dialogs.h"
 #include "ui/language.h"
 #include "ui/settings_service.h"
 #include "ui/theme.h"
@@ -26,7 +25,7 @@ void Look::SetMode(ThemeMode mode) {
 // --- builders ---------------------------------------------------------------------
 
 std::shared_ptr<FieldEntry> Look::NewEntry(std::function<void(const std::string&)> onChanged) const {
-    auto e = std::make_shared<FieldEntry>([&dialogs = dialogs_] { dialogs.OpenHelp(); });
+    auto e = std::make_shared<FieldEntry>([&shell = shell_] { shell.ShowHelp(); });
     e->OnChanged = std::move(onChanged);
     return e;
 }

@@ -17,14 +17,13 @@
 
 namespace tidewell::ui {
 
-class Dialogs;
 class Language;
 class SettingsService;
 
 class Look {
 public:
-    Look(toolkit::Application& fa, SettingsService& settings, const Language& language, Dialogs& dialogs, Shell& shell)
-        : fa_(fa), settings_(settings), language_(language), dialogs_(dialogs), shell_(shell) {}
+    Look(toolkit::Application& fa, SettingsService& settings, const Language& language, Shell& shell)
+        : fa_(fa), settings_(settings), language_(language), shell_(shell) {}
     Look(const Look&) = delete;
     Look& operator=(const Look&) = delete;
 
@@ -38,7 +37,7 @@ public:
     void SetMode(ThemeMode mode);
 
     // --- builders ---------------------------------------------------------------
-    // An entry whose F1 opens the user guide.
+    // An entry whose F1 opens the help on the page it is on.
     std::shared_ptr<FieldEntry> NewEntry(std::function<void(const std::string&)> onChanged) const;
     // A number entry: at most kNumberTextLimit bytes from the user, with its
     // thousands hint; the initial text never reaches onChanged.
@@ -64,7 +63,6 @@ private:
     toolkit::Application& fa_;
     SettingsService& settings_;
     const Language& language_;
-    Dialogs& dialogs_;
     Shell& shell_;
     Palette built_{};
 };

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,12 @@ public:
     virtual void Later(std::function<void()> fn) = 0;
     // The window, the parent of every dialog.
     virtual const std::shared_ptr<toolkit::Window>& Window() const = 0;
+    // Shows the Help page on the topic of the page shown now (F1), which
+    // keeps everything typed there for the way back; under a dialog, the
+    // web guide.
+    virtual void ShowHelp() = 0;
+    // Selects the page with this title key; nothing when there is none.
+    virtual void ShowPage(std::string_view titleKey) = 0;
 
 protected:
     ~Shell() = default;

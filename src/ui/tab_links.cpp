@@ -27,13 +27,8 @@ toolkit::WidgetPtr LinksTab::Build() {
         std::string url = SiteURL(link.path);
         auto hyperlink = toolkit::NewHyperlink(cat.T(link.titleKey), url);
         hyperlink->SetStyle({.Bold = true});
-        // Opened through the dialogs, so a browser that fails leaves the address on screen.
-        hyperlink->OnTapped = [s = s_, url] {
-            s.dialogs.OpenURLOr(url, [s, url] {
-                const auto& c = s.language.Cat();
-                s.dialogs.ShowInfo(c.T("tab.links"), c.T("help.open_failed") + "\n" + url);
-            });
-        };
+        // Opened through the dialogs, so a browser that fails offers the address for copying.
+        hyperlink->OnTapped = [s = s_, url] { s.dialogs.OpenURLOrOffer(url, s.language.Cat().T("tab.links")); };
         auto desc = Wrapped(cat.T(link.descKey));
         column->Add(toolkit::NewVBoxWithoutPadding({hyperlink, desc}));
     }

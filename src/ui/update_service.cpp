@@ -101,7 +101,7 @@ toolkit::WidgetPtr UpdateService::Banner() {
 
     auto download = toolkit::NewButton(cat.T("update.download"), [this, url = info.URL] {
         // The banner stays: the user may come back to it.
-        dialogs_.OpenURLOr(url, [this, url] { dialogs_.ShowInfo(language_.Cat().T("update.title"), url); });
+        dialogs_.OpenURLOrOffer(url, language_.Cat().T("update.title"));
     });
     download->SetImportance(toolkit::Importance::High);
     auto skip = toolkit::NewButton(cat.T("update.skip"), [this, latest = info.Latest] {

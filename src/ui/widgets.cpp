@@ -71,6 +71,7 @@ toolkit::WidgetPtr Sized(toolkit::WidgetPtr object, float width) {
 toolkit::WidgetPtr PadTab(toolkit::WidgetPtr content, PageWidth width) {
     auto padded = toolkit::NewPadded(std::move(content));
     if (width == PageWidth::Readable) padded->SetMaxContentWidth(kReadableWidth);
+    if (width == PageWidth::Text) padded->SetMaxContentWidth(kTextWidth);
     return toolkit::NewVScroll(padded);
 }
 

@@ -18,7 +18,7 @@ namespace tidewell::ui {
 
 class Language;
 
-// A text entry that opens the user guide on F1 and, when it has a hint,
+// A text entry that opens the help on F1 and, when it has a hint,
 // shows under itself how a number such as 1,234 is read (a decimal, not
 // thousands).
 class FieldEntry : public toolkit::Entry {
@@ -69,10 +69,12 @@ constexpr float kNameSelectWidth = 260;
 toolkit::WidgetPtr Sized(toolkit::WidgetPtr object, float width);
 
 // How wide a page's content grows with the window: a form keeps lines short
-// enough to read (kReadableWidth units at most); a page with a chart takes
-// the whole width.
-enum class PageWidth { Readable, Whole };
+// enough to read (kReadableWidth units at most); running text, narrower still
+// (kTextWidth), so a line of prose stays easy to follow; a page with a chart
+// takes the whole width.
+enum class PageWidth { Readable, Text, Whole };
 constexpr float kReadableWidth = 1280;
+constexpr float kTextWidth = 860;
 
 // The frame of a page: padded content in a vertical scroll area.
 toolkit::WidgetPtr PadTab(toolkit::WidgetPtr content, PageWidth width = PageWidth::Readable);

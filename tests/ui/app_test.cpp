@@ -159,25 +159,38 @@ TEST_F(AppTest, TheDiaryBesideTheSettingsFileReportsItsDamageAfterTheSettings) {
     EXPECT_FALSE(inMemory.err);
 }
 
-TEST_F(AppTest, F1OpensTheGuideOfTheCurrentLanguageInsideAnEntryAndOutside) {
+// F1 shows the built-in help, never the browser: from the window and from
+// an entry, whose text and handler it leaves alone.
+TEST_F(AppTest, F1OpensTheHelpPageInsideAnEntryAndOutside) {
     Start();
+    const int help = app->PageIndex("tab.help");
     driver->PressKey(toolkit::Key::F1);
-    EXPECT_THAT(driver->OpenedURLs(), ElementsAre(testing::site("/tidecalc_eng")));
+    EXPECT_EQ(SelectedPage(), help);
 
+    SelectTab("tab.about");
     int changes = 0;
     auto entry = app->Services().look.NumEntry("12", [&](const std::string&) { ++changes; });
     driver->PressKey(toolkit::Key::F1, entry.get());
-    EXPECT_EQ(driver->OpenedURLs().size(), 2u);  // once: the window's handler does not run too
+    EXPECT_EQ(SelectedPage(), help);
     EXPECT_EQ(entry->Text(), "12");
     EXPECT_EQ(changes, 0);
 
     app->Services().language.Set("hr-HR");
-    driver->PressKey(toolkit::Key::F1);
+    SelectTab("tab.about");
     auto croatian = app->Services().look.NumEntry("", nullptr);
     driver->PressKey(toolkit::Key::F1, croatian.get());
-    EXPECT_THAT(driver->OpenedURLs(),
-                ElementsAre(testing::site("/tidecalc_eng"), testing::site("/tidecalc_eng"), testing::site("/tidecalc"),
-                            testing::site("/tidecalc")));
+    EXPECT_EQ(SelectedPage(), help);
+    // A page without a topic of its own leaves the first one shown.
+    EXPECT_TRUE(toolkit::Driver::Find<toolkit::CanvasText>(Page(), "Kalkulator hranjiva"));
+    EXPECT_TRUE(driver->OpenedURLs().empty());
+
+    // Under a dialog the page stays as it is and the web guide opens.
+    SelectTab("tab.about");
+    app->Services().dialogs.ShowInfo("Tidewell", "…");
+    auto inDialog = app->Services().look.NumEntry("", nullptr);
+    driver->PressKey(toolkit::Key::F1, inDialog.get());
+    EXPECT_EQ(SelectedPage(), app->PageIndex("tab.about"));
+    EXPECT_THAT(driver->OpenedURLs(), ElementsAre(testing::site("/tidecalc")));
 }
 
 TEST_F(AppTest, TheTankBarShowsOnlyOnTheDosingPages) {

@@ -62,7 +62,11 @@ TEST_F(AppTest, TheLogoOpensTheHomePageOrShowsItsAddress) {
     auto dialog = driver->OpenDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->Title(), "Tidewell");
-    EXPECT_EQ(dialog->Message(), testing::site("/"));
+    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Label>(dialog->Content(), testing::site("/")));
+    driver->Frame(3);
+    ASSERT_EQ(toolkit::DialogButtons(*dialog).size(), 2u);
+    ASSERT_TRUE(driver->Click(toolkit::DialogButtons(*dialog)[0]));
+    EXPECT_EQ(driver->Clipboard(), testing::site("/"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(AppTest, LinksListTheSitePagesWithTheSameQuery) {
         Page(), "Ask experienced aquarists, show your aquarium and share your fertilising routine."));
 }
 
-TEST_F(AppTest, ALinkThatCannotOpenShowsItsAddress) {
+TEST_F(AppTest, ALinkThatCannotOpenOffersItsAddressToCopy) {
     for (const bool late : {false, true}) {
         SCOPED_TRACE(late ? "launcher gives up later" : "launcher does not start");
         Start("hr-HR");
@@ -41,7 +41,10 @@ TEST_F(AppTest, ALinkThatCannotOpenShowsItsAddress) {
         auto dialog = driver->OpenDialog();
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->Title(), "Korisne poveznice");
-        EXPECT_EQ(dialog->Message(), "Preglednik se nije otvorio. Upišite adresu ručno:\n" + testing::site("/"));
+        EXPECT_TRUE(toolkit::Driver::Find<toolkit::Label>(
+            dialog->Content(), "Preglednik se nije otvorio. Kopirajte adresu i zalijepite je u preglednik:"));
+        EXPECT_TRUE(toolkit::Driver::Find<toolkit::Label>(dialog->Content(), testing::site("/")));
+        EXPECT_EQ(dialog->ConfirmText(), "Kopiraj adresu");
         TearDown();
     }
 }

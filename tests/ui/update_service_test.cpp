@@ -116,7 +116,8 @@ TEST_F(UpdateTest, DownloadOpensTheAddressAndKeepsTheBanner) {
     auto dialog = driver->OpenDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->Title(), "New versions");
-    EXPECT_EQ(dialog->Message(), "https://www.tidewell.example/tidecalc/1.2.0");
+    EXPECT_TRUE(toolkit::Driver::Find<toolkit::Label>(dialog->Content(), "https://www.tidewell.example/tidecalc/1.2.0"));
+    EXPECT_EQ(dialog->ConfirmText(), "Copy address");
     EXPECT_TRUE(Update().Available());
 }
 

@@ -88,8 +88,9 @@ TEST_F(AppTest, PlainEntriesHaveNoHintButOpenHelpOnF1) {
     driver->Type(*e, "1,234");
     EXPECT_EQ(last, "1,234");
     driver->PressKey(toolkit::Key::F1, e.get());
-    EXPECT_EQ(driver->OpenedURLs().size(), 1u);
+    EXPECT_EQ(SelectedPage(), app->PageIndex("tab.help"));
     EXPECT_EQ(e->Text(), "1,234");
+    EXPECT_EQ(last, "1,234");
 }
 
 TEST(Sized, GivesAMinimumWidthAndPutsAnEntrysHintUnderIt) {

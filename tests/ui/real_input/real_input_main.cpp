@@ -10,6 +10,8 @@
 //     button closes it;
 //   - a click right after typing lands where it points;
 //   - a test recorded on the diary page shows in its estimate and list;
+//   - F1 in an entry shows the help of its page, and its back button the
+//     page again with what was typed;
 // and after each of them, with the pointer still, the picture on the screen
 // is the settled one: frames the program draws once more show nothing new.
 // The time from the input to the changed screen is printed for each kind.
@@ -473,6 +475,53 @@ void clickAfterTyping(Session& s) {
                gotB.c_str(), typedA.c_str(), typedB.c_str());
 }
 
+// F1 as a person presses it while typing: a mass typed on the nutrient page,
+// F1, the Help page shows; its back button returns to the page, which still
+// holds the mass.
+void helpKey(Session& s) {
+    if (!s.showPage(0)) return;
+    json d = s.describe();
+    auto entries = Session::widgets(d, "Entry");
+    // The first salt's mass, first on the page; empty, it shows its "(0)".
+    json mass = entries.empty() || entries[0]["text"] != "(0)" ? json() : entries[0];
+    int helpPage = -1;
+    for (std::size_t i = 0; i < d["tabs"].size(); ++i)
+        if (d["tabs"][i]["text"] == "Help") helpPage = static_cast<int>(i);
+    if (mass.is_null() || helpPage < 0) {
+        s.fail("help key: no empty mass entry or no Help tab on the nutrient page");
+        return;
+    }
+    s.typeInto(mass, "33", 150ms);
+    Area win = s.window(d);
+    Picture before = s.x().Grab(win);
+    s.x().Key(XK_F1, true);
+    auto since = Clock::now();
+    s.x().Key(XK_F1, false);
+    Picture after;
+    if (!s.answered(win, before, since, "help key", "F1 in the mass entry", &after)) return;
+    d = s.describe();
+    if (d["page"] != helpPage) {
+        s.fail("F1 in the mass entry: the page shown is %d, not Help", d["page"].get<int>());
+        return;
+    }
+    json back;
+    for (const auto& b : Session::widgets(d, "Button"))
+        if (b["text"].get<std::string>().rfind("\u2190", 0) == 0) back = b;
+    if (back.is_null()) {
+        s.fail("F1 in the mass entry: the Help page has no button back to the page");
+        return;
+    }
+    Area r = Area::FromJSON(back["rect"]);
+    before = s.x().Grab(win);
+    since = s.x().Click(r.cx(), r.cy());
+    if (!s.answered(win, before, since, "tab click", "back from help", &after)) return;
+    d = s.describe();
+    entries = Session::widgets(d, "Entry");
+    bool kept = !entries.empty() && entries[0]["text"] == "33";
+    if (d["page"] != 0 || !kept)
+        s.fail("back from help: page %d, the typed mass %s", d["page"].get<int>(), kept ? "kept" : "lost");
+}
+
 // The diary kept as a person keeps it: on the diary page a click on "Add
 // measurement", a click into the NO3 entry of the dialog and 12 typed, a
 // click on "Record"; the dialog goes and the page shows the estimate now
@@ -624,6 +673,7 @@ int main(int argc, char** argv) {
     taps(s);
     clickAfterTyping(s);
     keystrokes(s, 20);
+    helpKey(s);
     diaryMeasurement(s);
     everySelect(s, quick);
     report(s);

@@ -668,7 +668,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             }
             // Nothing drawn was described yet: the tool asks again once the
             // toolkit has given the tree.
-            if (AccessActions* actions = hook->shared->actions) actions->TreeWanted();
+            if (AccessActions* actions = hook->shared->actions) actions->ListeningStarted();
         }
     } else if (message == WM_DESTROY) {
         // Tools let go of the window's objects before it goes.

@@ -847,7 +847,7 @@ void LinuxAccessBridge::serve() {
     gio.dbus_connection_call(bus, kRegistryName, kRootPath, "org.a11y.atspi.Socket", "Embed",
                              gio.variant_new("((so))", unique_.c_str(), kRootPath), VariantType("((so))"),
                              G_DBUS_CALL_FLAGS_NONE, kLauncherTimeoutMs, nullptr, &LinuxAccessBridge::OnEmbedded, this);
-    remember();
+    if (tree_.Has()) remember();
     wanted_ = true;
 }
 
@@ -1072,15 +1072,13 @@ bool contains(const AccessBounds& b, int x, int y) {
     return x >= b.X && y >= b.Y && x < b.X + b.Width && y < b.Y + b.Height;
 }
 
-// The deepest shown object under n at a desktop point; the last drawn is on
-// top.
+// The shown child of n at a desktop point, the last drawn being on top;
+// tools ask again of the child to go deeper.
 const AccessNode* LinuxAccessBridge::at(const AccessNode& n, int x, int y) const {
     auto kids = tree_.Children(n.Id);
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        if (((*it)->States & kAccessOffscreen) || !contains((*it)->Bounds, x, y)) continue;
-        return at(**it, x, y);
-    }
-    return &n;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (!((*it)->States & kAccessOffscreen) && contains((*it)->Bounds, x, y)) return *it;
+    return nullptr;
 }
 
 const AccessNode* LinuxAccessBridge::tableCell(std::uint64_t table, int row, int column, AccessRole role) const {
@@ -1209,7 +1207,7 @@ Answer LinuxAccessBridge::component(const AccessNode& n, const char* m, GVariant
         gio.variant_get(p, "(iiu)", &x, &y, &coords);
         toDesktop();
         const AccessNode* hit = contains(n.Bounds, x, y) ? at(n, x, y) : nullptr;
-        a.Value = gio.variant_new("(@(so))", hit && hit != &n ? ref(hit->Id) : nullRef());
+        a.Value = gio.variant_new("(@(so))", hit ? ref(hit->Id) : nullRef());
     } else if (is("GetExtents")) {
         gio.variant_get(p, "(u)", &coords);
         AccessBounds b = bounds(n, coords);
@@ -1491,7 +1489,7 @@ gchar** LinuxAccessBridge::Enumerate(GDBusConnection*, const gchar*, const gchar
     return names;
 }
 
-GDBusInterfaceInfo** LinuxAccessBridge::Introspect(GDBusConnection*, const gchar*, const gchar* path,
+GDBusInterfaceInfo** LinuxAccessBridge::Introspect(GDBusConnection*, const gchar*, const gchar*,
                                                    const gchar* node, gpointer self) {
     auto* b = static_cast<LinuxAccessBridge*>(self);
     const GioAPI& gio = b->gio_;
@@ -1499,7 +1497,8 @@ GDBusInterfaceInfo** LinuxAccessBridge::Introspect(GDBusConnection*, const gchar
     std::vector<const char*> names;
     {
         std::lock_guard lock(b->mu_);
-        auto id = b->idOfPath((std::string(path) + "/" + node).c_str());
+        // Older GLib gives the call's whole path here, newer the subtree's.
+        auto id = b->idOfPath((std::string(kObjectsPath) + "/" + node).c_str());
         if (!id) return nullptr;
         names = b->interfacesOf(*id);
     }
@@ -1597,6 +1596,8 @@ gboolean LinuxAccessBridge::OnSetProperty(GDBusConnection*, const gchar*, const 
 
 void LinuxAccessBridge::Update(AccessNode root) {
     std::lock_guard lock(mu_);
+    // The application's own children are first known with the first tree.
+    if (!tree_.Has()) told_.erase(0);
     tree_.Set(std::move(root));
     remember();
 }

@@ -55,9 +55,13 @@ public:
     using Handler = GDBusInterfaceMethodCallFunc;
 
     // xml: one interface; onCall gets `self` as its user data. Without xml
-    // the bus runs with no portal on it.
-    PrivateBus(const char* xml, Handler onCall, void* self) {
-        FILE* p = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    // the bus runs with no portal on it. config: the daemon's configuration
+    // file, the session's (which starts the system's services on demand)
+    // when empty.
+    PrivateBus(const char* xml, Handler onCall, void* self, const std::string& config = "") {
+        const std::string kind = config.empty() ? "--session" : "--config-file=" + config;
+        const std::string command = "dbus-daemon " + kind + " --fork --print-address=1 --print-pid=1 2>/dev/null";
+        FILE* p = popen(command.c_str(), "r");
         if (!p) return;
         char line[512];
         if (std::fgets(line, sizeof line, p)) address_ = std::string(line).substr(0, std::strcspn(line, "\n"));

@@ -1607,6 +1607,7 @@ void LinuxAccessBridge::Update(AccessNode root) {
 void LinuxAccessBridge::remember() {
     std::unordered_map<std::uint64_t, Told> kept;
     auto keep = [&](std::uint64_t id, const AccessNode* n) {
+        if (kept.count(id)) return;  // a dialog is met under the application and the window
         auto it = told_.find(id);
         if (it != told_.end()) {
             kept[id] = std::move(it->second);
@@ -1740,15 +1741,24 @@ void LinuxAccessBridge::Notify(const AccessEvent& e) {
             break;
         case K::ValueChanged: {
             auto told = told_.find(e.Id);
-            if (hasText(*n) && told != told_.end()) {
-                // Text tools follow insertions and deletions.
-                const int before = static_cast<int>(decode(told->second.Value).size());
-                const int after = static_cast<int>(decode(n->Value).size());
-                if (before > 0)
-                    emit(e.Id, kObjectEvents, "TextChanged", "delete", 0, before,
-                         gio.variant_new("s", told->second.Value.c_str()));
-                if (after > 0)
-                    emit(e.Id, kObjectEvents, "TextChanged", "insert", 0, after, gio.variant_new("s", n->Value.c_str()));
+            if (hasText(*n) && &textOf(*n) == &n->Value && told != told_.end()) {
+                // Text tools follow what was deleted and inserted, as
+                // typing does it: the part between what stayed before and
+                // after.
+                const std::u32string was = decode(told->second.Value), now = decode(n->Value);
+                std::size_t head = 0, tail = 0;
+                while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
+                while (tail < was.size() - head && tail < now.size() - head &&
+                       was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+                    ++tail;
+                const std::u32string gone = was.substr(head, was.size() - head - tail);
+                const std::u32string added = now.substr(head, now.size() - head - tail);
+                if (!gone.empty())
+                    emit(e.Id, kObjectEvents, "TextChanged", "delete", static_cast<int>(head),
+                         static_cast<int>(gone.size()), gio.variant_new("s", encode(gone).c_str()));
+                if (!added.empty())
+                    emit(e.Id, kObjectEvents, "TextChanged", "insert", static_cast<int>(head),
+                         static_cast<int>(added.size()), gio.variant_new("s", encode(added).c_str()));
             }
             if (told != told_.end()) told->second.Value = n->Value;
             emit(e.Id, kObjectEvents, "PropertyChange", "accessible-value", 0, 0, gio.variant_new("s", n->Value.c_str()));

@@ -8,7 +8,8 @@
 //   wanted 0|1           after "wanted"
 //   act <id> <action bit> <index>, settext <id> <text>   a tool's call
 //   ok                   a command done
-// Commands: wanted · focus <id> · rename <id> <name> · check <id> 0|1 ·
+// Commands: wanted · focus <id> · rename <id> <name> · type <id> <value> ·
+// check <id> 0|1 ·
 // announce polite|assertive <id> <text> · close-dialog · quit
 #include <algorithm>
 #include <cstdio>
@@ -169,6 +170,13 @@ int main(int argc, char** argv) {
             if (AccessNode* n = find(tree, id)) n->Name = name;
             bridge->Update(tree);
             bridge->Notify({AccessEvent::Kind::NameChanged, id, "", AccessLive::Polite});
+        } else if (command == "type") {
+            std::string text;
+            in >> id;
+            std::getline(in >> std::ws, text);
+            if (AccessNode* n = find(tree, id)) n->Value = text;
+            bridge->Update(tree);
+            bridge->Notify({AccessEvent::Kind::ValueChanged, id, "", AccessLive::Polite});
         } else if (command == "check") {
             int on = 0;
             in >> id >> on;

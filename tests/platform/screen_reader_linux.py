@@ -412,6 +412,25 @@ class Served(unittest.TestCase):
         finally:
             said.close()
 
+    def test_a_changed_entry_says_what_was_inserted_and_deleted(self):
+        changes = Listener("object:text-changed")
+        try:
+            cases = [
+                ("type 31 12.5", [("object:text-changed:insert", 0, "12.5")]),
+                ("type 31 12.75", [("object:text-changed:insert", 3, "7")]),
+                ("type 31 2.75", [("object:text-changed:delete", 0, "1")]),
+                ("type 31 3", [("object:text-changed:delete", 0, "2.75"), ("object:text-changed:insert", 0, "3")]),
+            ]
+            for command, expected in cases:
+                del changes.events[:]
+                self.probe.command(command)
+                wait_for(lambda: len(changes.events) >= len(expected), 5)
+                pump(0.1)
+                self.assertEqual([(t, d1, data) for t, _, d1, data in changes.events], expected, command)
+            self.assertEqual(find(self.app, pyatspi.ROLE_ENTRY, "Recipe name").queryText().getText(0, -1), "3")
+        finally:
+            changes.close()
+
     def test_z_a_closed_dialog_leaves_the_application(self):
         children = Listener("object:children-changed")
         try:

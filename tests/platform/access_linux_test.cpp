@@ -107,9 +107,7 @@ private:
     void serve(const std::string& address, std::promise<bool>& ready) {
         context_ = g_main_context_new();
         g_main_context_push_thread_default(context_);
-        auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-        conn_ = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
+        conn_ = testutil::ConnectTo(address);
         GDBusNodeInfo* info = conn_ ? g_dbus_node_info_new_for_xml(kXml, nullptr) : nullptr;
         busVTable_ = GDBusInterfaceVTable{onCall, nullptr, nullptr, {}};
         statusVTable_ = GDBusInterfaceVTable{nullptr, onGet, nullptr, {}};

@@ -48,6 +48,13 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// A connection to the bus at that address, or null.
+inline GDBusConnection* ConnectTo(const std::string& address) {
+    auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+    return g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
+}
+
 // A dbus-daemon of its own and, when given an interface, an object at the
 // portal's path that answers its methods under the portal's name.
 class PrivateBus {
@@ -96,9 +103,7 @@ private:
     void serve(const char* xml, Handler onCall, void* self, std::promise<bool> ready) {
         GMainContext* ctx = g_main_context_new();
         g_main_context_push_thread_default(ctx);
-        auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-        conn_ = g_dbus_connection_new_for_address_sync(address_.c_str(), flags, nullptr, nullptr, nullptr);
+        conn_ = ConnectTo(address_);
         GDBusNodeInfo* info = conn_ ? g_dbus_node_info_new_for_xml(xml, nullptr) : nullptr;
         vtable_ = GDBusInterfaceVTable{onCall, nullptr, nullptr, {}};
         bool ok = info && g_dbus_connection_register_object(conn_, "/org/freedesktop/portal/desktop",

@@ -126,6 +126,11 @@ public:
     // when the object is the select itself (-1 otherwise).
     virtual bool Act(std::uint64_t id, AccessAction action, int index) = 0;
     virtual bool SetText(std::uint64_t id, const std::string& text) = 0;
+    // A tool started listening after the bridge had started (a screen
+    // reader started after the program): Wanted() is now true, and the
+    // toolkit should give a whole tree without waiting for the next frame
+    // the user causes. Any thread.
+    virtual void ListeningStarted() {}
 };
 
 class AccessBridge {

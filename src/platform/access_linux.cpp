@@ -778,7 +778,10 @@ void LinuxAccessBridge::setEnabled(bool enabled) {
         std::lock_guard lock(mu_);
         serving = bus_ != nullptr;
     }
-    if (enabled && !serving) serve();
+    if (enabled && !serving) {
+        serve();
+        if (wanted_) actions_.ListeningStarted();
+    }
     if (!enabled && serving) stopServing();
 }
 

@@ -28,6 +28,8 @@ class NoActions : public AccessActions {
 public:
     bool Act(std::uint64_t, AccessAction, int) override { return false; }
     bool SetText(std::uint64_t, const std::string&) override { return false; }
+    void ListeningStarted() override { ++listening; }
+    std::atomic<int> listening{0};
 };
 
 // A bus daemon's configuration that starts no service on demand, unlike a
@@ -184,9 +186,12 @@ TEST_F(AccessBridgeStart, WhileOffItIsNotWantedAndServesNothingUntilTurnedOn) {
     EXPECT_FALSE(bridge->Wanted());
     EXPECT_EQ(launcher.addressRequests(), 0) << "the accessibility bus was looked for while off";
 
+    EXPECT_EQ(actions_.listening, 0);
+
     launcher.Switch(true);
     EXPECT_TRUE(eventually([&] { return bridge->Wanted(); })) << "not served once turned on";
     EXPECT_EQ(launcher.addressRequests(), 1);
+    EXPECT_TRUE(eventually([&] { return actions_.listening == 1; })) << "the toolkit was not asked for a tree";
 
     launcher.Switch(false);
     EXPECT_TRUE(eventually([&] { return !bridge->Wanted(); })) << "still served once turned off";

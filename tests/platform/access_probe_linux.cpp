@@ -7,6 +7,7 @@
 //   started 0|1          once, whether the bridge exists
 //   wanted 0|1           after "wanted"
 //   act <id> <action bit> <index>, settext <id> <text>   a tool's call
+//   listening            a tool started listening
 //   ok                   a command done
 // Commands: wanted · focus <id> · rename <id> <name> · type <id> <value> ·
 // check <id> 0|1 ·
@@ -42,6 +43,7 @@ public:
         say("settext " + std::to_string(id) + " " + text);
         return true;
     }
+    void ListeningStarted() override { say("listening"); }
 };
 
 AccessNode node(std::uint64_t id, AccessRole role, std::string name, AccessBounds bounds, std::uint32_t states = 0,

@@ -226,7 +226,8 @@ class OffUntilTurnedOn(unittest.TestCase):
             self.assertIsNone(app_named("Tidewell Later"))
 
             set_enabled(True)
-            self.assertTrue(wait_for(probe.wanted, 10), "the bridge did not start serving when turned on")
+            probe.expect("listening")  # the toolkit is asked for a tree at once
+            self.assertTrue(probe.wanted(), "the bridge did not start serving when turned on")
             app = wait_for(lambda: app_named("Tidewell Later"), 10)
             self.assertIsNotNone(app, "the program is not on the desktop once accessibility is on")
             self.assertIsNotNone(find(app, pyatspi.ROLE_ENTRY, "KNO3 mass"))

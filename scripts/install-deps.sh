@@ -15,6 +15,9 @@ packages=(
   libsqlite3-dev
   # a private session bus for the desktop-appearance test
   dbus-daemon
+  # the screen-reader test: a session of its own (dbus-run-session), the
+  # accessibility bus launcher and registry, and pyatspi to read the program
+  dbus at-spi2-core python3-pyatspi
   # the test HTTPS servers of the update client (in the tests, and openssl
   # s_server for the Windows client under Wine)
   libssl-dev openssl

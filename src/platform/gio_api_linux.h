@@ -1,6 +1,6 @@
-// The GIO functions of the desktop-appearance and file-dialog code, reached
-// through a table filled when first needed: the program does not link GIO,
-// GLib and GObject, so they cost nothing at start-up.
+// The GIO functions of the desktop-appearance, file-dialog and screen-reader
+// code, reached through a table filled when first needed: the program does
+// not link GIO, GLib and GObject, so they cost nothing at start-up.
 #pragma once
 
 #include <gio/gio.h>
@@ -24,7 +24,14 @@ namespace tidewell::platform::detail {
     X(dbus_connection_signal_subscribe) X(dbus_connection_signal_unsubscribe)                      \
     X(dbus_connection_get_unique_name) X(main_loop_quit) X(main_loop_unref)                        \
     X(variant_builder_new) X(variant_builder_add) X(variant_builder_unref) X(variant_lookup)       \
-    X(filename_from_uri) X(free)
+    X(filename_from_uri) X(free)                                                                   \
+    X(malloc0) X(strdup) X(main_context_invoke) X(variant_n_children) X(variant_get_child_value)   \
+    X(variant_get_child) X(dbus_connection_call) X(dbus_connection_call_finish)                    \
+    X(dbus_connection_close_sync) X(dbus_connection_emit_signal)                                   \
+    X(dbus_connection_register_object) X(dbus_connection_unregister_object)                        \
+    X(dbus_connection_register_subtree) X(dbus_connection_unregister_subtree)                      \
+    X(dbus_node_info_new_for_xml) X(dbus_node_info_unref) X(dbus_interface_info_ref)               \
+    X(dbus_method_invocation_return_value) X(dbus_method_invocation_return_dbus_error)
 
 struct GioAPI {
     // Why GIO cannot be used; every function below is null while it is set.

@@ -15,3 +15,33 @@ endif()
 if(TARGET tests_platform AND NOT WIN32)
   target_link_libraries(tests_platform PRIVATE PkgConfig::GIO)
 endif()
+
+# The screen-reader test: a stand-in window serves its tree through the
+# AT-SPI bridge on a session bus of its own, where the desktop's
+# accessibility bus launcher and registry are started on demand, and a
+# script reads and drives it with pyatspi as a screen reader does.
+if(NOT WIN32)
+  add_executable(access_probe "${CMAKE_CURRENT_SOURCE_DIR}/platform/access_probe_linux.cpp")
+  target_link_libraries(access_probe PRIVATE tidewell_platform)
+  target_include_directories(access_probe PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  # pyatspi comes with the system's Python, which need not be the first on
+  # the PATH.
+  find_program(TIDEWELL_DBUS_RUN_SESSION dbus-run-session)
+  find_program(TIDEWELL_SPI_BUS_LAUNCHER at-spi-bus-launcher PATHS /usr/libexec /usr/lib/at-spi2-core)
+  set(TIDEWELL_PYATSPI_PYTHON "")
+  foreach(candidate python3 /usr/bin/python3)
+    execute_process(COMMAND ${candidate} -c "import pyatspi" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    if(rc EQUAL 0)
+      set(TIDEWELL_PYATSPI_PYTHON ${candidate})
+      break()
+    endif()
+  endforeach()
+  if(TIDEWELL_PYATSPI_PYTHON AND TIDEWELL_DBUS_RUN_SESSION AND TIDEWELL_SPI_BUS_LAUNCHER)
+    add_test(NAME access_screen_reader
+      COMMAND ${TIDEWELL_PYATSPI_PYTHON} "${CMAKE_CURRENT_SOURCE_DIR}/platform/screen_reader_linux.py"
+              $<TARGET_FILE:access_probe>)
+    set_tests_properties(access_screen_reader PROPERTIES TIMEOUT 180)
+  else()
+    message(STATUS "No screen-reader test: it needs dbus-run-session, at-spi2-core and python3-pyatspi")
+  endif()
+endif()

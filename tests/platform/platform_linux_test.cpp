@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/appearance_log.h"
+#include "platform/eventually.h"
 #include "platform/gio_api_linux.h"
 #include "platform/platform.h"
 #include "platform/private_bus_linux.h"
@@ -111,16 +112,7 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
-// Waits up to ten seconds for the condition.
-template <typename Condition>
-bool eventually(Condition done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testutil::eventually;
 
 TEST(OpenURL, PassesTheAddressAsOneArgumentWithoutAShell) {
     fs::path dir = fakeXdgOpen("xdg-ok");

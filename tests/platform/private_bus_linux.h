@@ -48,6 +48,13 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// A connection to the bus at that address, or null.
+inline GDBusConnection* ConnectTo(const std::string& address) {
+    auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+    return g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
+}
+
 // A dbus-daemon of its own and, when given an interface, an object at the
 // portal's path that answers its methods under the portal's name.
 class PrivateBus {
@@ -55,9 +62,13 @@ public:
     using Handler = GDBusInterfaceMethodCallFunc;
 
     // xml: one interface; onCall gets `self` as its user data. Without xml
-    // the bus runs with no portal on it.
-    PrivateBus(const char* xml, Handler onCall, void* self) {
-        FILE* p = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    // the bus runs with no portal on it. config: the daemon's configuration
+    // file, the session's (which starts the system's services on demand)
+    // when empty.
+    PrivateBus(const char* xml, Handler onCall, void* self, const std::string& config = "") {
+        const std::string kind = config.empty() ? "--session" : "--config-file=" + config;
+        const std::string command = "dbus-daemon " + kind + " --fork --print-address=1 --print-pid=1 2>/dev/null";
+        FILE* p = popen(command.c_str(), "r");
         if (!p) return;
         char line[512];
         if (std::fgets(line, sizeof line, p)) address_ = std::string(line).substr(0, std::strcspn(line, "\n"));
@@ -92,9 +103,7 @@ private:
     void serve(const char* xml, Handler onCall, void* self, std::promise<bool> ready) {
         GMainContext* ctx = g_main_context_new();
         g_main_context_push_thread_default(ctx);
-        auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-        conn_ = g_dbus_connection_new_for_address_sync(address_.c_str(), flags, nullptr, nullptr, nullptr);
+        conn_ = ConnectTo(address_);
         GDBusNodeInfo* info = conn_ ? g_dbus_node_info_new_for_xml(xml, nullptr) : nullptr;
         vtable_ = GDBusInterfaceVTable{onCall, nullptr, nullptr, {}};
         bool ok = info && g_dbus_connection_register_object(conn_, "/org/freedesktop/portal/desktop",

@@ -1,0 +1,490 @@
+#!/usr/bin/env python3
+"""Reads and drives the stand-in window (access_probe) with pyatspi, as a
+screen reader does, on a session bus of the test's own.
+
+Usage: screen_reader_linux.py PROBE
+
+The script starts itself again inside dbus-run-session, with a runtime
+folder of its own and GSettings kept in memory, so that the session bus
+starts the accessibility bus launcher on demand, as a desktop session does,
+and the launcher's bus starts the AT-SPI registry; the user's settings and
+buses are never touched. Every wait has a time limit."""
+
+import os
+import queue
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+INNER = "TIDEWELL_SCREEN_READER_SESSION"
+SESSION_LIMIT = 150  # seconds for the whole session
+
+
+def run_session():
+    with tempfile.TemporaryDirectory(prefix="tidewell-a11y-") as runtime:
+        env = dict(os.environ)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"):
+            env.pop(name, None)
+        env.update({INNER: "1", "XDG_RUNTIME_DIR": runtime, "GSETTINGS_BACKEND": "memory"})
+        proc = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
+                                env=env, start_new_session=True)
+        try:
+            return proc.wait(timeout=SESSION_LIMIT)
+        except subprocess.TimeoutExpired:
+            print("the screen-reader session did not end in %d s" % SESSION_LIMIT, file=sys.stderr)
+            return 1
+        finally:
+            # The session's daemons (bus, launcher, registry) go with it.
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+
+if __name__ == "__main__" and not os.environ.get(INNER):
+    sys.exit(run_session())
+
+import gi  # noqa: E402
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+PROBE = sys.argv[1] if len(sys.argv) > 1 else None
+
+
+def set_enabled(on):
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", on))),
+                  None, Gio.DBusCallFlags.NONE, 5000, None)
+
+
+def accessibility_bus():
+    """A connection of the test's own to the accessibility bus."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    return Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+
+
+def bus_call(connection, name, path, interface, method, args=None):
+    return connection.call_sync(name, path, interface, method, args, None, Gio.DBusCallFlags.NONE, 5000,
+                                None).unpack()
+
+
+def accessibility_bus_names():
+    """The connections on the accessibility bus, as its daemon lists them."""
+    a11y = accessibility_bus()
+    names = bus_call(a11y, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames")[0]
+    own = a11y.get_unique_name()
+    a11y.close_sync(None)
+    return {n for n in names if n.startswith(":") and n != own}
+
+
+def registry_applications(a11y):
+    """The bus names of the applications the registry lists, asked of it
+    directly (libatspi would answer from what it remembers)."""
+    try:
+        children = bus_call(a11y, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                            "org.a11y.atspi.Accessible", "GetChildren")[0]
+    except GLib.Error:
+        return set()
+    return {name for name, _ in children}
+
+
+def pump(seconds):
+    """Lets libatspi take in the events that came, for a while."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.01)
+
+
+def wait_for(test, seconds=10):
+    end = time.monotonic() + seconds
+    while True:
+        value = test()
+        if value or time.monotonic() > end:
+            return value
+        pump(0.05)
+
+
+def app_named(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.name == name:
+                return app
+        except Exception:  # an application that went away meanwhile
+            pass
+    return None
+
+
+def find(root, role, name):
+    return pyatspi.findDescendant(root, lambda o: o.getRole() == role and o.name == name)
+
+
+class Probe:
+    """The stand-in window: its lines come through a queue; a tool's calls
+    to its actions are kept apart in `calls`."""
+
+    def __init__(self, title):
+        self.proc = subprocess.Popen([PROBE, title], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                     bufsize=1)
+        self.lines = queue.Queue()
+        self.calls = []
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.lines.put(line.rstrip("\n"))
+        self.lines.put(None)
+
+    def expect(self, prefix, seconds=10):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            try:
+                line = self.lines.get(timeout=0.05)
+            except queue.Empty:
+                pump(0)
+                continue
+            if line is None:
+                raise AssertionError("the stand-in window ended while waiting for %r" % prefix)
+            if line.startswith(("act ", "settext ")):
+                self.calls.append(line)
+            if line.startswith(prefix):
+                return line
+        raise AssertionError("no %r from the stand-in window in %d s" % (prefix, seconds))
+
+    def command(self, text):
+        self.proc.stdin.write(text + "\n")
+        self.proc.stdin.flush()
+        self.expect("ok")
+
+    def wanted(self):
+        self.proc.stdin.write("wanted\n")
+        self.proc.stdin.flush()
+        return self.expect("wanted ") == "wanted 1"
+
+    def call(self, line, seconds=5):
+        """Waits for the toolkit call `line` the tool's request made."""
+        end = time.monotonic() + seconds
+        while line not in self.calls and time.monotonic() < end:
+            try:
+                self.expect(line, max(0.1, end - time.monotonic()))
+            except AssertionError:
+                break
+        return line in self.calls
+
+    def close(self):
+        try:
+            self.proc.stdin.write("quit\n")
+            self.proc.stdin.flush()
+            self.proc.wait(timeout=5)
+        except (OSError, subprocess.TimeoutExpired):
+            self.proc.kill()
+            self.proc.wait()
+
+
+class Listener:
+    """Events of the given types, as (type, source name, detail1, any_data)."""
+
+    def __init__(self, *types):
+        self.events = []
+        self.types = types
+        pyatspi.Registry.registerEventListener(self._on, *types)
+
+    def _on(self, e):
+        try:
+            name = e.source.name
+        except Exception:
+            name = None
+        self.events.append((e.type, name, e.detail1, e.any_data))
+
+    def received(self, test, seconds=5):
+        return wait_for(lambda: [e for e in self.events if test(e)], seconds)
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._on, *self.types)
+
+
+def announce_until_heard(probe, command, listener, test):
+    """The registry tells the program of a tool's new or dropped listener on
+    its own time: the announcement is repeated until heard."""
+    heard = []
+    end = time.monotonic() + 10
+    while not heard and time.monotonic() < end:
+        probe.command(command)
+        heard = listener.received(test, 0.5)
+    return heard
+
+
+class OffUntilTurnedOn(unittest.TestCase):
+    """A program started while assistive technology is off serves nothing
+    and is listed nowhere, until a tool turns it on."""
+
+    def test_nothing_is_served_until_a_tool_turns_accessibility_on(self):
+        set_enabled(False)
+        before = accessibility_bus_names()
+        probe = Probe("Tidewell Later")
+        try:
+            self.assertEqual(probe.expect("started"), "started 1")
+            self.assertFalse(probe.wanted())
+            pump(0.5)
+            self.assertEqual(accessibility_bus_names() - before, set(),
+                             "the bridge connected to the accessibility bus while it was off")
+            self.assertIsNone(app_named("Tidewell Later"))
+
+            set_enabled(True)
+            probe.expect("listening")  # the toolkit is asked for a tree at once
+            self.assertTrue(probe.wanted(), "the bridge did not start serving when turned on")
+            app = wait_for(lambda: app_named("Tidewell Later"), 10)
+            self.assertIsNotNone(app, "the program is not on the desktop once accessibility is on")
+            self.assertIsNotNone(find(app, pyatspi.ROLE_ENTRY, "KNO3 mass"))
+
+            set_enabled(False)
+            self.assertTrue(wait_for(lambda: not probe.wanted(), 10), "the bridge still serves once turned off")
+            self.assertTrue(wait_for(lambda: app_named("Tidewell Later") is None, 10),
+                            "the program stays on the desktop once accessibility is off")
+        finally:
+            probe.close()
+
+
+class Served(unittest.TestCase):
+    """A program started while assistive technology is on, read and used
+    through pyatspi."""
+
+    @classmethod
+    def setUpClass(cls):
+        set_enabled(True)
+        cls.probe = Probe("Tidewell Test")
+        assert cls.probe.expect("started") == "started 1"
+        assert cls.probe.wanted()
+        cls.app = wait_for(lambda: app_named("Tidewell Test"), 10)
+        assert cls.app is not None, "the program is not on the desktop"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.probe.close()
+
+    def entry(self):
+        return find(self.app, pyatspi.ROLE_ENTRY, "KNO3 mass")
+
+    def test_the_application_holds_the_window_and_its_dialog(self):
+        self.assertEqual(self.app.getRole(), pyatspi.ROLE_APPLICATION)
+        self.assertEqual(self.app.childCount, 2)
+        frame, dialog = self.app.getChildAtIndex(0), self.app.getChildAtIndex(1)
+        self.assertEqual((frame.getRole(), frame.name), (pyatspi.ROLE_FRAME, "Tidewell Test"))
+        self.assertEqual((dialog.getRole(), dialog.name), (pyatspi.ROLE_DIALOG, "Save recipe"))
+        self.assertTrue(dialog.getState().contains(pyatspi.STATE_MODAL))
+        # The dialog is the window on top.
+        self.assertTrue(dialog.getState().contains(pyatspi.STATE_ACTIVE))
+        self.assertFalse(frame.getState().contains(pyatspi.STATE_ACTIVE))
+        self.assertEqual(dialog.parent.getRole(), pyatspi.ROLE_APPLICATION)
+        self.assertEqual(find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Save").getIndexInParent(), 1)
+
+    def test_tabs_are_found_by_role_and_the_chosen_one_is_selected(self):
+        tabs = pyatspi.findDescendant(self.app, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
+        self.assertEqual([(t.getRole(), t.name) for t in tabs],
+                         [(pyatspi.ROLE_PAGE_TAB, "Fertiliser"), (pyatspi.ROLE_PAGE_TAB, "Diary")])
+        self.assertTrue(tabs[0].getState().contains(pyatspi.STATE_SELECTED))
+        self.assertFalse(tabs[1].getState().contains(pyatspi.STATE_SELECTED))
+        selection = tabs.querySelection()
+        self.assertEqual(selection.nSelectedChildren, 1)
+        self.assertEqual(selection.getSelectedChild(0).name, "Fertiliser")
+        self.assertTrue(selection.selectChild(1))
+        self.assertTrue(self.probe.call("act 4 4 -1"), self.probe.calls)
+
+    def test_the_entry_reads_as_an_editable_text_with_its_states_and_place(self):
+        e = self.entry()
+        self.assertIsNotNone(e)
+        self.assertEqual(e.description, "grams per litre")
+        self.assertEqual(e.getRoleName(), "entry")
+        text = e.queryText()
+        self.assertEqual((text.getText(0, -1), text.characterCount), ("12.5", 4))
+        self.assertEqual(text.getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_CHAR), ("2", 1, 2))
+        states = e.getState()
+        for s in (pyatspi.STATE_ENABLED, pyatspi.STATE_SENSITIVE, pyatspi.STATE_SHOWING, pyatspi.STATE_VISIBLE,
+                  pyatspi.STATE_FOCUSABLE, pyatspi.STATE_EDITABLE, pyatspi.STATE_SINGLE_LINE):
+            self.assertTrue(states.contains(s), pyatspi.stateToString(s))
+        self.assertFalse(states.contains(pyatspi.STATE_READ_ONLY))
+        component = e.queryComponent()
+        self.assertEqual(tuple(component.getExtents(pyatspi.DESKTOP_COORDS)), (150, 120, 200, 24))
+        self.assertEqual(tuple(component.getExtents(pyatspi.WINDOW_COORDS)), (50, 70, 200, 24))
+        self.assertTrue(component.contains(160, 130, pyatspi.DESKTOP_COORDS))
+        self.assertFalse(component.contains(140, 130, pyatspi.DESKTOP_COORDS))
+
+    def test_the_window_names_the_object_under_a_point(self):
+        frame = self.app.getChildAtIndex(0)
+        page = frame.queryComponent().getAccessibleAtPoint(160, 130, pyatspi.DESKTOP_COORDS)
+        self.assertEqual((page.getRole(), page.name), (pyatspi.ROLE_PANEL, "Fertiliser"))
+        hit = page.queryComponent().getAccessibleAtPoint(160, 130, pyatspi.DESKTOP_COORDS)
+        self.assertEqual(hit.name, "KNO3 mass")
+
+    def test_editing_the_entry_reaches_the_toolkit_as_whole_texts(self):
+        edit = self.entry().queryEditableText()
+        cases = [
+            (lambda: edit.setTextContents("15"), "settext 7 15"),
+            (lambda: edit.insertText(2, "0", 1), "settext 7 120.5"),
+            (lambda: edit.deleteText(0, 1), "settext 7 2.5"),
+        ]
+        for do, call in cases:
+            self.assertTrue(do())
+            self.assertTrue(self.probe.call(call), "%s not in %s" % (call, self.probe.calls))
+
+    def test_actions_reach_the_toolkit(self):
+        button = find(self.app, pyatspi.ROLE_PUSH_BUTTON, "Calculate")
+        action = button.queryAction()
+        self.assertEqual((action.nActions, action.getName(0)), (1, "click"))
+        self.assertTrue(action.doAction(0))
+        self.assertTrue(self.probe.call("act 8 1 -1"), self.probe.calls)
+
+        box = find(self.app, pyatspi.ROLE_CHECK_BOX, "Remember the bottle")
+        self.assertEqual(box.queryAction().getName(0), "toggle")
+        self.assertTrue(box.queryAction().doAction(0))
+        self.assertTrue(self.probe.call("act 22 2 -1"), self.probe.calls)
+
+        self.assertTrue(self.entry().queryComponent().grabFocus())
+        self.assertTrue(self.probe.call("act 7 64 -1"), self.probe.calls)
+
+    def test_the_select_offers_its_options(self):
+        combo = find(self.app, pyatspi.ROLE_COMBO_BOX, "Unit")
+        self.assertEqual([(o.getRole(), o.name) for o in combo],
+                         [(pyatspi.ROLE_LIST_ITEM, "g"), (pyatspi.ROLE_LIST_ITEM, "mg"), (pyatspi.ROLE_LIST_ITEM, "oz")])
+        states = combo.getState()
+        self.assertTrue(states.contains(pyatspi.STATE_EXPANDABLE) and states.contains(pyatspi.STATE_COLLAPSED))
+        self.assertEqual(combo.queryAction().getName(0), "expand")
+        selection = combo.querySelection()
+        self.assertEqual(selection.getSelectedChild(0).name, "g")
+        self.assertTrue(selection.isChildSelected(0) and not selection.isChildSelected(2))
+        self.assertTrue(selection.selectChild(2))
+        self.assertTrue(self.probe.call("act 12 1 -1"), self.probe.calls)
+
+    def test_the_table_has_its_cells_and_headers(self):
+        table = find(self.app, pyatspi.ROLE_TABLE, "Results")
+        t = table.queryTable()
+        self.assertEqual((t.nRows, t.nColumns), (2, 2))
+        cell = t.getAccessibleAt(1, 0)
+        self.assertEqual((cell.getRole(), cell.queryText().getText(0, -1)), (pyatspi.ROLE_TABLE_CELL, "4.4"))
+        self.assertEqual(t.getColumnHeader(1).name, "mg/l")
+        self.assertEqual(t.getRowHeader(1).name, "Potassium")
+        self.assertEqual((t.getColumnDescription(0), t.getRowDescription(0)), ("ppm", "Nitrate"))
+        self.assertEqual(t.getAccessibleAt(0, 1).queryText().getText(0, -1), "7.5")
+        tc = cell.queryTableCell()
+        self.assertEqual(tuple(tc.position)[-2:], (1, 0))  # libatspi puts a success flag first
+        self.assertEqual([h.name for h in tc.columnHeaderCells], ["ppm"])
+        self.assertEqual([h.name for h in tc.rowHeaderCells], ["Potassium"])
+
+    def test_the_live_result_says_so_in_its_attributes(self):
+        result = find(self.app, pyatspi.ROLE_LABEL, "Nothing computed yet")
+        attributes = dict(a.split(":", 1) for a in result.getAttributes())
+        self.assertEqual(attributes.get("live"), "polite")
+        self.assertEqual(attributes.get("container-live"), "polite")
+
+    def test_events_after_notify_reach_a_listener(self):
+        focus = Listener("object:state-changed:focused")
+        names = Listener("object:property-change:accessible-name")
+        checked = Listener("object:state-changed:checked")
+        try:
+            self.probe.command("focus 7")
+            got = focus.received(lambda e: e[1] == "KNO3 mass" and e[2] == 1)
+            self.assertTrue(got, focus.events)
+            self.probe.command("focus 8")
+            self.assertTrue(focus.received(lambda e: e[1] == "Calculate" and e[2] == 1), focus.events)
+            self.assertTrue(focus.received(lambda e: e[1] == "KNO3 mass" and e[2] == 0), focus.events)
+
+            self.probe.command("rename 6 Wet salts")
+            self.assertTrue(names.received(lambda e: e[1] == "Wet salts" and e[3] == "Wet salts"), names.events)
+
+            self.probe.command("check 22 1")
+            self.assertTrue(checked.received(lambda e: e[1] == "Remember the bottle" and e[2] == 1), checked.events)
+            self.assertTrue(find(self.app, pyatspi.ROLE_CHECK_BOX, "Remember the bottle").getState().contains(
+                pyatspi.STATE_CHECKED))
+
+            # A tool that knows no announcements hears the live object's
+            # name change (once the registry has told the program that no
+            # tool listens for announcements any more).
+            heard = announce_until_heard(self.probe, "announce polite 23 Nitrate 10.2 ppm", names,
+                                         lambda e: e[3] == "Nitrate 10.2 ppm")
+            self.assertTrue(heard, names.events)
+            self.assertEqual(heard[0][1], "Nothing computed yet")
+        finally:
+            focus.close()
+            names.close()
+            checked.close()
+
+    def test_an_announcement_reaches_a_tool_that_listens_for_it(self):
+        said = Listener("object:announcement")
+        try:
+            heard = announce_until_heard(self.probe, "announce assertive 23 Check the KNO3 mass", said,
+                                         lambda e: e[3] == "Check the KNO3 mass")
+            self.assertTrue(heard, said.events)
+            self.assertEqual(heard[0][2], 2)  # assertive
+        finally:
+            said.close()
+
+    def test_a_changed_entry_says_what_was_inserted_and_deleted(self):
+        changes = Listener("object:text-changed")
+        try:
+            cases = [
+                ("type 31 12.5", [("object:text-changed:insert", 0, "12.5")]),
+                ("type 31 12.75", [("object:text-changed:insert", 3, "7")]),
+                ("type 31 2.75", [("object:text-changed:delete", 0, "1")]),
+                ("type 31 3", [("object:text-changed:delete", 0, "2.75"), ("object:text-changed:insert", 0, "3")]),
+            ]
+            for command, expected in cases:
+                del changes.events[:]
+                self.probe.command(command)
+                wait_for(lambda: len(changes.events) >= len(expected), 5)
+                pump(0.1)
+                self.assertEqual([(t, d1, data) for t, _, d1, data in changes.events], expected, command)
+            self.assertEqual(find(self.app, pyatspi.ROLE_ENTRY, "Recipe name").queryText().getText(0, -1), "3")
+        finally:
+            changes.close()
+
+    def test_zz_a_registry_started_again_lists_the_program_again(self):
+        a11y = accessibility_bus()
+        try:
+            listed = registry_applications(a11y)
+            self.assertTrue(listed)
+            dbus = ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus")
+            pid = bus_call(a11y, *dbus, "GetConnectionUnixProcessID", GLib.Variant("(s)", ("org.a11y.atspi.Registry",)))[0]
+            os.kill(pid, signal.SIGTERM)
+            self.assertTrue(wait_for(lambda: not bus_call(
+                a11y, *dbus, "NameHasOwner", GLib.Variant("(s)", ("org.a11y.atspi.Registry",)))[0], 10))
+            # The next question starts the registry again; the program joins it.
+            self.assertTrue(wait_for(lambda: listed <= registry_applications(a11y), 10),
+                            "the program is not listed by the registry started again")
+        finally:
+            a11y.close_sync(None)
+
+    def test_z_a_closed_dialog_leaves_the_application(self):
+        children = Listener("object:children-changed")
+        try:
+            self.probe.command("close-dialog")
+            self.assertTrue(children.received(lambda e: e[0] == "object:children-changed:remove"), children.events)
+            self.assertTrue(wait_for(lambda: self.app.childCount == 1, 5))
+        finally:
+            children.close()
+
+
+if __name__ == "__main__":
+    if not PROBE:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    suite = unittest.TestSuite()
+    loader = unittest.defaultTestLoader
+    suite.addTests(loader.loadTestsFromTestCase(OffUntilTurnedOn))
+    suite.addTests(loader.loadTestsFromTestCase(Served))
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    sys.exit(0 if result.wasSuccessful() else 1)

@@ -20,6 +20,11 @@ add_executable(tests_update "${CMAKE_CURRENT_SOURCE_DIR}/update/fetch_windows_te
 target_link_libraries(tests_update PRIVATE tidewell_update GTest::gtest_main)
 target_include_directories(tests_update PRIVATE "${CMAKE_SOURCE_DIR}/src")
 
+# The nutrient page through the UI Automation provider, in process.
+add_executable(tests_access_page "${CMAKE_CURRENT_LIST_DIR}/access_page_test.cpp")
+target_link_libraries(tests_access_page PRIVATE tidewell_ui GTest::gtest_main)
+target_include_directories(tests_access_page PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+
 # The installer's licence page (no Wine needed): the program's licence and
 # that of every work built into tidewell.exe, at the version built.
 if(TIDEWELL_SETUP_LICENCE)
@@ -39,6 +44,9 @@ add_test(NAME windows_exe
           "${PROJECT_VERSION}" "${TIDEWELL_BUILD_NUMBER}" "${CMAKE_SOURCE_DIR}/packaging/windows/tidewell.ico")
 set_tests_properties(windows_exe PROPERTIES TIMEOUT 60 LABELS wine FIXTURES_REQUIRED wine_prefix)
 add_test(NAME windows_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd /c exit 0)
+add_test(NAME windows_access_page COMMAND tests_access_page)
+set_tests_properties(windows_access_page PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" TIMEOUT 120 LABELS wine
+                     FIXTURES_REQUIRED wine_prefix)
 set_tests_properties(windows_prefix PROPERTIES TIMEOUT 300 LABELS wine FIXTURES_SETUP wine_prefix)
 
 # Wine takes the user's locale from the Unix locale variables, and the code

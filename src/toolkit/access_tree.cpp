@@ -246,12 +246,10 @@ struct Builder {
             c.Role = row < t.HeaderRows() ? AccessRole::ColumnHeader
                      : col < t.HeaderColumns() ? AccessRole::RowHeader
                                                : AccessRole::Cell;
+            // Headers say which column or row they head; the table's rows
+            // and columns count them.
             c.Row = c.Role == AccessRole::ColumnHeader ? -1 : row;
             c.Column = c.Role == AccessRole::RowHeader ? -1 : col;
-            // The place in the grid is kept either way: headers count as
-            // rows and columns of the table.
-            if (c.Role == AccessRole::ColumnHeader) c.Column = col;
-            if (c.Role == AccessRole::RowHeader) c.Row = row;
             auto it = shown.find((static_cast<long long>(row) << 32) | static_cast<unsigned>(col));
             if (t.AccessCellText)
                 c.Name = t.AccessCellText({row, col});
@@ -279,8 +277,10 @@ struct Builder {
     }
 
     void tabs(Tabs& t, std::vector<AccessNode>& out) {
+        // The focus is on a tab, not on the row.
         AccessNode row = base(t, AccessRole::TabList);
-        row.States &= ~platform::kAccessFocused;
+        row.States &= ~(platform::kAccessFocused | platform::kAccessFocusable);
+        row.Actions &= ~platform::kAccessFocus;
         row.SelectedIndex = t.SelectedIndex();
         auto [y, h] = detail::Access::TabBar(t);
         const auto& spans = detail::Access::TabSpans(t);
@@ -445,16 +445,24 @@ void Builder::children(const Widget& w, std::vector<AccessNode>& out) {
 // horizontal box, a grid, a flow) a label right before a control names it.
 // Names set on the control, or labels that label it, come first.
 void Builder::pairLabels(const Widget& w, const std::vector<WidgetPtr>& shown) {
-    const bool form = w.Kind() == WidgetKind::Form;
+    if (w.Kind() == WidgetKind::Form) {
+        // Lines of label and widget, hidden lines included in the count.
+        const auto all = w.Children();
+        for (std::size_t i = 0; i + 1 < all.size(); i += 2) {
+            if (!all[i] || !all[i]->Visible() || !isText(*all[i])) continue;
+            std::string text = ownText(*all[i]);
+            if (auto* control = firstControl(all[i + 1]); control && !text.empty())
+                paired.emplace(control, std::move(text));
+        }
+        return;
+    }
     const bool row = (w.Kind() == WidgetKind::Box && !static_cast<const Box&>(w).Vertical()) ||
                      w.Kind() == WidgetKind::Grid || w.Kind() == WidgetKind::Flow;
-    if (!form && !row) return;
+    if (!row) return;
     for (std::size_t i = 1; i < shown.size(); ++i) {
-        if (form && i % 2 == 0) continue;
         if (!isText(*shown[i - 1])) continue;
         std::string text = ownText(*shown[i - 1]);
-        if (text.empty()) continue;
-        if (auto* first = firstControl(shown[i])) paired.emplace(first, std::move(text));
+        if (auto* control = firstControl(shown[i]); control && !text.empty()) paired.emplace(control, std::move(text));
     }
 }
 

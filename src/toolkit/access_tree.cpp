@@ -101,6 +101,16 @@ struct Builder {
     WidgetPtr focused;
     // Names given by the labels before controls (form rows, label-control rows).
     std::unordered_map<const Widget*, std::string> paired;
+    // The part of the window that the scroll areas around the widget show
+    // (pixels of the window); what lies outside it is scrolled out of view.
+    Bounds clip{-1e9f, -1e9f, 2e9f, 2e9f};
+
+    bool inView(const Widget& w) const {
+        const auto& lc = w.layoutCache;
+        if (lc.drawnFrame != frame) return false;
+        return lc.drawnAt.X < clip.X + clip.Width && lc.drawnAt.X + lc.drawnSize.Width > clip.X &&
+               lc.drawnAt.Y < clip.Y + clip.Height && lc.drawnAt.Y + lc.drawnSize.Height > clip.Y;
+    }
 
     platform::AccessBounds bounds(const Widget& w) const {
         const auto& lc = w.layoutCache;
@@ -151,7 +161,7 @@ struct Builder {
         if (invalid) n.States |= platform::kAccessInvalid;
         n.Live = w.Access().live;
         n.Bounds = bounds(w);
-        if (w.layoutCache.drawnFrame != frame) n.States |= platform::kAccessOffscreen;
+        if (!inView(w)) n.States |= platform::kAccessOffscreen;
         if (detail::TakesFocus(w)) {
             n.States |= platform::kAccessFocusable;
             n.Actions |= platform::kAccessFocus;
@@ -407,16 +417,27 @@ void Builder::widget(const WidgetPtr& wp, std::vector<AccessNode>& out) {
         case WidgetKind::RadialGradient: return;
         default: {
             // --- Layouts and pairing ---
+            // What a scroll area holds shows only within it.
+            const Bounds outer = clip;
+            if (w.Kind() == WidgetKind::Scroll && w.layoutCache.drawnFrame == frame) {
+                const auto& lc = w.layoutCache;
+                const float x0 = std::max(clip.X, lc.drawnAt.X), y0 = std::max(clip.Y, lc.drawnAt.Y);
+                const float x1 = std::min(clip.X + clip.Width, lc.drawnAt.X + lc.drawnSize.Width);
+                const float y1 = std::min(clip.Y + clip.Height, lc.drawnAt.Y + lc.drawnSize.Height);
+                clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
             if (!standsAlone(w)) {
                 // A layout labelled as a whole names its first control.
                 if (auto label = w.Access().labelledBy.lock())
                     if (auto* first = firstControl(wp)) paired.emplace(first, textsOf(*label));
                 children(w, out);
-                return;
+            } else {
+                n = base(w, AccessRole::Group);
+                children(w, n.Children);
+                out.push_back(std::move(n));
             }
-            n = base(w, AccessRole::Group);
-            children(w, n.Children);
-            break;
+            clip = outer;
+            return;
         }
     }
     out.push_back(std::move(n));

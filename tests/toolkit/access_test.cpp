@@ -316,6 +316,26 @@ TEST(AccessTree, NothingIsBuiltWhileNoToolListens) {
     EXPECT_TRUE(b.Events.empty());
 }
 
+TEST(AccessTree, WhatIsScrolledOutOfViewIsOffscreen) {
+    Driver d({400, 300});
+    auto box = NewVBox();
+    std::vector<std::shared_ptr<Button>> buttons;
+    for (int i = 0; i < 30; ++i) {
+        buttons.push_back(NewButton("Button " + std::to_string(i), nullptr));
+        box->Add(buttons.back());
+    }
+    auto scroll = NewVScroll(box);
+    d.Win()->SetContent(scroll);
+    auto& b = d.RecordAccess();
+    d.Frame(2);
+    EXPECT_FALSE(find(b, AccessRole::Button, "Button 0").States & platform::kAccessOffscreen);
+    EXPECT_TRUE(find(b, AccessRole::Button, "Button 29").States & platform::kAccessOffscreen);
+    scroll->SetOffset({0, 100000});
+    d.Frame(3);
+    EXPECT_TRUE(find(b, AccessRole::Button, "Button 0").States & platform::kAccessOffscreen);
+    EXPECT_FALSE(find(b, AccessRole::Button, "Button 29").States & platform::kAccessOffscreen);
+}
+
 TEST(AccessTree, AnApplicationOverAnotherBackEndServesNoBridgeUnlessGivenOne) {
     Driver d;
     d.Win()->SetContent(NewLabel("x"));

@@ -90,6 +90,15 @@ Widget* firstControl(const WidgetPtr& w) {
     return nullptr;
 }
 
+// The actions of an enabled control; a disabled one takes none and says so
+// (with the states that go with it: an entry is read-only).
+void takes(AccessNode& n, bool disabled, std::uint32_t actions, std::uint32_t disabledStates) {
+    if (disabled)
+        n.States |= platform::kAccessDisabled | disabledStates;
+    else
+        n.Actions |= actions;
+}
+
 // Whether a layout is read as a node of its own (named or live) rather
 // than flattened into its parent.
 bool standsAlone(const Widget& w) { return !w.Access().name.empty() || w.Access().live != platform::AccessLive::Off; }
@@ -339,15 +348,10 @@ void Builder::widget(const WidgetPtr& wp, std::vector<AccessNode>& out) {
             if (n.Name.empty()) return;
             break;
         }
-        case WidgetKind::Button: {
-            auto& b = static_cast<Button&>(w);
+        case WidgetKind::Button:
             n = base(w, AccessRole::Button);
-            if (b.Disabled())
-                n.States |= platform::kAccessDisabled;
-            else
-                n.Actions |= platform::kAccessPress;
+            takes(n, static_cast<Button&>(w).Disabled(), platform::kAccessPress, 0);
             break;
-        }
         case WidgetKind::Hyperlink:
             n = base(w, AccessRole::Link);
             n.Actions |= platform::kAccessPress;
@@ -356,10 +360,7 @@ void Builder::widget(const WidgetPtr& wp, std::vector<AccessNode>& out) {
             auto& c = static_cast<Check&>(w);
             n = base(w, AccessRole::CheckBox);
             if (c.Checked()) n.States |= platform::kAccessChecked;
-            if (c.Disabled())
-                n.States |= platform::kAccessDisabled;
-            else
-                n.Actions |= platform::kAccessToggle | platform::kAccessPress;
+            takes(n, c.Disabled(), platform::kAccessToggle | platform::kAccessPress, 0);
             break;
         }
         case WidgetKind::Select:
@@ -374,10 +375,7 @@ void Builder::widget(const WidgetPtr& wp, std::vector<AccessNode>& out) {
             auto& e = static_cast<Entry&>(w);
             n = base(w, AccessRole::Entry);
             n.Value = e.Text();
-            if (e.Disabled())
-                n.States |= platform::kAccessDisabled | platform::kAccessReadOnly;
-            else
-                n.Actions |= platform::kAccessSetText;
+            takes(n, e.Disabled(), platform::kAccessSetText, platform::kAccessReadOnly);
             break;
         }
         case WidgetKind::Separator: n = base(w, AccessRole::Separator); break;
@@ -671,12 +669,21 @@ std::string AccessDump(const platform::AccessNode& node) {
     return out;
 }
 
+namespace {
+
+template <typename Pred>
+const AccessNode* findIf(const AccessNode& n, const Pred& pred) {
+    if (pred(n)) return &n;
+    for (const auto& c : n.Children)
+        if (auto* f = findIf(c, pred)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
 const platform::AccessNode* FindAccess(const platform::AccessNode& root, platform::AccessRole role,
                                        std::string_view name) {
-    if (root.Role == role && (name.empty() || root.Name == name)) return &root;
-    for (const auto& c : root.Children)
-        if (auto* f = FindAccess(c, role, name)) return f;
-    return nullptr;
+    return findIf(root, [&](const AccessNode& n) { return n.Role == role && (name.empty() || n.Name == name); });
 }
 
 std::vector<const platform::AccessNode*> FindAllAccess(const platform::AccessNode& root, platform::AccessRole role) {
@@ -686,10 +693,7 @@ std::vector<const platform::AccessNode*> FindAllAccess(const platform::AccessNod
 }
 
 const platform::AccessNode* FindAccessId(const platform::AccessNode& root, std::uint64_t id) {
-    if (root.Id == id) return &root;
-    for (const auto& c : root.Children)
-        if (auto* f = FindAccessId(c, id)) return f;
-    return nullptr;
+    return findIf(root, [id](const AccessNode& n) { return n.Id == id; });
 }
 
 }  // namespace tidewell::toolkit

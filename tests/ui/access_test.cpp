@@ -24,13 +24,6 @@ using toolkit::AccessDump;
 using toolkit::FindAccess;
 using toolkit::RecordingAccessBridge;
 
-std::vector<AccessEvent> eventsOf(const RecordingAccessBridge& b, AccessEvent::Kind kind) {
-    std::vector<AccessEvent> out;
-    for (const auto& e : b.Events)
-        if (e.What == kind) out.push_back(e);
-    return out;
-}
-
 // Every focusable object without a name, as "role on page".
 void namelessIn(const AccessNode& n, const std::string& page, std::vector<std::string>& out) {
     if ((n.States & platform::kAccessFocusable) && n.Name.empty())
@@ -139,7 +132,7 @@ TEST_F(AccessApp, StatesSayWhatTheScreenShows) {
     ASSERT_TRUE(b.Actions.Act(check->Id, platform::kAccessToggle, -1));
     driver->Frame(3);
     EXPECT_TRUE(FindAccess(b.Tree, AccessRole::CheckBox, reverse)->States & platform::kAccessChecked);
-    EXPECT_FALSE(eventsOf(b, AccessEvent::Kind::StateChanged).empty());
+    EXPECT_FALSE(b.EventsOf(AccessEvent::Kind::StateChanged).empty());
 }
 
 }  // namespace
@@ -174,7 +167,7 @@ TEST_F(AccessNutrients, AWrongMassMakesItsEntryInvalidAndTheErrorIsSaidAtOnce) {
     // Its row's purity is described by the same line.
     EXPECT_TRUE(FindAccess(b.Tree, AccessRole::Entry, "KNO3 purity")->States & platform::kAccessInvalid);
     std::vector<std::string> assertive;
-    for (const auto& e : eventsOf(b, AccessEvent::Kind::Announcement))
+    for (const auto& e : b.EventsOf(AccessEvent::Kind::Announcement))
         if (e.Live == platform::AccessLive::Assertive) assertive.push_back(e.Text);
     EXPECT_EQ(assertive, std::vector<std::string>{error});
 }
@@ -188,7 +181,7 @@ TEST_F(AccessNutrients, AValidMassChangesTheResultCardWhichIsSaidPolitely) {
     driver->Frame(3);
     EXPECT_FALSE(massEntry(b).States & platform::kAccessInvalid);
     std::vector<std::string> polite;
-    for (const auto& e : eventsOf(b, AccessEvent::Kind::Announcement))
+    for (const auto& e : b.EventsOf(AccessEvent::Kind::Announcement))
         if (e.Live == platform::AccessLive::Polite) polite.push_back(e.Text);
     // The card's last words: what each mL of the stock now adds.
     EXPECT_THAT(polite, ::testing::Contains(HasSubstr("Each mL of this solution adds")));
@@ -234,7 +227,7 @@ TEST_F(AccessNutrients, TheFocusMovedByTheTabKeyIsToldWithTheControlsName) {
     b.Events.clear();
     // From the salt of the row to its mass, as Tab moves it.
     driver->SendKey(toolkit::Key::Tab);
-    auto focus = eventsOf(b, AccessEvent::Kind::FocusChanged);
+    auto focus = b.EventsOf(AccessEvent::Kind::FocusChanged);
     ASSERT_EQ(focus.size(), 1u) << AccessDump(b.Tree);
     EXPECT_EQ(focus[0].Text, "KNO3 mass");
     EXPECT_EQ(focus[0].Id, massEntry(b).Id);

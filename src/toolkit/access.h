@@ -3,8 +3,10 @@
 // found by comparing two trees, and the bridge that serves them.
 //
 // Ids: a widget's node has its AccessId; what a widget shows inside itself
-// (a select's options, a radio group's buttons, tabs, table cells, a
-// chart's points, a list's rows) has AccessId + 1 + its index.
+// (a select's options, a radio group's buttons, tabs, a chart's points, a
+// list's rows) has AccessId + 1 + its index; a table's cell AccessId + 1 +
+// row * 4096 + column; a tab row's shown page AccessId + 1 + 2^23 + its
+// index.
 #pragma once
 
 #include <functional>

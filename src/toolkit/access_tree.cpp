@@ -24,6 +24,8 @@ using platform::AccessRole;
 namespace {
 
 constexpr std::uint64_t kSubMask = (std::uint64_t{1} << 24) - 1;
+// A tab row's pages, after its tabs.
+constexpr int kPageIds = 1 << 23;
 
 std::uint64_t subId(const Widget& w, int index) {
     return w.AccessId() + 1 + static_cast<std::uint64_t>(std::clamp(index, 0, static_cast<int>(kSubMask) - 1));
@@ -323,7 +325,9 @@ struct Builder {
         AccessNode page;
         if (sel >= 0 && items[static_cast<std::size_t>(sel)].Content) {
             const auto& content = items[static_cast<std::size_t>(sel)].Content;
-            page.Id = content->AccessId();
+            // An id of the tab row's own, apart from its tabs' (the content
+            // may be a node of its own).
+            page.Id = subId(t, kPageIds + sel);
             page.Role = AccessRole::Page;
             page.Name = items[static_cast<std::size_t>(sel)].Text;
             page.Bounds = bounds(*content);

@@ -34,6 +34,9 @@ public:
     // platform::AccessActions, from any thread.
     bool Act(std::uint64_t id, platform::AccessAction action, int index) override;
     bool SetText(std::uint64_t id, const std::string& text) override;
+    // A tool started listening (any thread): a whole tree at the next frame,
+    // drawn at once rather than at the next thing the user does.
+    void ListeningStarted();
 
 private:
     // The actions each object of the last tree takes (any thread asks).

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "toolkit/access_feed.h"
 #include "toolkit/testing.h"
 
 namespace tidewell::toolkit {
@@ -327,6 +328,21 @@ TEST(AccessTree, WhatIsScrolledOutOfViewIsOffscreen) {
     d.Frame(3);
     EXPECT_TRUE(find(b, AccessRole::Button, "Button 0").States & platform::kAccessOffscreen);
     EXPECT_FALSE(find(b, AccessRole::Button, "Button 29").States & platform::kAccessOffscreen);
+}
+
+TEST(AccessTree, AToolThatStartsListeningGetsAWholeTreeWithoutWaitingForTheUser) {
+    FormWindow w;
+    auto& b = w.d.RecordAccess();
+    b.Listening = false;
+    w.d.Type(*w.volume, "7");
+    w.d.Frame(2);
+    const int before = b.Updates;
+    b.Listening = true;
+    static_cast<detail::AccessFeed&>(b.Actions).ListeningStarted();
+    EXPECT_EQ(b.Updates, before) << "the event thread gives it";
+    w.d.App().RunPendingFrames();
+    EXPECT_GT(b.Updates, before);
+    EXPECT_EQ(find(b, AccessRole::Entry, "Final volume").Value, "7");
 }
 
 TEST(AccessTree, AnApplicationOverAnotherBackEndServesNoBridgeUnlessGivenOne) {

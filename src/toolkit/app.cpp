@@ -18,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/access.h"
 #include "platform/platform.h"
+#include "toolkit/access_feed.h"
 #include "toolkit/backend.h"
 #include "toolkit/glyph_cache.h"
 #include "toolkit/internal.h"
@@ -112,6 +114,9 @@ struct Application::Impl {
     }
     FrameCounts frames;
     URLOpener urlOpener;
+    // Assistive technology: the bridge's factory, and the feed once started.
+    AccessBridgeFactory accessFactory;
+    std::unique_ptr<detail::AccessFeed> access;
 };
 
 // --- The application and its window ---
@@ -125,6 +130,7 @@ Application::Application(std::string id, std::unique_ptr<Backend> backend) : imp
 }
 
 Application::~Application() {
+    impl_->access.reset();
     impl_->renderer.reset();
     Application* self = this;
     currentApp.compare_exchange_strong(self, nullptr);
@@ -148,6 +154,10 @@ std::shared_ptr<Application> Application::New(std::string id) {
     });
     app->impl_->afterFirstFrame.push_back([weak] {
         if (auto strong = weak.lock()) strong->impl_->desktopBlinking = std::async(std::launch::async, platform::CaretBlink);
+    });
+    // The system's assistive technology, once the window shows.
+    app->impl_->afterFirstFrame.push_back([weak] {
+        if (auto strong = weak.lock()) strong->UseAccessBridge(platform::AccessBridge::Start);
     });
     return app;
 }
@@ -197,6 +207,24 @@ void Application::showWindow() {
     impl_->windowOpen = true;
     impl_->renderer = std::make_unique<detail::Renderer>(*impl_->backend, *impl_->theme);
     RequestFrame();
+    if (impl_->accessFactory) startAccess();
+}
+
+void Application::UseAccessBridge(AccessBridgeFactory factory) {
+    impl_->access.reset();
+    impl_->accessFactory = std::move(factory);
+    if (impl_->windowOpen && impl_->accessFactory) startAccess();
+}
+
+void Application::startAccess() {
+    auto feed = std::make_unique<detail::AccessFeed>(*this);
+    if (!feed->Start(impl_->accessFactory, impl_->backend->NativeWindow())) return;
+    impl_->access = std::move(feed);
+    RequestFrame();
+}
+
+platform::AccessBridge* Application::AccessBridgeInUse() const {
+    return impl_->access ? impl_->access->Bridge() : nullptr;
 }
 
 void Application::windowMinimumChanged() {
@@ -289,6 +317,8 @@ RenderStatsOut RenderFrameWithStats(Application& app) {
     auto result = impl.renderer->Frame(*impl.window, *impl.theme, impl.variant, app, impl.blinking, mayHold);
     ++impl.frames.Drawn;
     if (result.presented) ++impl.frames.Presented;
+    // The tree as this frame shows it, before its handlers change anything.
+    if (impl.access) impl.access->AfterFrame(*impl.window, result.changed || result.presented);
     if (result.presented && !impl.firstFrameShown) {
         impl.firstFrameShown = true;
         for (auto& fn : impl.afterFirstFrame) app.Do(std::move(fn));

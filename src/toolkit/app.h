@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/access.h"
 #include "toolkit/theme.h"
 #include "toolkit/types.h"
 
@@ -153,6 +154,15 @@ public:
 
     Backend& GetBackend();
 
+    // Serves the window to assistive technology through the bridge the
+    // factory starts, once the window is open (at once when it is). A
+    // window opened by New starts the system's bridge after its first
+    // frame; an application over another back-end has none unless given.
+    // While the bridge is not wanted, no tree is built. Event thread.
+    void UseAccessBridge(AccessBridgeFactory factory);
+    // The bridge in use, or null.
+    platform::AccessBridge* AccessBridgeInUse() const;
+
 private:
     struct Impl;
     explicit Application(std::string id, std::unique_ptr<Backend> backend);
@@ -167,6 +177,7 @@ private:
     bool windowOpen() const;
     void applyVariant(Variant variant);
     void notifySettings();
+    void startAccess();
     std::unique_ptr<Impl> impl_;
 };
 

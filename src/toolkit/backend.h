@@ -44,6 +44,9 @@ public:
     // Where the window's drawing area is on the screen (pixels of the
     // desktop); none without a window on a screen.
     virtual std::optional<Position> ScreenPosition() const { return std::nullopt; }
+    // The system's handle of the window for its assistive technology bridge
+    // (Windows: the HWND); null where the bridge needs none.
+    virtual void* NativeWindow() const { return nullptr; }
     // Pixels per unit (HiDPI screens report more than 1).
     virtual float ContentScale() const = 0;
     // The content scale that a window opened now will most likely have (the

@@ -26,6 +26,12 @@
 #include "toolkit/input_queue.h"
 #include "toolkit/placement.h"
 
+#ifdef _WIN32
+// GLFW's window handle of the system (an HWND), declared here rather than
+// through glfw3native.h, which would bring windows.h into the toolkit.
+extern "C" void* glfwGetWin32Window(GLFWwindow* window);
+#endif
+
 namespace tidewell::toolkit {
 
 namespace {
@@ -286,6 +292,14 @@ public:
         glfwGetWindowSize(window_, &w, &h);
         float s = ContentScale();
         return {static_cast<float>(w) / s, static_cast<float>(h) / s};
+    }
+
+    void* NativeWindow() const override {
+#ifdef _WIN32
+        return window_ ? glfwGetWin32Window(window_) : nullptr;
+#else
+        return nullptr;
+#endif
     }
 
     std::optional<Position> ScreenPosition() const override {

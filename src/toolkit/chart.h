@@ -132,6 +132,11 @@ public:
 
     std::string DumpText() const override { return unit_; }
 
+    // What a screen reader lists under the chart, one text a point, in the
+    // user's language (its summary is the widget's access description).
+    void SetAccessPoints(std::vector<std::string> points) { accessPoints_ = std::move(points); }
+    const std::vector<std::string>& AccessPoints() const { return accessPoints_; }
+
 private:
     friend struct detail::Access;
     double from_ = 0;
@@ -141,6 +146,7 @@ private:
     std::string empty_;
     int hovered_ = -1;
     ChartLayout drawn_;
+    std::vector<std::string> accessPoints_;
 };
 
 std::shared_ptr<Chart> NewChart();

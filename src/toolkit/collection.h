@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -103,6 +104,18 @@ public:
     std::function<void(TableCellID)> OnSelected;
     std::function<void(TableCellID)> OnUnselected;
 
+    // For assistive technology: the first rows are column headers and the
+    // first columns row headers; each cell's text (every cell is then
+    // described, also those out of view) and what is said about it.
+    void SetHeaders(int rows, int columns) {
+        headerRows_ = rows;
+        headerColumns_ = columns;
+    }
+    int HeaderRows() const { return headerRows_; }
+    int HeaderColumns() const { return headerColumns_; }
+    std::function<std::string(TableCellID)> AccessCellText;
+    std::function<std::string(TableCellID)> AccessCellDescription;
+
 private:
     friend struct detail::Access;
     bool hasSelection_ = false;
@@ -114,6 +127,8 @@ private:
     bool hasScrollTo_ = false;
     bool dirty_ = true;
     bool fillsArea_ = false;
+    int headerRows_ = 0;
+    int headerColumns_ = 0;
     Size cellSize_;  // measured from the template
     WidgetPtr template_;  // made once for measuring; never filled or drawn
     unsigned cellEpoch_ = 0;

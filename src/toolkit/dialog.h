@@ -63,12 +63,16 @@ public:
     // Runs whenever the dialog closes, after OnAnswer.
     std::function<void()> OnClosed;
 
+    // The dialog's id in the accessible tree (see Widget::AccessId).
+    std::uint64_t AccessId() const { return accessId_; }
+
 private:
     friend struct detail::Access;
     void close(int answer);  // -1 hide, 0 dismiss, 1 confirm
     void makeButtons();
 
     DialogKind kind_;
+    std::uint64_t accessId_ = NextAccessSerial();
     std::string title_;
     WidgetPtr content_;
     std::weak_ptr<Window> parent_;

@@ -36,6 +36,7 @@ struct Access {
         e.AfterTextChange();
     }
     static bool& OpenList(Select& s) { return s.openList_; }
+    static bool& CloseList(Select& s) { return s.closeList_; }
     static MeasuredWidth& OptionsWidth(Select& s) { return s.optionsWidth_; }
     // The tab row: scroll offset, what it was scrolled for, where the tabs
     // and the visible strip were drawn (x, width in pixels).

@@ -5,6 +5,7 @@
 //
 // Sections: Measuring · The open list · Drawing · Keys
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/imgui_internals.h"
 #include "toolkit/kinds.h"
@@ -133,12 +134,14 @@ void draw(Painter& p, Widget& w, Rect r) {
             p.focus.Pointed(s);
         }
         bool close = takeListKeys(p, self, n);
+        if (std::exchange(Access::CloseList(s), false)) close = true;
         drawOptions(p, s, self);
         if (close) ImGui::CloseCurrentPopup();
         ImGui::EndCombo();
     } else if (wasOpen) {
         p.openList.select.reset();
     }
+    if (!open) Access::CloseList(s) = false;
     ImGui::EndDisabled();
     ImGui::PopID();
 }

@@ -13,6 +13,7 @@
 #include "toolkit/internal.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/null_backend.h"
+#include "toolkit/user_acts.h"
 
 namespace tidewell::toolkit {
 
@@ -139,41 +140,19 @@ void Driver::Retype(Entry& entry, std::string_view text) {
 
 void Driver::PressKey(Key key, Entry* focused) { detail::HandleKey(*window_, key, false, focused); }
 
-void Driver::Tap(Button& button) {
-    if (!button.Disabled() && button.OnTapped) button.OnTapped();
-}
-
-void Driver::Tap(Hyperlink& link) {
-    if (link.OnTapped)
-        link.OnTapped();
-    else if (!link.URL().empty())
-        app_->OpenURL(link.URL());
-}
-
-void Driver::Tap(Image& image) {
-    if (image.OnTapped) image.OnTapped();
-}
+void Driver::Tap(Button& button) { detail::TapButton(button); }
+void Driver::Tap(Hyperlink& link) { detail::TapLink(*app_, link); }
+void Driver::Tap(Image& image) { detail::TapImage(image); }
 
 bool Driver::Choose(Select& select, const std::string& option) {
-    if (select.Disabled()) return false;
     const auto& opts = select.Options();
     auto it = std::find(opts.begin(), opts.end(), option);
-    if (it == opts.end()) return false;
-    detail::Access::Choose(select, static_cast<int>(it - opts.begin()));
-    return true;
+    return it != opts.end() && detail::ChooseOption(select, static_cast<int>(it - opts.begin()));
 }
 
-bool Driver::Choose(RadioGroup& group, const std::string& option) {
-    if (group.Disabled()) return false;
-    const auto& opts = group.Options();
-    if (std::find(opts.begin(), opts.end(), option) == opts.end()) return false;
-    detail::Access::TapOption(group, option);
-    return true;
-}
+bool Driver::Choose(RadioGroup& group, const std::string& option) { return detail::TapRadio(group, option); }
 
-void Driver::Toggle(Check& check) {
-    if (!check.Disabled()) detail::Access::SetChecked(check, !check.Checked());
-}
+void Driver::Toggle(Check& check) { detail::ToggleCheck(check); }
 
 void Driver::SelectTab(Tabs& tabs, int index) { tabs.SelectIndex(index); }
 void Driver::SelectRow(List& list, int row) { list.SelectRow(row); }
@@ -314,6 +293,17 @@ void Driver::SetVariant(Variant variant) { app_->SetVariant(variant); }
 void Driver::SetContentScale(float scale) {
     nullBackend(*app_).SetContentScale(scale);
     app_->RequestFrame();
+}
+
+RecordingAccessBridge& Driver::RecordAccess() {
+    if (!window_->Shown()) Frame();
+    app_->UseAccessBridge([this](void*, platform::AccessActions& actions) {
+        auto bridge = std::make_unique<RecordingAccessBridge>(actions);
+        recorder_ = bridge.get();
+        return bridge;
+    });
+    Frame();
+    return *recorder_;
 }
 
 std::string Driver::Dump(const WidgetPtr& root) {

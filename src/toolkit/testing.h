@@ -21,6 +21,25 @@
 
 namespace tidewell::toolkit {
 
+// A bridge that keeps what the toolkit gives it, for tests: the last tree,
+// every event in order, and the actions it may call as a tool does.
+class RecordingAccessBridge final : public platform::AccessBridge {
+public:
+    explicit RecordingAccessBridge(platform::AccessActions& actions) : Actions(actions) {}
+    bool Wanted() const override { return Listening; }
+    void Update(platform::AccessNode root) override {
+        Tree = std::move(root);
+        ++Updates;
+    }
+    void Notify(const platform::AccessEvent& event) override { Events.push_back(event); }
+
+    platform::AccessActions& Actions;
+    bool Listening = true;  // what Wanted answers
+    platform::AccessNode Tree;
+    int Updates = 0;
+    std::vector<platform::AccessEvent> Events;
+};
+
 class Driver {
 public:
     explicit Driver(Size windowSize = {1220, 760});
@@ -114,6 +133,11 @@ public:
     // Pixels per unit, as a HiDPI screen reports it.
     void SetContentScale(float scale);
 
+    // Serves the window to a recording bridge from now on (the window is
+    // opened first when it is not yet) and draws a frame, so that it holds
+    // the window's tree.
+    RecordingAccessBridge& RecordAccess();
+
     // The tree as indented text: one line per widget, "Kind" then the shown
     // text in quotes, and "hidden" for hidden widgets (whose children are
     // not listed).
@@ -145,6 +169,7 @@ private:
 
     std::shared_ptr<Application> app_;
     std::shared_ptr<Window> window_;
+    RecordingAccessBridge* recorder_ = nullptr;
     std::vector<std::string> urls_;
     std::string urlFailure_;
     std::string urlLateFailure_;

@@ -1,6 +1,7 @@
 // Everything a page needs from the toolkit, in one include.
 #pragma once
 
+#include "toolkit/access.h"
 #include "toolkit/app.h"
 #include "toolkit/canvas.h"
 #include "toolkit/chart.h"

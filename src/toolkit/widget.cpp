@@ -1,6 +1,8 @@
 // The widget base: visibility, minimum size, refresh and the layout epoch.
 #include "toolkit/widget.h"
 
+#include <atomic>
+
 #include "toolkit/app.h"
 #include "toolkit/internal.h"
 #include "toolkit/kinds.h"
@@ -23,6 +25,11 @@ void SetLastFrameDrawn(unsigned frame) { lastFrame = frame; }
 
 std::string_view KindName(WidgetKind kind) { return detail::OpsOf(kind).name; }
 
+std::uint64_t NextAccessSerial() {
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
 void Widget::changed() {
     detail::BumpLayoutEpoch();
     if (auto* app = Application::Current(); app && app->OnEventThread()) app->RequestFrame();
@@ -43,5 +50,24 @@ void Widget::SetMinSize(Size size) {
 }
 
 void Widget::SetMinWidth(float width) { SetMinSize({width, minSize_.Height}); }
+
+}  // namespace tidewell::toolkit
+
+namespace tidewell::toolkit {
+
+void Widget::SetAccessName(std::string name) { access_.name = std::move(name); }
+void Widget::SetAccessDescription(std::string description) { access_.description = std::move(description); }
+void Widget::SetLabelledBy(const std::shared_ptr<Widget>& label) { access_.labelledBy = label; }
+
+void Widget::SetDescribedBy(const std::shared_ptr<Widget>& widget) {
+    access_.describedBy.clear();
+    if (widget) access_.describedBy.push_back(widget);
+}
+
+void Widget::AddDescribedBy(const std::shared_ptr<Widget>& widget) {
+    if (widget) access_.describedBy.push_back(widget);
+}
+
+void Widget::SetLive(platform::AccessLive live) { access_.live = live; }
 
 }  // namespace tidewell::toolkit

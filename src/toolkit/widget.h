@@ -3,11 +3,13 @@
 // them into Dear ImGui calls each frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/access.h"
 #include "toolkit/types.h"
 
 namespace tidewell::toolkit {
@@ -43,9 +45,26 @@ struct LayoutCache {
 };
 }  // namespace detail
 
+class Widget;
+
+// What assistive technology is told about a widget beyond what its kind
+// shows: a name, the widgets that label and describe it, and how changes of
+// its text are announced.
+struct AccessInfo {
+    std::string name;
+    std::string description;
+    std::weak_ptr<Widget> labelledBy;
+    std::vector<std::weak_ptr<Widget>> describedBy;
+    platform::AccessLive live = platform::AccessLive::Off;
+};
+
+// A new serial for a widget, a dialog or another object described to
+// assistive technology: never 0, never given twice in a run.
+std::uint64_t NextAccessSerial();
+
 class Widget : public std::enable_shared_from_this<Widget> {
 public:
-    explicit Widget(WidgetKind kind) : kind_(kind) {}
+    explicit Widget(WidgetKind kind) : kind_(kind), accessId_(NextAccessSerial()) {}
     virtual ~Widget() = default;
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
@@ -73,6 +92,29 @@ public:
     // Direct children, in drawing order (containers only).
     virtual std::vector<std::shared_ptr<Widget>> Children() const { return {}; }
 
+    // --- Assistive technology ---
+    // The widget's id in the accessible tree: given at construction, never
+    // reused. The objects a widget shows inside itself (a select's options,
+    // a table's cells, a tab) get ids of their own derived from it.
+    std::uint64_t AccessId() const { return accessId_; }
+    // The name a screen reader says for the control ("KNO3 mass"); without
+    // one, a control takes the text of the label that labels it, or of the
+    // label right before it in its row. A plain layout given a name is read
+    // as a group with that name (a titled box).
+    void SetAccessName(std::string name);
+    // A description for what the widget shows that is not text (an image).
+    void SetAccessDescription(std::string description);
+    // The label whose text names this control.
+    void SetLabelledBy(const std::shared_ptr<Widget>& label);
+    // What describes the control (an error line, a hint): its text is read
+    // as the control's description while it shows. Null clears the list.
+    void SetDescribedBy(const std::shared_ptr<Widget>& widget);
+    void AddDescribedBy(const std::shared_ptr<Widget>& widget);
+    // How changes of the widget's text are announced (results: Polite, an
+    // error line: Assertive).
+    void SetLive(platform::AccessLive live);
+    const AccessInfo& Access() const { return access_; }
+
     detail::LayoutCache layoutCache;  // drawing module's cache
 
 protected:
@@ -82,6 +124,8 @@ protected:
 
 private:
     WidgetKind kind_;
+    std::uint64_t accessId_;
+    AccessInfo access_;
     bool visible_ = true;
     Size minSize_;
 };

@@ -152,6 +152,7 @@ private:
     bool disabled_ = false;
     float maxWidth_ = 0;
     bool openList_ = false;          // open the list at the next frame (keyboard)
+    bool closeList_ = false;         // close it at the next frame
     detail::MeasuredWidth optionsWidth_;  // the widest option, for the font it was measured with
     detail::DrawnList drawnList_;
 

@@ -83,6 +83,9 @@ public:
 
     Application& App() { return app_; }
 
+    // The window's id in the accessible tree (see Widget::AccessId).
+    std::uint64_t AccessId() const { return accessId_; }
+
 private:
     friend class Dialog;
     friend struct detail_window;
@@ -95,6 +98,7 @@ private:
     Size requestedSize() const { return size_; }
 
     Application& app_;
+    std::uint64_t accessId_ = NextAccessSerial();
     std::string title_;
     Size size_{800, 600};
     Size min_;

@@ -204,7 +204,7 @@ void App::tellShown() {
 
 void App::RefreshTop() {
     if (!top_) return;
-    std::vector<toolkit::WidgetPtr> objects{Header(look_, dialogs_)};
+    std::vector<toolkit::WidgetPtr> objects{Header(look_, dialogs_, language_)};
     if (auto banner = update_.Banner()) objects.push_back(banner);
     const int at = tabs_ ? tabs_->SelectedIndex() : -1;
     if (at >= 0 && at < static_cast<int>(pages_.size()) && pages_[static_cast<std::size_t>(at)]->ShowsTankBar())

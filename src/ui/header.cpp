@@ -3,12 +3,13 @@
 #include "ui/header.h"
 
 #include "ui/dialogs.h"
+#include "ui/language.h"
 #include "ui/look.h"
 #include "ui/theme.h"
 
 namespace tidewell::ui {
 
-toolkit::WidgetPtr Header(const Look& look, Dialogs& dialogs) {
+toolkit::WidgetPtr Header(const Look& look, Dialogs& dialogs, const Language& language) {
     const Palette& p = look.Pal();
     toolkit::WidgetPtr background;
     if (p == NightPalette()) {
@@ -21,6 +22,7 @@ toolkit::WidgetPtr Header(const Look& look, Dialogs& dialogs) {
     }
 
     auto mark = NewLinkImage(Logo(p.HeaderFg, 46), [&dialogs] { dialogs.OpenSite(); });
+    mark->SetAccessName(language.Cat().T("a11y.logo"));
     auto subtitle = toolkit::NewText(std::string(kSubtitle), p.HeaderSub);
     subtitle->SetTextSize(ThemeTextSize());
     subtitle->SetAlignment(toolkit::Align::Center);

@@ -57,7 +57,10 @@ toolkit::WidgetPtr Look::Fieldset(const std::string& title, toolkit::WidgetPtr c
 }
 
 toolkit::WidgetPtr Look::ResultCard(const std::string& title, toolkit::WidgetPtr content) const {
-    return groupBox(title, std::move(content), Pal().ResultBg);
+    // A screen reader says a result as it changes, without leaving the field typed in.
+    auto card = groupBox(title, std::move(content), Pal().ResultBg);
+    card->SetLive(platform::AccessLive::Polite);
+    return card;
 }
 
 toolkit::WidgetPtr Look::groupBox(const std::string& title, toolkit::WidgetPtr content, Color fill) const {
@@ -68,7 +71,10 @@ toolkit::WidgetPtr Look::groupBox(const std::string& title, toolkit::WidgetPtr c
     auto legend = toolkit::NewText(title, p.Legend);
     legend->SetTextSize(ThemeTextSize());
     legend->SetStyle({.Bold = true});
-    return toolkit::NewStack({frame, toolkit::NewPadded(toolkit::NewVBox({legend, std::move(content)}))});
+    auto box = toolkit::NewStack({frame, toolkit::NewPadded(toolkit::NewVBox({legend, std::move(content)}))});
+    // Read as a group named by its title.
+    box->SetAccessName(title);
+    return box;
 }
 
 std::shared_ptr<toolkit::CanvasText> Look::BigNumber(const std::string& text) const {
@@ -104,6 +110,8 @@ std::shared_ptr<toolkit::CanvasText> Look::ErrorLine() const {
     auto t = toolkit::NewText("", Pal().ErrorFg);
     t->SetTextSize(ThemeTextSize());
     t->SetWrapping(toolkit::Wrapping::Word);
+    // Said at once when it shows, even while the user types elsewhere.
+    t->SetLive(platform::AccessLive::Assertive);
     return t;
 }
 

@@ -48,14 +48,16 @@ public:
     std::pair<std::shared_ptr<FieldEntry>, toolkit::WidgetPtr> Num(
         const std::string& initial, std::function<void(const std::string&)> onChanged) const;
     // Boxes with a bold coloured title: inputs on the field set colour,
-    // results on the result card colour.
+    // results on the result card colour. Screen readers read each as a group
+    // named by its title, and say a result card's new text when it changes.
     toolkit::WidgetPtr Fieldset(const std::string& title, toolkit::WidgetPtr content) const;
     toolkit::WidgetPtr ResultCard(const std::string& title, toolkit::WidgetPtr content) const;
     // A bold figure twice the body size, wrapped when wider than its card.
     std::shared_ptr<toolkit::CanvasText> BigNumber(const std::string& text) const;
     // Nutrient, value and unit columns under a bold heading and a separator.
     std::shared_ptr<toolkit::Box> NutrientTable(const std::vector<AmountRow>& rows) const;
-    // An empty wrapped line in the error colour.
+    // An empty wrapped line in the error colour; a screen reader says its
+    // text at once when it changes.
     std::shared_ptr<toolkit::CanvasText> ErrorLine() const;
 
 private:

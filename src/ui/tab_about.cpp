@@ -57,6 +57,7 @@ toolkit::WidgetPtr AboutTab::Build() {
     auto photo = toolkit::NewLazyImage(aboutPhoto);
     photo->SetFill(toolkit::ImageFill::Contain);
     photo->SetMinSize({340, 314});
+    photo->SetAccessDescription(cat.T("a11y.photo"));
 
     auto credit = toolkit::NewLabel(cat.T("about.photo_credit"));
     credit->SetItalic(true);

@@ -64,6 +64,11 @@ toolkit::WidgetPtr CO2TableTab::Build() {
     // The grid uses the room a large window gives it; the description stays
     // right under it.
     table->SetFillsArea(true);
+    // Screen readers read the pH row and the KH column as headers, every
+    // cell with the description the page writes for it.
+    table->SetHeaders(1, 1);
+    table->AccessCellText = [this](toolkit::TableCellID cell) { return cellText(cell); };
+    table->AccessCellDescription = [this](toolkit::TableCellID cell) { return Describe(cell); };
     table->OnSelected = [this](toolkit::TableCellID cell) {
         // Headers and an empty table leave the description as it is.
         std::string text = Describe(cell);
@@ -155,25 +160,14 @@ void CO2TableTab::fillCell(toolkit::TableCellID cell, const toolkit::WidgetPtr& 
     auto bg = std::static_pointer_cast<toolkit::Rectangle>(stack->Objects().at(0));
     auto text = std::static_pointer_cast<toolkit::CanvasText>(stack->Objects().at(1));
     text->SetStyle({});
-    const auto& lang = s_.language.Lang();
     const auto& co2 = s_.settings.Record().CO2;
     Color fill = pal_.TabBarBg;
     Color fg = pal_.Fg;
     bool bold = true;
-    std::string label;
+    std::string label = cellText(cell);
     const auto r = static_cast<std::size_t>(cell.Row), c = static_cast<std::size_t>(cell.Col);
-    if (!hasGrid || r > grid.KH.size() || c > grid.PH.size()) {
-        label.clear();
-    } else if (r == 0 && c == 0) {
-        label = "KH \\ pH";
-    } else if (r == 0) {
-        label = FormatPlain(lang, grid.PH[c - 1]);
-    } else if (c == 0) {
-        label = FormatPlain(lang, grid.KH[r - 1]);
-    } else {
-        const double v = grid.Cells[r - 1][c - 1];
-        label = i18n::FormatNumber(v, 1, lang);
-        const CO2Look look = LookOfCO2(co2, dark_, v);
+    if (hasGrid && r >= 1 && c >= 1 && r <= grid.KH.size() && c <= grid.PH.size()) {
+        const CO2Look look = LookOfCO2(co2, dark_, grid.Cells[r - 1][c - 1]);
         fill = look.fill;
         fg = look.text;
         bold = look.bold;
@@ -184,6 +178,16 @@ void CO2TableTab::fillCell(toolkit::TableCellID cell, const toolkit::WidgetPtr& 
     if (bold) text->SetStyle({.Bold = true});
     bg->Refresh();
     text->Refresh();
+}
+
+std::string CO2TableTab::cellText(toolkit::TableCellID cell) const {
+    const auto& lang = s_.language.Lang();
+    const auto r = static_cast<std::size_t>(cell.Row), c = static_cast<std::size_t>(cell.Col);
+    if (!hasGrid || cell.Row < 0 || cell.Col < 0 || r > grid.KH.size() || c > grid.PH.size()) return {};
+    if (r == 0 && c == 0) return "KH \\ pH";
+    if (r == 0) return FormatPlain(lang, grid.PH[c - 1]);
+    if (c == 0) return FormatPlain(lang, grid.KH[r - 1]);
+    return i18n::FormatNumber(grid.Cells[r - 1][c - 1], 1, lang);
 }
 
 }  // namespace tidewell::ui

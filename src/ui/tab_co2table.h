@@ -53,6 +53,8 @@ private:
     void fillLegend();
     toolkit::WidgetPtr emptyCell() const;
     void fillCell(toolkit::TableCellID cell, const toolkit::WidgetPtr& w) const;
+    // The text a cell shows: the corner, a pH or KH header, or the value.
+    std::string cellText(toolkit::TableCellID cell) const;
 };
 
 }  // namespace tidewell::ui

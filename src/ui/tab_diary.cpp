@@ -440,6 +440,9 @@ void DiaryTab::render() {
         chart->SetEmptyText(view.Unknown);
         chart->SetTimeRange(static_cast<double>(view.Chart.From), static_cast<double>(view.Chart.To));
         chart->SetSeries(chartSeries());
+        chart->SetAccessName(vm::ParamLabel(m.Param));
+        chart->SetAccessDescription(chartSummary());
+        chart->SetAccessPoints(chartPoints());
         const std::string title = TankName(s_, m.TankID) + " · " + vm::ParamLabel(m.Param);
         // Beside the chart, every parameter now: estimate, last test and its time.
         nowTable_->RemoveAll();
@@ -539,6 +542,34 @@ std::vector<toolkit::ChartSeries> DiaryTab::chartSeries() const {
          ChartShape::Line, std::move(nowMark)},
         std::move(band),
     };
+}
+
+std::string DiaryTab::chartSummary() const {
+    const auto& cat = s_.language.Cat();
+    const auto& periods = vm::Periods();
+    const std::string period = cat.T(periods.at(std::min(m.PeriodIndex, periods.size() - 1)).Key);
+    const std::string label = vm::ParamLabel(m.Param);
+    auto row = std::find_if(view.NowTable.begin(), view.NowTable.end(),
+                            [&](const vm::NowRow& r) { return r.Param == label; });
+    const std::string now = row != view.NowTable.end() ? row->Estimate : std::string("-");
+    if (row == view.NowTable.end() || row->When.empty())
+        return cat.Tp("a11y.chart_summary_unmeasured", {{"param", m.Param}, {"period", period}, {"now", now}});
+    return cat.Tp("a11y.chart_summary", {{"param", m.Param},
+                                         {"period", period},
+                                         {"now", now},
+                                         {"last", row->Measured},
+                                         {"when", row->When}});
+}
+
+std::vector<std::string> DiaryTab::chartPoints() const {
+    std::vector<std::string> out;
+    const auto& steps = view.Series.Steps;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].At < view.Chart.From || steps[i].At > view.Chart.To) continue;
+        std::string text = m.StepText(view, i, s_.language.Cat());
+        if (!text.empty()) out.push_back(std::move(text));
+    }
+    return out;
 }
 
 void DiaryTab::refreshUptake() {

@@ -102,6 +102,11 @@ private:
     void rememberTank();
     void render();
     std::vector<toolkit::ChartSeries> chartSeries() const;
+    // What a screen reader says of the chart: the parameter over the period
+    // with its estimate now and last test, then each event as the readout
+    // writes it.
+    std::string chartSummary() const;
+    std::vector<std::string> chartPoints() const;
     void refreshUptake();
     toolkit::WidgetPtr sourceWater();
     void refreshSourceWater();

@@ -197,6 +197,7 @@ toolkit::WidgetPtr NutrientsTab::reverseBox() {
 
 void NutrientsTab::rebuildRows() {
     rowsBox_->RemoveAll();
+    rowEntries_.clear();
     for (std::size_t i = 0; i < m.Rows.size(); ++i) rowsBox_->Add(rowLine(i));
     rowsBox_->Refresh();
     if (root) root->Refresh();
@@ -215,15 +216,8 @@ toolkit::WidgetPtr NutrientsTab::rowLine(std::size_t i) {
     auto select = toolkit::NewSelect(std::move(options), nullptr);
     select->SetMinWidth(330);
     select->SetSelectedIndexSilently(chosen);
-    std::weak_ptr<toolkit::Select> weak = select;
-    select->OnChanged = [this, i, weak](const std::string&) {
-        auto s = weak.lock();
-        int at = s ? s->SelectedIndex() : -1;
-        if (i >= m.Rows.size() || at < 0) return;
-        m.Rows[i].CompoundID = domain::Compounds().at(static_cast<std::size_t>(at)).ID;
-        refreshNutrientChoice();
-        Recompute();
-    };
+    const std::string row = std::to_string(i + 1);
+    select->SetAccessName(cat.Tp("a11y.compound_of", {{"row", row}}));
 
     auto mass = s_.look.NumEntry(m.Rows[i].MassText, [this, i](const std::string& text) {
         if (i >= m.Rows.size()) return;
@@ -236,6 +230,27 @@ toolkit::WidgetPtr NutrientsTab::rowLine(std::size_t i) {
         m.Rows[i].PurityPctText = text;
         Recompute();
     });
+    // Nothing beside the entries says which salt they weigh: a screen reader
+    // says it ("KNO3 mass"), following the salt chosen.
+    auto nameEntries = [this, mass, purity](int at) {
+        const auto& cat = s_.language.Cat();
+        const std::string formula =
+            at >= 0 ? domain::Compounds().at(static_cast<std::size_t>(at)).Formula : std::string();
+        mass->SetAccessName(cat.Tp("a11y.mass_of", {{"name", formula}}));
+        purity->SetAccessName(cat.Tp("a11y.purity_of", {{"name", formula}}));
+    };
+    nameEntries(chosen);
+    rowEntries_.push_back({mass, purity});
+    std::weak_ptr<toolkit::Select> weak = select;
+    select->OnChanged = [this, i, weak, nameEntries](const std::string&) {
+        auto s = weak.lock();
+        int at = s ? s->SelectedIndex() : -1;
+        if (i >= m.Rows.size() || at < 0) return;
+        m.Rows[i].CompoundID = domain::Compounds().at(static_cast<std::size_t>(at)).ID;
+        nameEntries(at);
+        refreshNutrientChoice();
+        Recompute();
+    };
 
     auto remove = toolkit::NewButtonWithIcon("", toolkit::icons::ContentRemove, [this, i] {
         if (i >= m.Rows.size() || m.Rows.size() <= 1) return;
@@ -245,6 +260,7 @@ toolkit::WidgetPtr NutrientsTab::rowLine(std::size_t i) {
         Recompute();
     });
     if (m.Rows.size() == 1) remove->Disable();
+    remove->SetAccessName(cat.Tp("a11y.remove_row", {{"row", row}}));
 
     return toolkit::NewHBox({ownHeight(select), Sized(mass, 90), toolkit::NewLabel("g"),
                              toolkit::NewLabel(cat.T("nutr.purity")), Sized(purity, 70), toolkit::NewLabel("%"),
@@ -307,6 +323,12 @@ void NutrientsTab::Render() {
     }
     errLine->SetText(err);
     errLine->SetVisible(!err.empty());
+    // The row in error has its entries described by the error line.
+    for (std::size_t r = 0; r < rowEntries_.size(); ++r) {
+        const bool inError = view.RowErr == static_cast<int>(r);
+        rowEntries_[r].first->SetDescribedBy(inError ? errLine : nullptr);
+        rowEntries_[r].second->SetDescribedBy(inError ? errLine : nullptr);
+    }
 
     if (view.PerUnit) {
         if (m.Solution) {

@@ -62,6 +62,9 @@ public:
 private:
     Services s_;
     std::shared_ptr<toolkit::Box> rowsBox_;
+    // Each salt row's mass and purity entries: the error of their row
+    // describes them to a screen reader.
+    std::vector<std::pair<std::shared_ptr<FieldEntry>, std::shared_ptr<FieldEntry>>> rowEntries_;
     // Option text of the recipe bar to what choosing it does.
     std::map<std::string, std::function<void()>> recipeActions_;
 

@@ -89,6 +89,7 @@ std::shared_ptr<toolkit::Label> WarningLabel(const std::string& text) {
 std::shared_ptr<toolkit::Label> ErrorLabel(const std::string& text) {
     auto l = Wrapped(text);
     l->SetImportance(toolkit::Importance::Danger);
+    l->SetLive(platform::AccessLive::Assertive);
     return l;
 }
 

@@ -79,7 +79,8 @@ toolkit::WidgetPtr PadTab(toolkit::WidgetPtr content, PageWidth width = PageWidt
 
 // An italic note wrapped at word boundaries.
 std::shared_ptr<toolkit::Label> Muted(const std::string& text);
-// A label wrapped at word boundaries; in the theme's warning or error colour.
+// A label wrapped at word boundaries; in the theme's warning or error colour
+// (an error a screen reader says at once when its text changes).
 std::shared_ptr<toolkit::Label> Wrapped(const std::string& text);
 std::shared_ptr<toolkit::Label> WarningLabel(const std::string& text);
 std::shared_ptr<toolkit::Label> ErrorLabel(const std::string& text);

@@ -81,6 +81,13 @@ bool AccessFeed::SetText(std::uint64_t id, const std::string& text) {
     return true;
 }
 
+void AccessFeed::ListeningStarted() {
+    app_.Do([this] {
+        wantTree_ = true;
+        app_.RequestFrame();
+    });
+}
+
 // --- Carrying them out ---
 
 namespace {

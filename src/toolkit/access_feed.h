@@ -34,6 +34,8 @@ public:
     // platform::AccessActions, from any thread.
     bool Act(std::uint64_t id, platform::AccessAction action, int index) override;
     bool SetText(std::uint64_t id, const std::string& text) override;
+    // A tool listens now: a whole tree after a frame drawn at once.
+    void ListeningStarted() override;
 
 private:
     // The actions each object of the last tree takes (any thread asks).

@@ -48,7 +48,11 @@ void AccessFeed::remember(const platform::AccessNode& root) {
         actions[n.Id] = n.Actions;
         for (const auto& c : n.Children) self(self, c);
     };
-    walk(walk, root);
+    // Only the top layer acts: what a dialog covers takes nothing.
+    const platform::AccessNode* top = &root;
+    for (const auto& c : root.Children)
+        if (c.Role == platform::AccessRole::Dialog) top = &c;
+    walk(walk, *top);
     std::lock_guard lock(mu_);
     actions_ = std::move(actions);
 }

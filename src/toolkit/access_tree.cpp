@@ -479,7 +479,9 @@ void appendText(const AccessNode& n, std::string& out) {
         if (!out.empty()) out += ' ';
         out += *s;
     }
-    for (const auto& c : n.Children) appendText(c, out);
+    // A titled box's title is said once, not again for the text that shows it.
+    for (const auto& c : n.Children)
+        if (!(c.Role == AccessRole::Label && c.Name == n.Name && c.Children.empty())) appendText(c, out);
 }
 
 // The page shown (the Page under the window), 0 when none.

@@ -26,8 +26,10 @@ void SetLastFrameDrawn(unsigned frame) { lastFrame = frame; }
 std::string_view KindName(WidgetKind kind) { return detail::OpsOf(kind).name; }
 
 std::uint64_t NextAccessSerial() {
+    // The low 24 bits number what the object shows inside itself (options,
+    // cells, tabs).
     static std::atomic<std::uint64_t> serial{0};
-    return ++serial;
+    return ++serial << 24;
 }
 
 void Widget::changed() {

@@ -59,7 +59,8 @@ struct AccessInfo {
 };
 
 // A new serial for a widget, a dialog or another object described to
-// assistive technology: never 0, never given twice in a run.
+// assistive technology: never 0, never given twice in a run, its low 24 bits
+// 0 (the ids of what the object shows inside itself).
 std::uint64_t NextAccessSerial();
 
 class Widget : public std::enable_shared_from_this<Widget> {

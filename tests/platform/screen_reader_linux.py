@@ -444,47 +444,78 @@ class Served(unittest.TestCase):
             children.close()
 
 
-class RealProgram(unittest.TestCase):
-    """The program itself, under an X server of its own with a fresh home,
-    started while assistive technology is on: a screen reader finds it,
-    opens a page, types into an entry and hears what changed."""
+class Program:
+    """The program itself under an X server of its own, with a fresh home."""
 
-    @classmethod
-    def setUpClass(cls):
-        set_enabled(True)
-        cls.home = tempfile.TemporaryDirectory(prefix="tidewell-home-")
-        home = cls.home.name
+    def __init__(self):
+        self.home = tempfile.TemporaryDirectory(prefix="tidewell-home-")
+        home = self.home.name
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
                    XDG_CACHE_HOME=home + "/cache", LANG="C.UTF-8")
         for name in ("LC_ALL", "LC_MESSAGES"):
             env.pop(name, None)
-        cls.proc = subprocess.Popen(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", PROGRAM], env=env,
-                                    start_new_session=True, stdout=subprocess.DEVNULL)
-        cls.app = wait_for(lambda: app_named(cls.title()), 30)
-        if cls.app is None:
-            cls.tearDownClass()
-            raise AssertionError("the program is not on the desktop")
+        self.proc = subprocess.Popen(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", PROGRAM], env=env,
+                                     start_new_session=True, stdout=subprocess.DEVNULL)
 
     @staticmethod
-    def title():
+    def on_desktop():
+        """The program's application object once it shows its window."""
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
-            if app is not None and app.name.startswith("Tidewell"):
-                return app.name
+            if app is not None and app.name.startswith("Tidewell") and app.childCount > 0:
+                return app
         return None
 
-    @classmethod
-    def tearDownClass(cls):
+    def close(self):
         try:
-            os.killpg(cls.proc.pid, signal.SIGTERM)
-            cls.proc.wait(timeout=10)
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            self.proc.wait(timeout=10)
         except ProcessLookupError:
             pass
         except subprocess.TimeoutExpired:
-            os.killpg(cls.proc.pid, signal.SIGKILL)
-            cls.proc.wait()
-        cls.home.cleanup()
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+        self.home.cleanup()
+
+
+class RealProgramLater(unittest.TestCase):
+    """A screen reader started after the program, while it sits idle, reads
+    its window at once."""
+
+    def test_turned_on_later_the_idle_window_is_read_without_any_input(self):
+        set_enabled(False)
+        program = Program()
+        try:
+            time.sleep(3)  # the window shows, then waits for input that never comes
+            self.assertIsNone(Program.on_desktop())
+            set_enabled(True)
+            app = wait_for(Program.on_desktop, 10)
+            self.assertIsNotNone(app, "the program's window was not read once a tool listened")
+            tabs = pyatspi.findDescendant(app, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
+            self.assertIsNotNone(tabs)
+            self.assertIn("Nutrient calculator", [t.name for t in tabs])
+        finally:
+            set_enabled(True)
+            program.close()
+
+
+class RealProgram(unittest.TestCase):
+    """The program started while assistive technology is on: a screen reader
+    finds it, opens a page, types into an entry and hears what changed."""
+
+    @classmethod
+    def setUpClass(cls):
+        set_enabled(True)
+        cls.program = Program()
+        cls.app = wait_for(Program.on_desktop, 30)
+        if cls.app is None:
+            cls.program.close()
+            raise AssertionError("the program is not on the desktop")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.program.close()
 
     def test_a_tool_opens_a_page_types_a_mass_and_hears_the_changes(self):
         frame = self.app.getChildAtIndex(0)
@@ -531,6 +562,7 @@ if __name__ == "__main__":
     suite = unittest.TestSuite()
     loader = unittest.defaultTestLoader
     if PROGRAM:
+        suite.addTests(loader.loadTestsFromTestCase(RealProgramLater))
         suite.addTests(loader.loadTestsFromTestCase(RealProgram))
     elif PROBE:
         suite.addTests(loader.loadTestsFromTestCase(OffUntilTurnedOn))

@@ -578,6 +578,13 @@ struct Deferred {
 
 // A method's answer: a reply value, an error, or a toolkit call whose
 // result is the reply (made once the tree's lock is let go).
+// A tool's method call: its name and parameters.
+struct Call {
+    const char* Method;
+    GVariant* Params;
+    bool Is(const char* name) const { return std::strcmp(Method, name) == 0; }
+};
+
 struct Answer {
     GVariant* Value = nullptr;
     const char* ErrorName = nullptr;
@@ -640,14 +647,16 @@ private:
     const AccessNode* tableCell(std::uint64_t table, int row, int column, AccessRole role) const;
     std::vector<int> chosen(const AccessNode& n) const;
 
-    Answer accessible(std::uint64_t id, const char* method, GVariant* p);
-    Answer component(const AccessNode& n, const char* method, GVariant* p);
-    Answer action(const AccessNode& n, const char* method, GVariant* p);
-    Answer text(const AccessNode& n, const char* method, GVariant* p);
-    Answer editableText(const AccessNode& n, const char* method, GVariant* p);
-    Answer selection(const AccessNode& n, const char* method, GVariant* p);
-    Answer table(const AccessNode& n, const char* method, GVariant* p);
-    Answer tableCell(const AccessNode& n, const char* method);
+    Answer accessible(std::uint64_t id, const Call& c);
+    Answer component(const AccessNode& n, const Call& c);
+    Answer action(const AccessNode& n, const Call& c);
+    Answer text(const AccessNode& n, const Call& c);
+    Answer editableText(const AccessNode& n, const Call& c);
+    Answer selection(const AccessNode& n, const Call& c);
+    Answer table(const AccessNode& n, const Call& c);
+    Answer tableCell(const AccessNode& n, const Call& c);
+    // A request the toolkit does not take (moving, clipboard, choosing rows).
+    GVariant* refused() const { return gio_.variant_new("(b)", FALSE); }
     GVariant* property(std::uint64_t id, const char* iface, const char* name) const;
 
     void emit(std::uint64_t id, const char* iface, const char* member, const char* detail, int d1, int d2,
@@ -1156,33 +1165,32 @@ GVariant* LinuxAccessBridge::property(std::uint64_t id, const char* iface, const
     return nullptr;
 }
 
-Answer LinuxAccessBridge::accessible(std::uint64_t id, const char* m, GVariant* p) {
+Answer LinuxAccessBridge::accessible(std::uint64_t id, const Call& c) {
     const GioAPI& gio = gio_;
-    auto is = [m](const char* x) { return std::strcmp(m, x) == 0; };
     const AccessNode* n = id == 0 ? nullptr : tree_.Node(id);
     Answer a;
-    if (is("GetChildAtIndex")) {
+    if (c.Is("GetChildAtIndex")) {
         gint32 i = 0;
-        gio.variant_get(p, "(i)", &i);
+        gio.variant_get(c.Params, "(i)", &i);
         auto kids = tree_.Children(id);
         a.Value = gio.variant_new("(@(so))", i >= 0 && i < static_cast<int>(kids.size()) ? ref(kids[i]->Id) : nullRef());
-    } else if (is("GetChildren")) {
+    } else if (c.Is("GetChildren")) {
         a.Value = gio.variant_new("(@a(so))", refs(tree_.Children(id)));
-    } else if (is("GetIndexInParent")) {
+    } else if (c.Is("GetIndexInParent")) {
         a.Value = gio.variant_new("(i)", n ? tree_.Find(id)->index : -1);
-    } else if (is("GetRelationSet")) {
+    } else if (c.Is("GetRelationSet")) {
         a.Value = gio.variant_new("(@a(ua(so)))", emptyArray("a(ua(so))"));
-    } else if (is("GetRole")) {
+    } else if (c.Is("GetRole")) {
         a.Value = gio.variant_new("(u)", n ? atspiRole(*n) : static_cast<guint32>(kRoleApplication));
-    } else if (is("GetRoleName") || is("GetLocalizedRoleName")) {
+    } else if (c.Is("GetRoleName") || c.Is("GetLocalizedRoleName")) {
         a.Value = gio.variant_new("(s)", atspiRoleName(n ? atspiRole(*n) : static_cast<guint32>(kRoleApplication)));
-    } else if (is("GetState")) {
+    } else if (c.Is("GetState")) {
         a.Value = gio.variant_new("(@au)", states(id));
-    } else if (is("GetAttributes")) {
+    } else if (c.Is("GetAttributes")) {
         a.Value = gio.variant_new("(@a{ss})", attributes(n));
-    } else if (is("GetApplication")) {
+    } else if (c.Is("GetApplication")) {
         a.Value = gio.variant_new("(@(so))", ref(0));
-    } else if (is("GetInterfaces")) {
+    } else if (c.Is("GetInterfaces")) {
         GVariantBuilder* b = gio.variant_builder_new(VariantType("as"));
         for (const char* i : interfacesOf(id)) gio.variant_builder_add(b, "s", i);
         a.Value = gio.variant_new("(as)", b);
@@ -1191,9 +1199,8 @@ Answer LinuxAccessBridge::accessible(std::uint64_t id, const char* m, GVariant* 
     return a;
 }
 
-Answer LinuxAccessBridge::component(const AccessNode& n, const char* m, GVariant* p) {
+Answer LinuxAccessBridge::component(const AccessNode& n, const Call& c) {
     const GioAPI& gio = gio_;
-    auto is = [m](const char* x) { return std::strcmp(m, x) == 0; };
     Answer a;
     gint32 x = 0, y = 0;
     guint32 coords = 0;
@@ -1202,52 +1209,51 @@ Answer LinuxAccessBridge::component(const AccessNode& n, const char* m, GVariant
         x += n.Bounds.X - origin.X;
         y += n.Bounds.Y - origin.Y;
     };
-    if (is("Contains")) {
-        gio.variant_get(p, "(iiu)", &x, &y, &coords);
+    if (c.Is("Contains")) {
+        gio.variant_get(c.Params, "(iiu)", &x, &y, &coords);
         toDesktop();
         a.Value = gio.variant_new("(b)", contains(n.Bounds, x, y));
-    } else if (is("GetAccessibleAtPoint")) {
-        gio.variant_get(p, "(iiu)", &x, &y, &coords);
+    } else if (c.Is("GetAccessibleAtPoint")) {
+        gio.variant_get(c.Params, "(iiu)", &x, &y, &coords);
         toDesktop();
         const AccessNode* hit = contains(n.Bounds, x, y) ? at(n, x, y) : nullptr;
         a.Value = gio.variant_new("(@(so))", hit ? ref(hit->Id) : nullRef());
-    } else if (is("GetExtents")) {
-        gio.variant_get(p, "(u)", &coords);
+    } else if (c.Is("GetExtents")) {
+        gio.variant_get(c.Params, "(u)", &coords);
         AccessBounds b = bounds(n, coords);
         a.Value = gio.variant_new("((iiii))", b.X, b.Y, b.Width, b.Height);
-    } else if (is("GetPosition")) {
-        gio.variant_get(p, "(u)", &coords);
+    } else if (c.Is("GetPosition")) {
+        gio.variant_get(c.Params, "(u)", &coords);
         AccessBounds b = bounds(n, coords);
         a.Value = gio.variant_new("(ii)", b.X, b.Y);
-    } else if (is("GetSize")) {
+    } else if (c.Is("GetSize")) {
         a.Value = gio.variant_new("(ii)", n.Bounds.Width, n.Bounds.Height);
-    } else if (is("GetLayer")) {
+    } else if (c.Is("GetLayer")) {
         // AtspiComponentLayer: 7 a window, 3 a widget.
         bool top = n.Role == AccessRole::Window || n.Role == AccessRole::Dialog;
         a.Value = gio.variant_new("(u)", top ? 7u : 3u);
-    } else if (is("GetMDIZOrder")) {
+    } else if (c.Is("GetMDIZOrder")) {
         a.Value = gio.variant_new("(n)", static_cast<gint16>(-1));
-    } else if (is("GrabFocus")) {
+    } else if (c.Is("GrabFocus")) {
         if (n.Actions & kAccessFocus)
             a.Later = {Deferred::Kind::Act, n.Id, kAccessFocus, -1, {}};
         else
-            a.Value = gio.variant_new("(b)", FALSE);
-    } else if (is("GetAlpha")) {
+            a.Value = refused();
+    } else if (c.Is("GetAlpha")) {
         a.Value = gio.variant_new("(d)", 1.0);
     } else {
         // The toolkit places everything itself: moving, sizing and
         // scrolling on request are refused.
-        a.Value = gio.variant_new("(b)", FALSE);
+        a.Value = refused();
     }
     return a;
 }
 
-Answer LinuxAccessBridge::action(const AccessNode& n, const char* m, GVariant* p) {
+Answer LinuxAccessBridge::action(const AccessNode& n, const Call& c) {
     const GioAPI& gio = gio_;
-    auto is = [m](const char* x) { return std::strcmp(m, x) == 0; };
     const auto list = actionsOf(n);
     Answer a;
-    if (is("GetActions")) {
+    if (c.Is("GetActions")) {
         GVariantBuilder* b = gio.variant_builder_new(VariantType("a(sss)"));
         for (AccessAction act : list) gio.variant_builder_add(b, "(sss)", actionName(act), "", "");
         a.Value = gio.variant_new("(a(sss))", b);
@@ -1255,14 +1261,14 @@ Answer LinuxAccessBridge::action(const AccessNode& n, const char* m, GVariant* p
         return a;
     }
     gint32 i = -1;
-    gio.variant_get(p, "(i)", &i);
+    gio.variant_get(c.Params, "(i)", &i);
     const bool valid = i >= 0 && i < static_cast<int>(list.size());
-    if (is("DoAction")) {
+    if (c.Is("DoAction")) {
         if (valid)
             a.Later = {Deferred::Kind::Act, n.Id, list[i], -1, {}};
         else
-            a.Value = gio.variant_new("(b)", FALSE);
-    } else if (is("GetName") || is("GetLocalizedName")) {
+            a.Value = refused();
+    } else if (c.Is("GetName") || c.Is("GetLocalizedName")) {
         a.Value = gio.variant_new("(s)", valid ? actionName(list[i]) : "");
     } else {
         a.Value = gio.variant_new("(s)", "");
@@ -1270,9 +1276,8 @@ Answer LinuxAccessBridge::action(const AccessNode& n, const char* m, GVariant* p
     return a;
 }
 
-Answer LinuxAccessBridge::text(const AccessNode& n, const char* m, GVariant* p) {
+Answer LinuxAccessBridge::text(const AccessNode& n, const Call& c) {
     const GioAPI& gio = gio_;
-    auto is = [m](const char* x) { return std::strcmp(m, x) == 0; };
     const std::u32string t = decode(textOf(n));
     const int count = static_cast<int>(t.size());
     Answer a;
@@ -1301,102 +1306,100 @@ Answer LinuxAccessBridge::text(const AccessNode& n, const char* m, GVariant* p) 
     };
     gint32 offset = 0, end = 0;
     guint32 kind = 0, coords = 0;
-    if (is("GetText")) {
-        gio.variant_get(p, "(ii)", &offset, &end);
+    if (c.Is("GetText")) {
+        gio.variant_get(c.Params, "(ii)", &offset, &end);
         a.Value = gio.variant_new("(s)", encode(slice(t, offset, end)).c_str());
-    } else if (is("GetTextAtOffset") || is("GetTextBeforeOffset") || is("GetTextAfterOffset")) {
-        gio.variant_get(p, "(iu)", &offset, &kind);
-        int step = is("GetTextAtOffset") ? 0 : is("GetTextBeforeOffset") ? -1 : 1;
+    } else if (c.Is("GetTextAtOffset") || c.Is("GetTextBeforeOffset") || c.Is("GetTextAfterOffset")) {
+        gio.variant_get(c.Params, "(iu)", &offset, &kind);
+        int step = c.Is("GetTextAtOffset") ? 0 : c.Is("GetTextBeforeOffset") ? -1 : 1;
         a.Value = piece(offset, kind, step);
-    } else if (is("GetStringAtOffset")) {
-        gio.variant_get(p, "(iu)", &offset, &kind);
+    } else if (c.Is("GetStringAtOffset")) {
+        gio.variant_get(c.Params, "(iu)", &offset, &kind);
         a.Value = piece(offset, boundaryOfGranularity(kind), 0);
-    } else if (is("GetCharacterAtOffset")) {
-        gio.variant_get(p, "(i)", &offset);
+    } else if (c.Is("GetCharacterAtOffset")) {
+        gio.variant_get(c.Params, "(i)", &offset);
         a.Value = gio.variant_new("(i)", offset >= 0 && offset < count ? static_cast<gint32>(t[offset]) : 0);
-    } else if (is("GetAttributeValue")) {
+    } else if (c.Is("GetAttributeValue")) {
         a.Value = gio.variant_new("(s)", "");
-    } else if (is("GetAttributes") || is("GetAttributeRun")) {
+    } else if (c.Is("GetAttributes") || c.Is("GetAttributeRun")) {
         a.Value = gio.variant_new("(@a{ss}ii)", emptyAttributes(), 0, count);
-    } else if (is("GetDefaultAttributes") || is("GetDefaultAttributeSet")) {
+    } else if (c.Is("GetDefaultAttributes") || c.Is("GetDefaultAttributeSet")) {
         a.Value = gio.variant_new("(@a{ss})", emptyAttributes());
-    } else if (is("GetCharacterExtents")) {
-        gio.variant_get(p, "(iu)", &offset, &coords);
+    } else if (c.Is("GetCharacterExtents")) {
+        gio.variant_get(c.Params, "(iu)", &offset, &coords);
         AccessBounds b = extents(offset, offset + 1, coords);
         a.Value = gio.variant_new("(iiii)", b.X, b.Y, b.Width, b.Height);
-    } else if (is("GetRangeExtents")) {
-        gio.variant_get(p, "(iiu)", &offset, &end, &coords);
+    } else if (c.Is("GetRangeExtents")) {
+        gio.variant_get(c.Params, "(iiu)", &offset, &end, &coords);
         AccessBounds b = extents(offset, end, coords);
         a.Value = gio.variant_new("(iiii)", b.X, b.Y, b.Width, b.Height);
-    } else if (is("GetOffsetAtPoint")) {
+    } else if (c.Is("GetOffsetAtPoint")) {
         gint32 x = 0, y = 0;
-        gio.variant_get(p, "(iiu)", &x, &y, &coords);
+        gio.variant_get(c.Params, "(iiu)", &x, &y, &coords);
         AccessBounds b = bounds(n, coords);
         int at = -1;
         if (count > 0 && contains(b, x, y)) at = std::min(count - 1, (x - b.X) / std::max(1, b.Width / count));
         a.Value = gio.variant_new("(i)", at);
-    } else if (is("GetNSelections")) {
+    } else if (c.Is("GetNSelections")) {
         a.Value = gio.variant_new("(i)", 0);
-    } else if (is("GetSelection")) {
+    } else if (c.Is("GetSelection")) {
         a.Value = gio.variant_new("(ii)", 0, 0);
     } else {
         // The caret and the selection are the toolkit's own.
-        a.Value = gio.variant_new("(b)", FALSE);
+        a.Value = refused();
     }
     return a;
 }
 
-Answer LinuxAccessBridge::editableText(const AccessNode& n, const char* m, GVariant* p) {
+Answer LinuxAccessBridge::editableText(const AccessNode& n, const Call& c) {
     const GioAPI& gio = gio_;
-    auto is = [m](const char* x) { return std::strcmp(m, x) == 0; };
     const std::u32string t = decode(n.Value);
     const int count = static_cast<int>(t.size());
     Answer a;
-    if (is("SetTextContents")) {
+    if (c.Is("SetTextContents")) {
         const gchar* s = nullptr;
-        gio.variant_get(p, "(&s)", &s);
+        gio.variant_get(c.Params, "(&s)", &s);
         a.Later = {Deferred::Kind::SetText, n.Id, kAccessSetText, -1, s};
-    } else if (is("InsertText")) {
+    } else if (c.Is("InsertText")) {
         gint32 at = 0, length = 0;
         const gchar* s = nullptr;
-        gio.variant_get(p, "(i&si)", &at, &s, &length);
+        gio.variant_get(c.Params, "(i&si)", &at, &s, &length);
         std::u32string ins = decode(s);
         if (length >= 0 && length < static_cast<int>(ins.size())) ins.resize(length);
         at = std::clamp(at, 0, count);
         a.Later = {Deferred::Kind::SetText, n.Id, kAccessSetText, -1, encode(t.substr(0, at) + ins + t.substr(at))};
-    } else if (is("DeleteText")) {
+    } else if (c.Is("DeleteText")) {
         gint32 start = 0, end = 0;
-        gio.variant_get(p, "(ii)", &start, &end);
+        gio.variant_get(c.Params, "(ii)", &start, &end);
         start = std::clamp(start, 0, count);
         end = std::clamp(end, start, count);
         a.Later = {Deferred::Kind::SetText, n.Id, kAccessSetText, -1, encode(t.substr(0, start) + t.substr(end))};
-    } else if (is("CopyText")) {
+    } else if (c.Is("CopyText")) {
         a.Value = gio.variant_new("()");
     } else {
         // Cutting and pasting need the clipboard, which the toolkit holds.
-        a.Value = gio.variant_new("(b)", FALSE);
+        a.Value = refused();
     }
     return a;
 }
 
-Answer LinuxAccessBridge::selection(const AccessNode& n, const char* m, GVariant* p) {
+Answer LinuxAccessBridge::selection(const AccessNode& n, const Call& c) {
     const GioAPI& gio = gio_;
-    auto is = [m](const char* x) { return std::strcmp(m, x) == 0; };
     const auto picked = chosen(n);
     const int count = static_cast<int>(n.Children.size());
     Answer a;
     gint32 i = -1;
-    if (is("GetSelectedChild")) {
-        gio.variant_get(p, "(i)", &i);
+    if (c.Is("GetSelectedChild")) {
+        gio.variant_get(c.Params, "(i)", &i);
         bool ok = i >= 0 && i < static_cast<int>(picked.size());
         a.Value = gio.variant_new("(@(so))", ok ? ref(n.Children[picked[i]].Id) : nullRef());
-    } else if (is("IsChildSelected")) {
-        gio.variant_get(p, "(i)", &i);
+    } else if (c.Is("IsChildSelected")) {
+        gio.variant_get(c.Params, "(i)", &i);
         a.Value = gio.variant_new("(b)", std::find(picked.begin(), picked.end(), i) != picked.end());
-    } else if (is("SelectChild")) {
-        gio.variant_get(p, "(i)", &i);
+    } else if (c.Is("SelectChild")) {
+        gio.variant_get(c.Params, "(i)", &i);
         if (i < 0 || i >= count) {
-            a.Value = gio.variant_new("(b)", FALSE);
+            a.Value = refused();
             return a;
         }
         // A child that can be chosen itself is; otherwise the select is
@@ -1410,64 +1413,62 @@ Answer LinuxAccessBridge::selection(const AccessNode& n, const char* m, GVariant
             a.Later = {Deferred::Kind::Act, n.Id, kAccessSelect, i, {}};
     } else {
         // Nothing here holds more than one choice, nor none once chosen.
-        a.Value = gio.variant_new("(b)", FALSE);
+        a.Value = refused();
     }
     return a;
 }
 
-Answer LinuxAccessBridge::table(const AccessNode& n, const char* m, GVariant* p) {
+Answer LinuxAccessBridge::table(const AccessNode& n, const Call& c) {
     const GioAPI& gio = gio_;
-    auto is = [m](const char* x) { return std::strcmp(m, x) == 0; };
     const int columns = std::max(1, n.ColumnCount);
     Answer a;
     gint32 row = 0, column = 0, index = 0;
     auto refOr = [this](const AccessNode* c) { return c ? ref(c->Id) : nullRef(); };
     auto textOr = [](const AccessNode* c) { return c ? textOf(*c) : std::string(); };
-    if (is("GetAccessibleAt")) {
-        gio.variant_get(p, "(ii)", &row, &column);
+    if (c.Is("GetAccessibleAt")) {
+        gio.variant_get(c.Params, "(ii)", &row, &column);
         a.Value = gio.variant_new("(@(so))", refOr(tableCell(n.Id, row, column, AccessRole::Cell)));
-    } else if (is("GetIndexAt")) {
-        gio.variant_get(p, "(ii)", &row, &column);
+    } else if (c.Is("GetIndexAt")) {
+        gio.variant_get(c.Params, "(ii)", &row, &column);
         a.Value = gio.variant_new("(i)", row * columns + column);
-    } else if (is("GetRowAtIndex") || is("GetColumnAtIndex")) {
-        gio.variant_get(p, "(i)", &index);
-        a.Value = gio.variant_new("(i)", index < 0 ? -1 : is("GetRowAtIndex") ? index / columns : index % columns);
-    } else if (is("GetRowDescription")) {
-        gio.variant_get(p, "(i)", &row);
+    } else if (c.Is("GetRowAtIndex") || c.Is("GetColumnAtIndex")) {
+        gio.variant_get(c.Params, "(i)", &index);
+        a.Value = gio.variant_new("(i)", index < 0 ? -1 : c.Is("GetRowAtIndex") ? index / columns : index % columns);
+    } else if (c.Is("GetRowDescription")) {
+        gio.variant_get(c.Params, "(i)", &row);
         a.Value = gio.variant_new("(s)", textOr(tableCell(n.Id, row, -1, AccessRole::RowHeader)).c_str());
-    } else if (is("GetColumnDescription")) {
-        gio.variant_get(p, "(i)", &column);
+    } else if (c.Is("GetColumnDescription")) {
+        gio.variant_get(c.Params, "(i)", &column);
         a.Value = gio.variant_new("(s)", textOr(tableCell(n.Id, -1, column, AccessRole::ColumnHeader)).c_str());
-    } else if (is("GetRowExtentAt") || is("GetColumnExtentAt")) {
+    } else if (c.Is("GetRowExtentAt") || c.Is("GetColumnExtentAt")) {
         a.Value = gio.variant_new("(i)", 1);
-    } else if (is("GetRowHeader")) {
-        gio.variant_get(p, "(i)", &row);
+    } else if (c.Is("GetRowHeader")) {
+        gio.variant_get(c.Params, "(i)", &row);
         a.Value = gio.variant_new("(@(so))", refOr(tableCell(n.Id, row, -1, AccessRole::RowHeader)));
-    } else if (is("GetColumnHeader")) {
-        gio.variant_get(p, "(i)", &column);
+    } else if (c.Is("GetColumnHeader")) {
+        gio.variant_get(c.Params, "(i)", &column);
         a.Value = gio.variant_new("(@(so))", refOr(tableCell(n.Id, -1, column, AccessRole::ColumnHeader)));
-    } else if (is("GetSelectedRows") || is("GetSelectedColumns")) {
+    } else if (c.Is("GetSelectedRows") || c.Is("GetSelectedColumns")) {
         a.Value = gio.variant_new("(@ai)", emptyArray("ai"));
-    } else if (is("IsSelected")) {
-        gio.variant_get(p, "(ii)", &row, &column);
+    } else if (c.Is("IsSelected")) {
+        gio.variant_get(c.Params, "(ii)", &row, &column);
         const AccessNode* c = tableCell(n.Id, row, column, AccessRole::Cell);
         a.Value = gio.variant_new("(b)", c && (c->States & kAccessSelected));
-    } else if (is("GetRowColumnExtentsAtIndex")) {
-        gio.variant_get(p, "(i)", &index);
+    } else if (c.Is("GetRowColumnExtentsAtIndex")) {
+        gio.variant_get(c.Params, "(i)", &index);
         row = index / columns;
         column = index % columns;
         const AccessNode* c = tableCell(n.Id, row, column, AccessRole::Cell);
         a.Value = gio.variant_new("(biiiib)", c != nullptr, row, column, 1, 1, c && (c->States & kAccessSelected));
     } else {
         // Rows and columns are not chosen as a whole.
-        a.Value = gio.variant_new("(b)", FALSE);
+        a.Value = refused();
     }
     return a;
 }
 
-Answer LinuxAccessBridge::tableCell(const AccessNode& n, const char* m) {
+Answer LinuxAccessBridge::tableCell(const AccessNode& n, const Call& c) {
     const GioAPI& gio = gio_;
-    auto is = [m](const char* x) { return std::strcmp(m, x) == 0; };
     const std::uint64_t table = tree_.Find(n.Id)->table;
     Answer a;
     auto headers = [&](AccessRole role) {
@@ -1475,9 +1476,9 @@ Answer LinuxAccessBridge::tableCell(const AccessNode& n, const char* m) {
         if (const AccessNode* h = tableCell(table, n.Row, n.Column, role); h && h != &n) out.push_back(h);
         return refs(out);
     };
-    if (is("GetRowHeaderCells"))
+    if (c.Is("GetRowHeaderCells"))
         a.Value = gio.variant_new("(@a(so))", headers(AccessRole::RowHeader));
-    else if (is("GetColumnHeaderCells"))
+    else if (c.Is("GetColumnHeaderCells"))
         a.Value = gio.variant_new("(@a(so))", headers(AccessRole::ColumnHeader));
     else
         a.Value = gio.variant_new("(iiii)", n.Row, n.Column, 1, 1);
@@ -1526,6 +1527,7 @@ void LinuxAccessBridge::OnMethod(GDBusConnection*, const gchar*, const gchar* pa
     auto* b = static_cast<LinuxAccessBridge*>(self);
     const GioAPI& gio = b->gio_;
     Answer a;
+    const Call call{method, parameters};
     {
         std::lock_guard lock(b->mu_);
         auto id = b->idOfPath(path);
@@ -1539,23 +1541,23 @@ void LinuxAccessBridge::OnMethod(GDBusConnection*, const gchar*, const gchar* pa
             a.ErrorName = "org.freedesktop.DBus.Error.UnknownObject";
             a.ErrorText = "the object is gone";
         } else if (on(kAccessible)) {
-            a = b->accessible(*id, method, parameters);
+            a = b->accessible(*id, call);
         } else if (on(kApplication)) {
             a.Value = gio.variant_new("(s)", b->locale().c_str());
         } else if (n && on(kComponent)) {
-            a = b->component(*n, method, parameters);
+            a = b->component(*n, call);
         } else if (n && on(kAction)) {
-            a = b->action(*n, method, parameters);
+            a = b->action(*n, call);
         } else if (n && on(kText)) {
-            a = b->text(*n, method, parameters);
+            a = b->text(*n, call);
         } else if (n && on(kEditableText)) {
-            a = b->editableText(*n, method, parameters);
+            a = b->editableText(*n, call);
         } else if (n && on(kSelection)) {
-            a = b->selection(*n, method, parameters);
+            a = b->selection(*n, call);
         } else if (n && on(kTable)) {
-            a = b->table(*n, method, parameters);
+            a = b->table(*n, call);
         } else if (n && on(kTableCell)) {
-            a = b->tableCell(*n, method);
+            a = b->tableCell(*n, call);
         }
     }
     // The toolkit is called without the tree's lock: it may give a new tree

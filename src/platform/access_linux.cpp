@@ -611,6 +611,8 @@ public:
     static void OnListenerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal,
                                   GVariant* parameters, gpointer self);
     static void OnEmbedded(GObject* source, GAsyncResult* result, gpointer self);
+    static void OnRegistryOwner(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                                GVariant* parameters, gpointer self);
     static void OnRegisteredEvents(GObject* source, GAsyncResult* result, gpointer self);
     static gchar** Enumerate(GDBusConnection*, const gchar*, const gchar*, gpointer self);
     static GDBusInterfaceInfo** Introspect(GDBusConnection*, const gchar*, const gchar*, const gchar* node,
@@ -630,6 +632,9 @@ private:
     void setEnabled(bool enabled);
     void serve();
     void stopServing();
+    // Embeds the application in the registry and asks which events tools
+    // listen to; under the lock, while serving.
+    void joinRegistry();
 
     // The object of a path (0: the application); nullopt when none is.
     std::optional<std::uint64_t> idOfPath(const char* path) const;
@@ -684,7 +689,8 @@ private:
     GDBusConnection* bus_ = nullptr;  // the accessibility bus while serving
     std::string unique_;
     std::string desktopName_ = kRegistryName, desktopPath_ = kRootPath;
-    guint subtree_ = 0, cacheObject_ = 0, registeredWatch_ = 0, deregisteredWatch_ = 0;
+    guint subtree_ = 0, cacheObject_ = 0, registeredWatch_ = 0, deregisteredWatch_ = 0, registryWatch_ = 0;
+    bool registryLost_ = false;
     std::multiset<std::string> listened_;  // the events tools listen to, as the registry says
     bool listenedKnown_ = false;
     ServedTree tree_;
@@ -851,16 +857,47 @@ void LinuxAccessBridge::serve() {
     deregisteredWatch_ = gio.dbus_connection_signal_subscribe(
         bus, kRegistryName, kRegistryInterface, "EventListenerDeregistered", kRegistryPath, nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE, &LinuxAccessBridge::OnListenerChanged, this, nullptr);
-    gio.dbus_connection_call(bus, kRegistryName, kRegistryPath, kRegistryInterface, "GetRegisteredEvents", nullptr,
+    // A registry started again (after a crash) knows no applications: the
+    // program joins it again.
+    registryWatch_ = gio.dbus_connection_signal_subscribe(
+        bus, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged", "/org/freedesktop/DBus",
+        kRegistryName, G_DBUS_SIGNAL_FLAGS_NONE, &LinuxAccessBridge::OnRegistryOwner, this, nullptr);
+    joinRegistry();
+    if (tree_.Has()) remember();
+    wanted_ = true;
+}
+
+void LinuxAccessBridge::joinRegistry() {
+    const GioAPI& gio = gio_;
+    listened_.clear();
+    listenedKnown_ = false;
+    gio.dbus_connection_call(bus_, kRegistryName, kRegistryPath, kRegistryInterface, "GetRegisteredEvents", nullptr,
                              nullptr, G_DBUS_CALL_FLAGS_NONE, kLauncherTimeoutMs, nullptr,
                              &LinuxAccessBridge::OnRegisteredEvents, this);
     // Asynchronous: the registry may ask the application about itself
     // before it answers.
-    gio.dbus_connection_call(bus, kRegistryName, kRootPath, "org.a11y.atspi.Socket", "Embed",
+    gio.dbus_connection_call(bus_, kRegistryName, kRootPath, "org.a11y.atspi.Socket", "Embed",
                              gio.variant_new("((so))", unique_.c_str(), kRootPath), VariantType("((so))"),
                              G_DBUS_CALL_FLAGS_NONE, kLauncherTimeoutMs, nullptr, &LinuxAccessBridge::OnEmbedded, this);
-    if (tree_.Has()) remember();
-    wanted_ = true;
+}
+
+void LinuxAccessBridge::OnRegistryOwner(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                                        GVariant* parameters, gpointer self) {
+    auto* b = static_cast<LinuxAccessBridge*>(self);
+    const gchar* name = nullptr;
+    const gchar* before = nullptr;
+    const gchar* now = nullptr;
+    b->gio_.variant_get(parameters, "(&s&s&s)", &name, &before, &now);
+    std::lock_guard lock(b->mu_);
+    if (!b->bus_) return;
+    // The first start of the registry, by the program's own first call,
+    // needs nothing more.
+    if (!*now) {
+        b->registryLost_ = true;
+    } else if (b->registryLost_) {
+        b->registryLost_ = false;
+        b->joinRegistry();
+    }
 }
 
 void LinuxAccessBridge::stopServing() {
@@ -873,9 +910,11 @@ void LinuxAccessBridge::stopServing() {
         if (!bus) return;
         if (registeredWatch_) gio.dbus_connection_signal_unsubscribe(bus, registeredWatch_);
         if (deregisteredWatch_) gio.dbus_connection_signal_unsubscribe(bus, deregisteredWatch_);
+        if (registryWatch_) gio.dbus_connection_signal_unsubscribe(bus, registryWatch_);
         if (cacheObject_) gio.dbus_connection_unregister_object(bus, cacheObject_);
         gio.dbus_connection_unregister_subtree(bus, subtree_);
-        registeredWatch_ = deregisteredWatch_ = cacheObject_ = subtree_ = 0;
+        registeredWatch_ = deregisteredWatch_ = registryWatch_ = cacheObject_ = subtree_ = 0;
+        registryLost_ = false;
         listened_.clear();
         listenedKnown_ = false;
         told_.clear();

@@ -66,19 +66,39 @@ def set_enabled(on):
                   None, Gio.DBusCallFlags.NONE, 5000, None)
 
 
-def accessibility_bus_names():
-    """The connections on the accessibility bus, as its daemon lists them."""
+def accessibility_bus():
+    """A connection of the test's own to the accessibility bus."""
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     address = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
                             GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-    a11y = Gio.DBusConnection.new_for_address_sync(
+    return Gio.DBusConnection.new_for_address_sync(
         address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
         None, None)
-    names = a11y.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames",
-                           None, GLib.VariantType("(as)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+
+
+def bus_call(connection, name, path, interface, method, args=None):
+    return connection.call_sync(name, path, interface, method, args, None, Gio.DBusCallFlags.NONE, 5000,
+                                None).unpack()
+
+
+def accessibility_bus_names():
+    """The connections on the accessibility bus, as its daemon lists them."""
+    a11y = accessibility_bus()
+    names = bus_call(a11y, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames")[0]
     own = a11y.get_unique_name()
     a11y.close_sync(None)
     return {n for n in names if n.startswith(":") and n != own}
+
+
+def registry_applications(a11y):
+    """The bus names of the applications the registry lists, asked of it
+    directly (libatspi would answer from what it remembers)."""
+    try:
+        children = bus_call(a11y, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                            "org.a11y.atspi.Accessible", "GetChildren")[0]
+    except GLib.Error:
+        return set()
+    return {name for name, _ in children}
 
 
 def pump(seconds):
@@ -433,6 +453,22 @@ class Served(unittest.TestCase):
             self.assertEqual(find(self.app, pyatspi.ROLE_ENTRY, "Recipe name").queryText().getText(0, -1), "3")
         finally:
             changes.close()
+
+    def test_zz_a_registry_started_again_lists_the_program_again(self):
+        a11y = accessibility_bus()
+        try:
+            listed = registry_applications(a11y)
+            self.assertTrue(listed)
+            dbus = ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus")
+            pid = bus_call(a11y, *dbus, "GetConnectionUnixProcessID", GLib.Variant("(s)", ("org.a11y.atspi.Registry",)))[0]
+            os.kill(pid, signal.SIGTERM)
+            self.assertTrue(wait_for(lambda: not bus_call(
+                a11y, *dbus, "NameHasOwner", GLib.Variant("(s)", ("org.a11y.atspi.Registry",)))[0], 10))
+            # The next question starts the registry again; the program joins it.
+            self.assertTrue(wait_for(lambda: listed <= registry_applications(a11y), 10),
+                            "the program is not listed by the registry started again")
+        finally:
+            a11y.close_sync(None)
 
     def test_z_a_closed_dialog_leaves_the_application(self):
         children = Listener("object:children-changed")

@@ -90,6 +90,15 @@ Widget* firstControl(const WidgetPtr& w) {
     return nullptr;
 }
 
+// The actions of an enabled control; a disabled one takes none and says so
+// (with the states that go with it: an entry is read-only).
+void takes(AccessNode& n, bool disabled, std::uint32_t actions, std::uint32_t disabledStates) {
+    if (disabled)
+        n.States |= platform::kAccessDisabled | disabledStates;
+    else
+        n.Actions |= actions;
+}
+
 // Whether a layout is read as a node of its own (named or live) rather
 // than flattened into its parent.
 bool standsAlone(const Widget& w) { return !w.Access().name.empty() || w.Access().live != platform::AccessLive::Off; }
@@ -101,6 +110,16 @@ struct Builder {
     WidgetPtr focused;
     // Names given by the labels before controls (form rows, label-control rows).
     std::unordered_map<const Widget*, std::string> paired;
+    // The part of the window that the scroll areas around the widget show
+    // (pixels of the window); what lies outside it is scrolled out of view.
+    Bounds clip{-1e9f, -1e9f, 2e9f, 2e9f};
+
+    bool inView(const Widget& w) const {
+        const auto& lc = w.layoutCache;
+        if (lc.drawnFrame != frame) return false;
+        return lc.drawnAt.X < clip.X + clip.Width && lc.drawnAt.X + lc.drawnSize.Width > clip.X &&
+               lc.drawnAt.Y < clip.Y + clip.Height && lc.drawnAt.Y + lc.drawnSize.Height > clip.Y;
+    }
 
     platform::AccessBounds bounds(const Widget& w) const {
         const auto& lc = w.layoutCache;
@@ -151,7 +170,7 @@ struct Builder {
         if (invalid) n.States |= platform::kAccessInvalid;
         n.Live = w.Access().live;
         n.Bounds = bounds(w);
-        if (w.layoutCache.drawnFrame != frame) n.States |= platform::kAccessOffscreen;
+        if (!inView(w)) n.States |= platform::kAccessOffscreen;
         if (detail::TakesFocus(w)) {
             n.States |= platform::kAccessFocusable;
             n.Actions |= platform::kAccessFocus;
@@ -246,12 +265,10 @@ struct Builder {
             c.Role = row < t.HeaderRows() ? AccessRole::ColumnHeader
                      : col < t.HeaderColumns() ? AccessRole::RowHeader
                                                : AccessRole::Cell;
+            // Headers say which column or row they head; the table's rows
+            // and columns count them.
             c.Row = c.Role == AccessRole::ColumnHeader ? -1 : row;
             c.Column = c.Role == AccessRole::RowHeader ? -1 : col;
-            // The place in the grid is kept either way: headers count as
-            // rows and columns of the table.
-            if (c.Role == AccessRole::ColumnHeader) c.Column = col;
-            if (c.Role == AccessRole::RowHeader) c.Row = row;
             auto it = shown.find((static_cast<long long>(row) << 32) | static_cast<unsigned>(col));
             if (t.AccessCellText)
                 c.Name = t.AccessCellText({row, col});
@@ -279,8 +296,10 @@ struct Builder {
     }
 
     void tabs(Tabs& t, std::vector<AccessNode>& out) {
+        // The focus is on a tab, not on the row.
         AccessNode row = base(t, AccessRole::TabList);
-        row.States &= ~platform::kAccessFocused;
+        row.States &= ~(platform::kAccessFocused | platform::kAccessFocusable);
+        row.Actions &= ~platform::kAccessFocus;
         row.SelectedIndex = t.SelectedIndex();
         auto [y, h] = detail::Access::TabBar(t);
         const auto& spans = detail::Access::TabSpans(t);
@@ -329,15 +348,10 @@ void Builder::widget(const WidgetPtr& wp, std::vector<AccessNode>& out) {
             if (n.Name.empty()) return;
             break;
         }
-        case WidgetKind::Button: {
-            auto& b = static_cast<Button&>(w);
+        case WidgetKind::Button:
             n = base(w, AccessRole::Button);
-            if (b.Disabled())
-                n.States |= platform::kAccessDisabled;
-            else
-                n.Actions |= platform::kAccessPress;
+            takes(n, static_cast<Button&>(w).Disabled(), platform::kAccessPress, 0);
             break;
-        }
         case WidgetKind::Hyperlink:
             n = base(w, AccessRole::Link);
             n.Actions |= platform::kAccessPress;
@@ -346,10 +360,7 @@ void Builder::widget(const WidgetPtr& wp, std::vector<AccessNode>& out) {
             auto& c = static_cast<Check&>(w);
             n = base(w, AccessRole::CheckBox);
             if (c.Checked()) n.States |= platform::kAccessChecked;
-            if (c.Disabled())
-                n.States |= platform::kAccessDisabled;
-            else
-                n.Actions |= platform::kAccessToggle | platform::kAccessPress;
+            takes(n, c.Disabled(), platform::kAccessToggle | platform::kAccessPress, 0);
             break;
         }
         case WidgetKind::Select:
@@ -364,10 +375,7 @@ void Builder::widget(const WidgetPtr& wp, std::vector<AccessNode>& out) {
             auto& e = static_cast<Entry&>(w);
             n = base(w, AccessRole::Entry);
             n.Value = e.Text();
-            if (e.Disabled())
-                n.States |= platform::kAccessDisabled | platform::kAccessReadOnly;
-            else
-                n.Actions |= platform::kAccessSetText;
+            takes(n, e.Disabled(), platform::kAccessSetText, platform::kAccessReadOnly);
             break;
         }
         case WidgetKind::Separator: n = base(w, AccessRole::Separator); break;
@@ -407,16 +415,27 @@ void Builder::widget(const WidgetPtr& wp, std::vector<AccessNode>& out) {
         case WidgetKind::RadialGradient: return;
         default: {
             // --- Layouts and pairing ---
+            // What a scroll area holds shows only within it.
+            const Bounds outer = clip;
+            if (w.Kind() == WidgetKind::Scroll && w.layoutCache.drawnFrame == frame) {
+                const auto& lc = w.layoutCache;
+                const float x0 = std::max(clip.X, lc.drawnAt.X), y0 = std::max(clip.Y, lc.drawnAt.Y);
+                const float x1 = std::min(clip.X + clip.Width, lc.drawnAt.X + lc.drawnSize.Width);
+                const float y1 = std::min(clip.Y + clip.Height, lc.drawnAt.Y + lc.drawnSize.Height);
+                clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
             if (!standsAlone(w)) {
                 // A layout labelled as a whole names its first control.
                 if (auto label = w.Access().labelledBy.lock())
                     if (auto* first = firstControl(wp)) paired.emplace(first, textsOf(*label));
                 children(w, out);
-                return;
+            } else {
+                n = base(w, AccessRole::Group);
+                children(w, n.Children);
+                out.push_back(std::move(n));
             }
-            n = base(w, AccessRole::Group);
-            children(w, n.Children);
-            break;
+            clip = outer;
+            return;
         }
     }
     out.push_back(std::move(n));
@@ -445,16 +464,24 @@ void Builder::children(const Widget& w, std::vector<AccessNode>& out) {
 // horizontal box, a grid, a flow) a label right before a control names it.
 // Names set on the control, or labels that label it, come first.
 void Builder::pairLabels(const Widget& w, const std::vector<WidgetPtr>& shown) {
-    const bool form = w.Kind() == WidgetKind::Form;
+    if (w.Kind() == WidgetKind::Form) {
+        // Lines of label and widget, hidden lines included in the count.
+        const auto all = w.Children();
+        for (std::size_t i = 0; i + 1 < all.size(); i += 2) {
+            if (!all[i] || !all[i]->Visible() || !isText(*all[i])) continue;
+            std::string text = ownText(*all[i]);
+            if (auto* control = firstControl(all[i + 1]); control && !text.empty())
+                paired.emplace(control, std::move(text));
+        }
+        return;
+    }
     const bool row = (w.Kind() == WidgetKind::Box && !static_cast<const Box&>(w).Vertical()) ||
                      w.Kind() == WidgetKind::Grid || w.Kind() == WidgetKind::Flow;
-    if (!form && !row) return;
+    if (!row) return;
     for (std::size_t i = 1; i < shown.size(); ++i) {
-        if (form && i % 2 == 0) continue;
         if (!isText(*shown[i - 1])) continue;
         std::string text = ownText(*shown[i - 1]);
-        if (text.empty()) continue;
-        if (auto* first = firstControl(shown[i])) paired.emplace(first, std::move(text));
+        if (auto* control = firstControl(shown[i]); control && !text.empty()) paired.emplace(control, std::move(text));
     }
 }
 
@@ -642,12 +669,21 @@ std::string AccessDump(const platform::AccessNode& node) {
     return out;
 }
 
+namespace {
+
+template <typename Pred>
+const AccessNode* findIf(const AccessNode& n, const Pred& pred) {
+    if (pred(n)) return &n;
+    for (const auto& c : n.Children)
+        if (auto* f = findIf(c, pred)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
 const platform::AccessNode* FindAccess(const platform::AccessNode& root, platform::AccessRole role,
                                        std::string_view name) {
-    if (root.Role == role && (name.empty() || root.Name == name)) return &root;
-    for (const auto& c : root.Children)
-        if (auto* f = FindAccess(c, role, name)) return f;
-    return nullptr;
+    return findIf(root, [&](const AccessNode& n) { return n.Role == role && (name.empty() || n.Name == name); });
 }
 
 std::vector<const platform::AccessNode*> FindAllAccess(const platform::AccessNode& root, platform::AccessRole role) {
@@ -657,10 +693,7 @@ std::vector<const platform::AccessNode*> FindAllAccess(const platform::AccessNod
 }
 
 const platform::AccessNode* FindAccessId(const platform::AccessNode& root, std::uint64_t id) {
-    if (root.Id == id) return &root;
-    for (const auto& c : root.Children)
-        if (auto* f = FindAccessId(c, id)) return f;
-    return nullptr;
+    return findIf(root, [id](const AccessNode& n) { return n.Id == id; });
 }
 
 }  // namespace tidewell::toolkit

@@ -32,6 +32,13 @@ public:
         ++Updates;
     }
     void Notify(const platform::AccessEvent& event) override { Events.push_back(event); }
+    // The events of one kind, in order.
+    std::vector<platform::AccessEvent> EventsOf(platform::AccessEvent::Kind kind) const {
+        std::vector<platform::AccessEvent> out;
+        for (const auto& e : Events)
+            if (e.What == kind) out.push_back(e);
+        return out;
+    }
 
     platform::AccessActions& Actions;
     bool Listening = true;  // what Wanted answers

@@ -67,6 +67,7 @@ toolkit::WidgetPtr CO2TableTab::Build() {
     // Screen readers read the pH row and the KH column as headers, every
     // cell with the description the page writes for it.
     table->SetHeaders(1, 1);
+    table->SetAccessName(cat.T("tab.co2table"));
     table->AccessCellText = [this](toolkit::TableCellID cell) { return cellText(cell); };
     table->AccessCellDescription = [this](toolkit::TableCellID cell) { return Describe(cell); };
     table->OnSelected = [this](toolkit::TableCellID cell) {

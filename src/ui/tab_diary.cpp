@@ -566,7 +566,10 @@ std::vector<std::string> DiaryTab::chartPoints() const {
     const auto& steps = view.Series.Steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (steps[i].At < view.Chart.From || steps[i].At > view.Chart.To) continue;
+        // The readout's lines, one after the other on one line of the list.
         std::string text = m.StepText(view, i, s_.language.Cat());
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+            text.replace(at, 1, ", ");
         if (!text.empty()) out.push_back(std::move(text));
     }
     return out;

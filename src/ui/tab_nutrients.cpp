@@ -94,6 +94,7 @@ toolkit::WidgetPtr NutrientsTab::ingredientsBox() {
     mode->SetHorizontal(true);
     mode->SetRequired(true);
     mode->SetSelectedSilently(m.Solution ? solutionText : cat.T("nutr.mode_dry"));
+    mode->SetAccessName(cat.T("a11y.mode"));
 
     auto finalEntry = s_.look.NumEntry(m.FinalMLText, [this](const std::string& text) {
         m.FinalMLText = text;

@@ -175,6 +175,8 @@ NumRow NumSetting(const Services& s, const std::string& label, std::function<dou
             }
         });
     row.field = Sized(row.entry, 80);
+    // The error line under the entry describes it to a screen reader.
+    row.entry->SetDescribedBy(row.err);
     return row;
 }
 
@@ -197,6 +199,7 @@ toolkit::WidgetPtr SettingsTab::tanksBox() {
                                     if (!line || row < 0 || row >= static_cast<int>(tanks.size())) return;
                                     line->Show(tanks[static_cast<std::size_t>(row)], s_.language.Lang());
                                 });
+    tankList->SetAccessName(cat.T("settings.tanks"));
     // Edit and Delete act on the selected aquarium: offered only while one is.
     auto edit = toolkit::NewButton(cat.T("settings.tank_edit"), [this] { EditTank(); });
     auto remove = toolkit::NewButton(cat.T("settings.tank_delete"), [this] { DeleteTank(); });
@@ -261,6 +264,8 @@ toolkit::WidgetPtr SettingsTab::co2Box() {
                                            std::tuple{"settings.to", &range.To, false},
                                            std::tuple{"settings.step", &range.Step, true}}) {
             auto r = NumSetting(s_, cat.T(key), valueOf(*field), accepts ? storePositive(*field) : storeAny(*field));
+            // "pH from": the axis as well as the label beside the entry.
+            r.entry->SetAccessName(name + " " + cat.T(key));
             line.insert(line.end(), {r.label, r.field});
             rows.push_back(r);
         }

@@ -59,18 +59,21 @@ toolkit::WidgetPtr WaterTab::changeFieldset() {
                                      BoldLabel(cat.T("water.new")), BoldLabel(cat.T("water.after"))});
     const std::string unknown = cat.T("liq.unknown_ph");
     for (std::size_t i = 0; i < vm::WaterSlots; ++i) {
-        auto entry = [&](std::string& text) {
+        const std::string rowName = std::string(kWaterRows[i].name) + " (" + kWaterRows[i].unit + ")";
+        // Named for a screen reader by its row and its column: "NO3 (mg/L), New water".
+        auto entry = [&](std::string& text, const char* column) {
             auto e = s_.look.NumEntry(text, [this, &text](const std::string& typed) {
                 text = typed;
                 RecomputeChange();
             });
             e->SetPlaceholder(unknown);
+            e->SetAccessName(rowName + ", " + cat.T(column));
             return natural(Sized(e, 110));
         };
         after[i] = toolkit::NewLabel("-");
-        grid->Add(toolkit::NewLabel(std::string(kWaterRows[i].name) + " (" + kWaterRows[i].unit + ")"));
-        grid->Add(entry(w.Now[i]));
-        grid->Add(entry(w.New[i]));
+        grid->Add(toolkit::NewLabel(rowName));
+        grid->Add(entry(w.Now[i], "water.now"));
+        grid->Add(entry(w.New[i], "water.new"));
         grid->Add(after[i]);
     }
 

@@ -130,10 +130,15 @@ toolkit::WidgetPtr BuildTankBar(const Services& s) {
 
     // Three groups that stay whole: in a narrow window the volume and then
     // the dimensions button go on in a line below instead of being cut.
+    // The gallons are named by their unit after them, the litres by the
+    // label before them; the error line describes both.
+    auto gallonUnit = toolkit::NewLabel(s.tank.GallonLabel());
+    gallons->SetLabelledBy(gallonUnit);
+    liters->SetDescribedBy(errLine);
+    gallons->SetDescribedBy(errLine);
     auto row = toolkit::NewFlow({toolkit::NewHBox({toolkit::NewLabel(cat.T("tank.label")), select}),
                                  toolkit::NewHBox({toolkit::NewLabel(cat.T("tank.net")), Sized(liters, 90),
-                                                   toolkit::NewLabel("L"), Sized(gallons, 90),
-                                                   toolkit::NewLabel(s.tank.GallonLabel())}),
+                                                   toolkit::NewLabel("L"), Sized(gallons, 90), gallonUnit}),
                                  fromDims});
     state->refresh(Cause::None);
     return toolkit::NewPadded(toolkit::NewVBox({row, errLine}));

@@ -17,13 +17,6 @@ using platform::AccessEvent;
 using platform::AccessNode;
 using platform::AccessRole;
 
-std::vector<AccessEvent> eventsOf(const RecordingAccessBridge& b, AccessEvent::Kind kind) {
-    std::vector<AccessEvent> out;
-    for (const auto& e : b.Events)
-        if (e.What == kind) out.push_back(e);
-    return out;
-}
-
 const AccessNode& find(const RecordingAccessBridge& b, AccessRole role, std::string_view name) {
     const AccessNode* n = FindAccess(b.Tree, role, name);
     if (!n) {
@@ -126,11 +119,11 @@ TEST(AccessTree, AnErrorLineMakesTheEntryItDescribesInvalidAndIsSaidAtOnce) {
     EXPECT_TRUE(entry.States & platform::kAccessInvalid);
     EXPECT_EQ(entry.Description, "The volume is not a number.");
     EXPECT_EQ(entry.Value, "x");
-    auto said = eventsOf(b, AccessEvent::Kind::Announcement);
+    auto said = b.EventsOf(AccessEvent::Kind::Announcement);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].Text, "The volume is not a number.");
     EXPECT_EQ(said[0].Live, platform::AccessLive::Assertive);
-    auto changed = eventsOf(b, AccessEvent::Kind::ValueChanged);
+    auto changed = b.EventsOf(AccessEvent::Kind::ValueChanged);
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed[0].Id, w.volume->AccessId());
     // Fixed: valid again, and nothing more is said.
@@ -138,7 +131,7 @@ TEST(AccessTree, AnErrorLineMakesTheEntryItDescribesInvalidAndIsSaidAtOnce) {
     w.error->Hide();
     w.d.Frame(2);
     EXPECT_FALSE(find(b, AccessRole::Entry, "Final volume").States & platform::kAccessInvalid);
-    EXPECT_EQ(eventsOf(b, AccessEvent::Kind::Announcement).size(), 1u);
+    EXPECT_EQ(b.EventsOf(AccessEvent::Kind::Announcement).size(), 1u);
 }
 
 TEST(AccessActions, ExpandingASelectAndPressingAnOptionChoosesItAsAHandDoes) {
@@ -158,7 +151,7 @@ TEST(AccessActions, ExpandingASelectAndPressingAnOptionChoosesItAsAHandDoes) {
     const AccessNode& after = find(b, AccessRole::ComboBox, "Salt");
     EXPECT_FALSE(after.States & platform::kAccessExpanded) << "choosing closes the list";
     EXPECT_EQ(after.Value, "K2SO4");
-    EXPECT_FALSE(eventsOf(b, AccessEvent::Kind::SelectionChanged).empty());
+    EXPECT_FALSE(b.EventsOf(AccessEvent::Kind::SelectionChanged).empty());
     // The select itself with an index chooses that option.
     ASSERT_TRUE(b.Actions.Act(salt, platform::kAccessPress, 0));
     w.d.Frame(2);
@@ -200,7 +193,7 @@ TEST(AccessActions, SetTextTogglePressAndFocusActAsTheUser) {
     ASSERT_TRUE(b.Actions.Act(w.name->AccessId(), platform::kAccessFocus, -1));
     w.d.Frame(3);
     EXPECT_EQ(w.d.Win()->Focused(), w.name);
-    auto focus = eventsOf(b, AccessEvent::Kind::FocusChanged);
+    auto focus = b.EventsOf(AccessEvent::Kind::FocusChanged);
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0].Id, w.name->AccessId());
     EXPECT_EQ(focus[0].Text, "Name");
@@ -233,7 +226,7 @@ TEST(AccessTree, DialogsComeAfterThePageAndAnswerToAPressOnTheirButtons) {
     EXPECT_EQ(dialog.Name, "Delete");
     EXPECT_TRUE(dialog.States & platform::kAccessModal);
     EXPECT_TRUE(FindAccess(dialog, AccessRole::Label, "Delete aquarium \"Nano\"?"));
-    auto opened = eventsOf(b, AccessEvent::Kind::DialogOpened);
+    auto opened = b.EventsOf(AccessEvent::Kind::DialogOpened);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].Id, dialog.Id);
     const AccessNode* cancel = FindAccess(dialog, AccessRole::Button, "Cancel");
@@ -283,13 +276,13 @@ TEST(AccessTree, ALiveGroupMadeAnewSaysItsNewTextOnlyWhenItDiffers) {
     results->Add(card("12 mg/L"));
     d.Win()->SetContent(results);
     auto& b = d.RecordAccess();
-    EXPECT_TRUE(eventsOf(b, AccessEvent::Kind::Announcement).empty()) << "the first tree says nothing";
+    EXPECT_TRUE(b.EventsOf(AccessEvent::Kind::Announcement).empty()) << "the first tree says nothing";
     for (const char* value : {"12 mg/L", "14 mg/L"}) {
         results->RemoveAll();
         results->Add(card(value));
         d.Frame(2);
     }
-    auto said = eventsOf(b, AccessEvent::Kind::Announcement);
+    auto said = b.EventsOf(AccessEvent::Kind::Announcement);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].Live, platform::AccessLive::Polite);
     EXPECT_EQ(said[0].Text, "Result 14 mg/L");
@@ -314,6 +307,26 @@ TEST(AccessTree, NothingIsBuiltWhileNoToolListens) {
     EXPECT_GT(b.Updates, before);
     EXPECT_EQ(find(b, AccessRole::Entry, "Final volume").Value, "1112");
     EXPECT_TRUE(b.Events.empty());
+}
+
+TEST(AccessTree, WhatIsScrolledOutOfViewIsOffscreen) {
+    Driver d({400, 300});
+    auto box = NewVBox();
+    std::vector<std::shared_ptr<Button>> buttons;
+    for (int i = 0; i < 30; ++i) {
+        buttons.push_back(NewButton("Button " + std::to_string(i), nullptr));
+        box->Add(buttons.back());
+    }
+    auto scroll = NewVScroll(box);
+    d.Win()->SetContent(scroll);
+    auto& b = d.RecordAccess();
+    d.Frame(2);
+    EXPECT_FALSE(find(b, AccessRole::Button, "Button 0").States & platform::kAccessOffscreen);
+    EXPECT_TRUE(find(b, AccessRole::Button, "Button 29").States & platform::kAccessOffscreen);
+    scroll->SetOffset({0, 100000});
+    d.Frame(3);
+    EXPECT_TRUE(find(b, AccessRole::Button, "Button 0").States & platform::kAccessOffscreen);
+    EXPECT_FALSE(find(b, AccessRole::Button, "Button 29").States & platform::kAccessOffscreen);
 }
 
 TEST(AccessTree, AnApplicationOverAnotherBackEndServesNoBridgeUnlessGivenOne) {

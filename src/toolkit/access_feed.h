@@ -36,7 +36,7 @@ public:
     bool SetText(std::uint64_t id, const std::string& text) override;
     // A tool started listening (any thread): a whole tree at the next frame,
     // drawn at once rather than at the next thing the user does.
-    void ListeningStarted();
+    void ListeningStarted() override;
 
 private:
     // The actions each object of the last tree takes (any thread asks).

@@ -41,6 +41,14 @@ if(NOT WIN32)
       COMMAND ${TIDEWELL_PYATSPI_PYTHON} "${CMAKE_CURRENT_SOURCE_DIR}/platform/screen_reader_linux.py"
               $<TARGET_FILE:access_probe>)
     set_tests_properties(access_screen_reader PROPERTIES TIMEOUT 180)
+    # The program itself, under a private X server, read the same way.
+    find_program(TIDEWELL_XVFB_RUN xvfb-run)
+    if(TIDEWELL_XVFB_RUN)
+      add_test(NAME access_screen_reader_program
+        COMMAND ${TIDEWELL_PYATSPI_PYTHON} "${CMAKE_CURRENT_SOURCE_DIR}/platform/screen_reader_linux.py"
+                --program $<TARGET_FILE:tidewell>)
+      set_tests_properties(access_screen_reader_program PROPERTIES TIMEOUT 180)
+    endif()
   else()
     message(STATUS "No screen-reader test: it needs dbus-run-session, at-spi2-core and python3-pyatspi")
   endif()

@@ -3,6 +3,7 @@
 screen reader does, on a session bus of the test's own.
 
 Usage: screen_reader_linux.py PROBE
+       screen_reader_linux.py --program TIDEWELL   (the program itself, under Xvfb)
 
 The script starts itself again inside dbus-run-session, with a runtime
 folder of its own and GSettings kept in memory, so that the session bus
@@ -54,7 +55,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
-PROBE = sys.argv[1] if len(sys.argv) > 1 else None
+PROGRAM = sys.argv[2] if len(sys.argv) > 2 and sys.argv[1] == "--program" else None
+PROBE = sys.argv[1] if len(sys.argv) > 1 and not PROGRAM else None
 
 
 def set_enabled(on):
@@ -478,13 +480,131 @@ class Served(unittest.TestCase):
             children.close()
 
 
+class Program:
+    """The program itself under an X server of its own, with a fresh home."""
+
+    def __init__(self):
+        self.home = tempfile.TemporaryDirectory(prefix="tidewell-home-")
+        home = self.home.name
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
+                   XDG_CACHE_HOME=home + "/cache", LANG="C.UTF-8")
+        for name in ("LC_ALL", "LC_MESSAGES"):
+            env.pop(name, None)
+        self.proc = subprocess.Popen(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", PROGRAM], env=env,
+                                     start_new_session=True, stdout=subprocess.DEVNULL)
+
+    @staticmethod
+    def on_desktop():
+        """The program's application object once it shows its window."""
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name.startswith("Tidewell") and app.childCount > 0:
+                return app
+        return None
+
+    def close(self):
+        try:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            self.proc.wait(timeout=10)
+        except ProcessLookupError:
+            pass
+        except subprocess.TimeoutExpired:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+        self.home.cleanup()
+
+
+class RealProgramLater(unittest.TestCase):
+    """A screen reader started after the program, while it sits idle, reads
+    its window at once."""
+
+    def test_turned_on_later_the_idle_window_is_read_without_any_input(self):
+        set_enabled(False)
+        program = Program()
+        try:
+            time.sleep(3)  # the window shows, then waits for input that never comes
+            self.assertIsNone(Program.on_desktop())
+            set_enabled(True)
+            app = wait_for(Program.on_desktop, 10)
+            self.assertIsNotNone(app, "the program's window was not read once a tool listened")
+            tabs = pyatspi.findDescendant(app, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
+            self.assertIsNotNone(tabs)
+            self.assertIn("Nutrient calculator", [t.name for t in tabs])
+        finally:
+            set_enabled(True)
+            program.close()
+
+
+class RealProgram(unittest.TestCase):
+    """The program started while assistive technology is on: a screen reader
+    finds it, opens a page, types into an entry and hears what changed."""
+
+    @classmethod
+    def setUpClass(cls):
+        set_enabled(True)
+        cls.program = Program()
+        cls.app = wait_for(Program.on_desktop, 30)
+        if cls.app is None:
+            cls.program.close()
+            raise AssertionError("the program is not on the desktop")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.program.close()
+
+    def test_a_tool_opens_a_page_types_a_mass_and_hears_the_changes(self):
+        frame = self.app.getChildAtIndex(0)
+        self.assertEqual(frame.getRole(), pyatspi.ROLE_FRAME)
+        tabs = pyatspi.findDescendant(frame, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
+        self.assertIsNotNone(tabs)
+        names = [t.name for t in tabs]
+        self.assertIn("Nutrient calculator", names)
+        self.assertIn("Diary", names)
+
+        tab = tabs.getChildAtIndex(names.index("Nutrient calculator"))
+        self.assertTrue(tab.queryAction().doAction(0))
+        self.assertTrue(wait_for(lambda: tab.getState().contains(pyatspi.STATE_SELECTED), 10),
+                        "the tab a tool pressed did not become the chosen one")
+        page = wait_for(lambda: find(frame, pyatspi.ROLE_PANEL, "Nutrient calculator"), 10)
+        self.assertIsNotNone(page, "the page of the pressed tab is not in the window")
+
+        entry = wait_for(lambda: pyatspi.findDescendant(
+            page, lambda o: o.getRole() == pyatspi.ROLE_ENTRY and o.name.endswith(" mass")), 10)
+        self.assertIsNotNone(entry, "no salt's mass entry on the nutrient page")
+        self.assertTrue(entry.getState().contains(pyatspi.STATE_EDITABLE))
+        x, y, w, h = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertTrue(w > 0 and h > 0, (x, y, w, h))
+
+        focus = Listener("object:state-changed:focused")
+        heard = Listener("object:announcement")
+        try:
+            pump(1)  # the registry tells the program of the listeners
+            self.assertTrue(entry.queryEditableText().setTextContents("7"))
+            self.assertTrue(wait_for(lambda: entry.queryText().getText(0, -1) == "7", 10),
+                            "the entry shows %r, not what the tool typed" % entry.queryText().getText(0, -1))
+            # The result cards speak for themselves: what the salt adds.
+            self.assertTrue(heard.received(lambda e: e[0] == "object:announcement" and "NO3" in str(e[3]), 10),
+                            heard.events)
+            self.assertTrue(entry.queryComponent().grabFocus())
+            self.assertTrue(focus.received(lambda e: e[1] == entry.name and e[2] == 1, 10), focus.events)
+            self.assertTrue(entry.getState().contains(pyatspi.STATE_FOCUSED))
+        finally:
+            focus.close()
+            heard.close()
+
+
 if __name__ == "__main__":
-    if not PROBE:
-        print(__doc__, file=sys.stderr)
-        sys.exit(2)
     suite = unittest.TestSuite()
     loader = unittest.defaultTestLoader
-    suite.addTests(loader.loadTestsFromTestCase(OffUntilTurnedOn))
-    suite.addTests(loader.loadTestsFromTestCase(Served))
+    if PROGRAM:
+        suite.addTests(loader.loadTestsFromTestCase(RealProgramLater))
+        suite.addTests(loader.loadTestsFromTestCase(RealProgram))
+    elif PROBE:
+        suite.addTests(loader.loadTestsFromTestCase(OffUntilTurnedOn))
+        suite.addTests(loader.loadTestsFromTestCase(Served))
+    else:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)

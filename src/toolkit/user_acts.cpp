@@ -45,6 +45,10 @@ void ToggleCheck(Check& check) {
 void ReplaceText(Entry& entry, std::string text) {
     if (entry.Disabled()) return;
     Access::UserEdit(entry, std::move(text));
+    // Text put in from outside the keyboard (a screen reader, a test)
+    // while the entry is being edited: the edit buffer takes it at the next
+    // frame instead of writing the old text back.
+    if (Access::Focused(entry)) Access::ReloadBuffer(entry) = true;
 }
 
 }  // namespace tidewell::toolkit::detail

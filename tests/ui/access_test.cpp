@@ -199,6 +199,21 @@ TEST_F(AccessNutrients, SetTextOnTheMassRecomputesAsTypingDoes) {
     EXPECT_EQ(massEntry(b).Value, "33");
 }
 
+TEST_F(AccessNutrients, SetTextOnTheMassBeingEditedKeepsTheNewText) {
+    Open();
+    SetTankLiters("40");
+    auto& b = Serve();
+    // The user is editing the mass when the tool puts its text in.
+    driver->Win()->Focus(std::static_pointer_cast<toolkit::Widget>(Mass(0).shared_from_this()), true);
+    driver->Frame(3);
+    ASSERT_TRUE(massEntry(b).States & platform::kAccessFocused);
+    ASSERT_TRUE(b.Actions.SetText(massEntry(b).Id, "33"));
+    driver->Frame(5);
+    EXPECT_EQ(Mass(0).Text(), "33");
+    EXPECT_EQ(massEntry(b).Value, "33");
+    EXPECT_THAT(CardOf("Each mL of this solution adds"), ::testing::Contains("NO3 1.01 mg/L"));
+}
+
 TEST_F(AccessNutrients, ChoosingAnotherSaltRenamesItsEntries) {
     Open();
     auto& b = Serve();

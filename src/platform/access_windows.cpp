@@ -121,6 +121,7 @@ struct UiaApi {
     RaisePropertyChangedFn raisePropertyChanged = nullptr;
     RaiseStructureChangedFn raiseStructureChanged = nullptr;
     RaiseNotificationFn raiseNotification = nullptr;  // Windows 10 1709 and later
+    // raiseStructureChanged and raiseNotification may be null.
     ClientsAreListeningFn clientsAreListening = nullptr;
 };
 
@@ -134,11 +135,17 @@ const UiaApi* uiaApi() {
         BindSymbol(library, loaded.hostProviderFromHwnd, "UiaHostProviderFromHwnd", missing);
         BindSymbol(library, loaded.raiseAutomationEvent, "UiaRaiseAutomationEvent", missing);
         BindSymbol(library, loaded.raisePropertyChanged, "UiaRaiseAutomationPropertyChangedEvent", missing);
-        BindSymbol(library, loaded.raiseStructureChanged, "UiaRaiseStructureChangedEvent", missing);
         BindSymbol(library, loaded.clientsAreListening, "UiaClientsAreListening", missing);
         if (!missing.empty()) return nullptr;
         std::string optional;
+        BindSymbol(library, loaded.raiseStructureChanged, "UiaRaiseStructureChangedEvent", optional);
         BindSymbol(library, loaded.raiseNotification, "UiaRaiseNotificationEvent", optional);
+        // Wine exports these two as stubs that end the program when called.
+        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        if (ntdll && GetProcAddress(ntdll, "wine_get_version")) {
+            loaded.raiseStructureChanged = nullptr;
+            loaded.raiseNotification = nullptr;
+        }
         return &loaded;
     }();
     return api;
@@ -777,7 +784,8 @@ public:
             case AccessEvent::Kind::ChildrenChanged: {
                 int runtime[3] = {uia::kAppendRuntimeId, static_cast<int>(node.Id & 0x7FFFFFFF),
                                   static_cast<int>(node.Id >> 31)};
-                api->raiseStructureChanged(simple, uia::kStructureChildrenInvalidated, runtime, 3);
+                if (api->raiseStructureChanged)
+                    api->raiseStructureChanged(simple, uia::kStructureChildrenInvalidated, runtime, 3);
                 break;
             }
             case AccessEvent::Kind::Announcement:

@@ -16,9 +16,9 @@
 #include "platform/access.h"
 #include "platform/access_windows.h"
 
-namespace tidewell::platform {
-namespace {
-
+// Declared at namespace scope, with external linkage: the objects come
+// from the provider, and an interface of this file alone would let the
+// compiler assume that no other code implements it.
 // The Invoke pattern's one method, as the UI Automation reference declares it.
 MIDL_INTERFACE("54fcb24b-e18e-47a2-b4d3-eccbe77599a2")
 InvokePattern : public IUnknown {
@@ -32,6 +32,10 @@ ValuePattern : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* value) = 0;
 };
 const IID kValueIID = {0xc7935180, 0x6fb3, 0x4201, {0xb1, 0x74, 0x7d, 0xf7, 0x3a, 0xdb, 0xf6, 0x4a}};
+
+namespace tidewell::platform {
+namespace {
+
 
 constexpr long kButtonType = 50000, kCheckBoxType = 50002, kComboBoxType = 50003, kEditType = 50004,
                kTabType = 50018, kTabItemType = 50019, kWindowType = 50032, kPaneType = 50033;

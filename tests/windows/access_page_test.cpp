@@ -19,10 +19,10 @@
 #include "platform/access_windows.h"
 #include "ui/ui_fixture.h"
 
-namespace tidewell::ui {
-namespace {
-
-// The two patterns the test uses, as the UI Automation reference declares them.
+// Declared at namespace scope, with external linkage: the objects come
+// from the provider, and an interface of this file alone would let the
+// compiler assume that no other code implements it. The two patterns the
+// test uses, as the UI Automation reference declares them.
 MIDL_INTERFACE("54fcb24b-e18e-47a2-b4d3-eccbe77599a2")
 InvokePattern : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Invoke() = 0;
@@ -35,6 +35,10 @@ ValuePattern : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* value) = 0;
 };
 const IID kValueIID = {0xc7935180, 0x6fb3, 0x4201, {0xb1, 0x74, 0x7d, 0xf7, 0x3a, 0xdb, 0xf6, 0x4a}};
+
+namespace tidewell::ui {
+namespace {
+
 constexpr long kButton = 50000, kEdit = 50004, kWindow = 50032;
 constexpr PATTERNID kInvokePatternId = 10000, kValuePatternId = 10002;
 
@@ -146,6 +150,7 @@ protected:
 
 TEST_F(AccessPageWindows, TheNutrientPageIsReadAndUsedThroughUiAutomation) {
     Start("en-GB");
+    SelectTab("tab.nutrients");
     driver->App().UseAccessBridge([this](void*, platform::AccessActions& actions) {
         auto served = std::make_unique<ServedBridge>(actions);
         bridge = served.get();
@@ -156,7 +161,11 @@ TEST_F(AccessPageWindows, TheNutrientPageIsReadAndUsedThroughUiAutomation) {
     ASSERT_NE(bridge->inner, nullptr) << "uiautomationcore.dll could not be loaded";
 
     // The page's controls by control type and name.
-    ASSERT_NE(find(kButton, "Show calculation"), nullptr);
+    ASSERT_NE(find(kButton, "Show calculation"), nullptr) << [this] {
+        std::string all;
+        for (const auto& e : elements) all += std::to_string(e.type) + " " + e.name + "\n";
+        return all;
+    }();
     IRawElementProviderSimple* mass = find(kEdit, "KNO3 mass");
     ASSERT_NE(mass, nullptr);
 

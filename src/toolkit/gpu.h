@@ -54,4 +54,11 @@ std::vector<GpuChoice> GpuChoices();
 
 std::unique_ptr<Gpu> StartOpenGL(GLFWwindow* window, std::string* error);
 
+// Has ImGui's renderer back-end make its shaders, buffers and states now
+// (`create`), with a one-pixel stand-in for the font atlas: the fonts'
+// textures are the toolkit's own, of one channel, where the back-end would
+// widen the whole atlas to RGBA. `dropFontTexture` (may be null) then frees
+// the stand-in's texture where the back-end allows it.
+void CreateWithoutFontAtlas(bool (*create)(), void (*dropFontTexture)());
+
 }  // namespace tidewell::toolkit::detail

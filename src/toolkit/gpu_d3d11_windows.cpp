@@ -27,17 +27,9 @@ public:
         ImGui_ImplGlfw_InitForOther(window, false);
         ImGui_ImplDX11_Init(static_cast<ID3D11Device*>(surface_->Device()),
                             static_cast<ID3D11DeviceContext*>(surface_->Context()));
-        // The shaders, buffers and states now, with a one-pixel stand-in
-        // for the font texture: the fonts' textures are the toolkit's own.
-        ImGuiIO& io = ImGui::GetIO();
-        ImFontAtlas standIn;
-        standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
-        *standIn.TexPixelsRGBA32 = 0xFFFFFFFF;
-        standIn.TexWidth = standIn.TexHeight = 1;
-        ImFontAtlas* fonts = io.Fonts;
-        io.Fonts = &standIn;
-        ImGui_ImplDX11_CreateDeviceObjects();
-        io.Fonts = fonts;
+        // The back-end keeps the stand-in's texture: its sampler, which it
+        // uses for every texture, is made and freed with it.
+        CreateWithoutFontAtlas(&ImGui_ImplDX11_CreateDeviceObjects, nullptr);
     }
 
     void ShutdownImGui() override {

@@ -25,19 +25,7 @@ public:
     void InitImGui(GLFWwindow* window) override {
         ImGui_ImplGlfw_InitForOpenGL(window, false);
         ImGui_ImplOpenGL3_Init("#version 330 core");
-        // The shaders and buffers now, with a one-pixel stand-in for the
-        // font texture: the fonts' textures are the toolkit's own, of one
-        // channel, where ImGui's back-end would widen the atlas to RGBA.
-        ImGuiIO& io = ImGui::GetIO();
-        ImFontAtlas standIn;
-        standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
-        *standIn.TexPixelsRGBA32 = 0xFFFFFFFF;
-        standIn.TexWidth = standIn.TexHeight = 1;
-        ImFontAtlas* fonts = io.Fonts;
-        io.Fonts = &standIn;
-        ImGui_ImplOpenGL3_CreateDeviceObjects();
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        io.Fonts = fonts;
+        CreateWithoutFontAtlas(&ImGui_ImplOpenGL3_CreateDeviceObjects, &ImGui_ImplOpenGL3_DestroyFontsTexture);
     }
 
     void ShutdownImGui() override {
@@ -118,6 +106,19 @@ private:
 };
 
 }  // namespace
+
+void CreateWithoutFontAtlas(bool (*create)(), void (*dropFontTexture)()) {
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas standIn;
+    standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+    *standIn.TexPixelsRGBA32 = 0xFFFFFFFF;
+    standIn.TexWidth = standIn.TexHeight = 1;
+    ImFontAtlas* fonts = io.Fonts;
+    io.Fonts = &standIn;
+    create();
+    if (dropFontTexture) dropFontTexture();
+    io.Fonts = fonts;
+}
 
 // The window was made with an OpenGL 3.3 core context, or not at all.
 std::unique_ptr<Gpu> StartOpenGL(GLFWwindow* window, std::string*) {

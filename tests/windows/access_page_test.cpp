@@ -19,22 +19,7 @@
 #include "platform/access_windows.h"
 #include "ui/ui_fixture.h"
 
-// Declared at namespace scope, with external linkage: the objects come
-// from the provider, and an interface of this file alone would let the
-// compiler assume that no other code implements it. The two patterns the
-// test uses, as the UI Automation reference declares them.
-MIDL_INTERFACE("54fcb24b-e18e-47a2-b4d3-eccbe77599a2")
-InvokePattern : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE Invoke() = 0;
-};
-const IID kInvokeIID = {0x54fcb24b, 0xe18e, 0x47a2, {0xb4, 0xd3, 0xec, 0xcb, 0xe7, 0x75, 0x99, 0xa2}};
-MIDL_INTERFACE("c7935180-6fb3-4201-b174-7df73adbf64a")
-ValuePattern : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* value) = 0;
-};
-const IID kValueIID = {0xc7935180, 0x6fb3, 0x4201, {0xb1, 0x74, 0x7d, 0xf7, 0x3a, 0xdb, 0xf6, 0x4a}};
+#include "platform/uia_patterns_windows.h"
 
 namespace tidewell::ui {
 namespace {

@@ -258,8 +258,12 @@ struct Builder {
 
     void table(Table& t, AccessNode& n) {
         TableSize size = t.Length ? t.Length() : TableSize{};
-        n.RowCount = std::max(0, size.Rows);
-        n.ColumnCount = std::max(0, size.Cols);
+        // A tool counts the rows and columns of data: the header rows and
+        // columns are not among them, and data cells are numbered from 0.
+        const int headerRows = t.HeaderRows(), headerCols = t.HeaderColumns();
+        const int rows = std::max(0, size.Rows), cols = std::max(0, size.Cols);
+        n.RowCount = std::max(0, rows - headerRows);
+        n.ColumnCount = std::max(0, cols - headerCols);
         const auto& shown = detail::Access::Shown(t);
         auto cellNode = [&](int row, int col) {
             AccessNode c;
@@ -267,10 +271,10 @@ struct Builder {
             c.Role = row < t.HeaderRows() ? AccessRole::ColumnHeader
                      : col < t.HeaderColumns() ? AccessRole::RowHeader
                                                : AccessRole::Cell;
-            // Headers say which column or row they head; the table's rows
-            // and columns count them.
-            c.Row = c.Role == AccessRole::ColumnHeader ? -1 : row;
-            c.Column = c.Role == AccessRole::RowHeader ? -1 : col;
+            // Headers say which column or row of data they head (-1: the
+            // corner, which heads none).
+            c.Row = c.Role == AccessRole::ColumnHeader ? -1 : row - headerRows;
+            c.Column = c.Role == AccessRole::RowHeader ? -1 : col - headerCols;
             auto it = shown.find((static_cast<long long>(row) << 32) | static_cast<unsigned>(col));
             if (t.AccessCellText)
                 c.Name = t.AccessCellText({row, col});
@@ -287,8 +291,8 @@ struct Builder {
             return c;
         };
         if (t.AccessCellText) {
-            for (int row = 0; row < n.RowCount; ++row)
-                for (int col = 0; col < n.ColumnCount; ++col) n.Children.push_back(cellNode(row, col));
+            for (int row = 0; row < rows; ++row)
+                for (int col = 0; col < cols; ++col) n.Children.push_back(cellNode(row, col));
         } else {
             std::vector<long long> keys;
             for (const auto& [k, cell] : shown) keys.push_back(k);

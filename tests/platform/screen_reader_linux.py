@@ -593,6 +593,63 @@ class RealProgram(unittest.TestCase):
             focus.close()
             heard.close()
 
+    def open_page(self, name):
+        frame = self.app.getChildAtIndex(0)
+        tabs = pyatspi.findDescendant(frame, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
+        names = [t.name for t in tabs]
+        tab = tabs.getChildAtIndex(names.index(name))
+        self.assertTrue(tab.queryAction().doAction(0))
+        page = wait_for(lambda: find(frame, pyatspi.ROLE_PANEL, name), 10)
+        self.assertIsNotNone(page, "the page %s is not in the window" % name)
+        return frame, page
+
+    def test_b_a_select_is_expanded_and_an_option_chosen(self):
+        _, page = self.open_page("Nutrient calculator")
+        salt = wait_for(lambda: find(page, pyatspi.ROLE_COMBO_BOX, "Salt of row 1"), 10)
+        self.assertIsNotNone(salt, "no select of the first row's salt")
+        action = salt.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        self.assertIn("expand", names)
+        self.assertTrue(action.doAction(names.index("expand")))
+        self.assertTrue(wait_for(lambda: salt.getState().contains(pyatspi.STATE_EXPANDED), 10),
+                        "the select did not open")
+        options = [salt.getChildAtIndex(i).name for i in range(salt.childCount)]
+        k2so4 = [i for i, n in enumerate(options) if n.startswith("K2SO4")]
+        self.assertTrue(k2so4, options)
+        self.assertTrue(salt.querySelection().selectChild(k2so4[0]))
+        self.assertTrue(wait_for(lambda: find(page, pyatspi.ROLE_ENTRY, "K2SO4 mass"), 10),
+                        "choosing K2SO4 did not rename the row's mass")
+        self.assertFalse(salt.getState().contains(pyatspi.STATE_EXPANDED))
+
+    def test_c_the_co2_table_cells_read_with_their_headers(self):
+        _, page = self.open_page("CO2 table")
+        table = wait_for(lambda: pyatspi.findDescendant(page, lambda o: o.getRole() == pyatspi.ROLE_TABLE), 10)
+        self.assertIsNotNone(table, "no table on the CO2 table page")
+        t = table.queryTable()
+        self.assertGreater(t.nRows, 1)
+        self.assertGreater(t.nColumns, 1)
+        # The default grid: KH 1 to 10 down, pH 6 to 7.6 across.
+        self.assertEqual((t.nRows, t.nColumns), (10, 9))
+        cell = t.getAccessibleAt(0, 0)
+        self.assertIsNotNone(cell)
+        self.assertEqual(cell.queryText().getText(0, -1), "30.0")  # 3 × 1 dKH × 10^(7 − 6)
+        self.assertEqual(t.getColumnHeader(0).name, "6")
+        self.assertEqual(t.getRowHeader(0).name, "1")
+        self.assertEqual(t.getAccessibleAt(3, 5).name, "12.0")  # KH 4, pH 7
+
+    def test_d_a_dialogs_button_is_reached_and_pressed(self):
+        _, page = self.open_page("Nutrient calculator")
+        show = wait_for(lambda: find(page, pyatspi.ROLE_PUSH_BUTTON, "Show calculation"), 10)
+        self.assertIsNotNone(show)
+        self.assertTrue(show.queryAction().doAction(0))
+        dialog = wait_for(lambda: pyatspi.findDescendant(self.app, lambda o: o.getRole() == pyatspi.ROLE_DIALOG), 10)
+        self.assertIsNotNone(dialog, "pressing Show calculation opened no dialog for a tool")
+        buttons = [b for b in pyatspi.findAllDescendants(dialog, lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON)]
+        self.assertTrue(buttons, "the dialog has no button a tool can reach")
+        self.assertTrue(buttons[-1].queryAction().doAction(0))
+        self.assertTrue(wait_for(lambda: pyatspi.findDescendant(
+            self.app, lambda o: o.getRole() == pyatspi.ROLE_DIALOG) is None, 10), "the dialog stayed open")
+
 
 if __name__ == "__main__":
     suite = unittest.TestSuite()

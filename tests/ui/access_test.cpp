@@ -263,8 +263,8 @@ TEST_F(AccessCO2Table, CellsCarryTheirHeadersValuesAndDescriptions) {
     driver->Frame(3);
     const AccessNode* table = FindAccess(b.Tree, AccessRole::Table);
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->RowCount, 11);
-    EXPECT_EQ(table->ColumnCount, 10);
+    EXPECT_EQ(table->RowCount, 10);  // KH 1 to 10, under the row of pH
+    EXPECT_EQ(table->ColumnCount, 9);  // pH 6 to 7.6, right of the KH column
     auto cell = [&](int row, int col) -> const AccessNode& {
         for (const auto& c : table->Children)
             if (c.Row == row && c.Column == col) return c;
@@ -277,10 +277,10 @@ TEST_F(AccessCO2Table, CellsCarryTheirHeadersValuesAndDescriptions) {
         std::string description;
     };
     for (const Case& c : std::vector<Case>{
-             {-1, 6, AccessRole::ColumnHeader, "7", ""},
-             {4, -1, AccessRole::RowHeader, "4", ""},
-             {4, 6, AccessRole::Cell, "12.0", "pH 7 · KH 4 dKH · 12.00 mg/L · Within the selected range"},
-             {10, 1, AccessRole::Cell, "300.0", "pH 6 · KH 10 dKH · 300.00 mg/L · Above the selected range"},
+             {-1, 5, AccessRole::ColumnHeader, "7", ""},
+             {3, -1, AccessRole::RowHeader, "4", ""},
+             {3, 5, AccessRole::Cell, "12.0", "pH 7 · KH 4 dKH · 12.00 mg/L · Within the selected range"},
+             {9, 0, AccessRole::Cell, "300.0", "pH 6 · KH 10 dKH · 300.00 mg/L · Above the selected range"},
          }) {
         const AccessNode& n = cell(c.row, c.col);
         EXPECT_EQ(n.Role, c.role) << c.row << "," << c.col;
@@ -288,7 +288,7 @@ TEST_F(AccessCO2Table, CellsCarryTheirHeadersValuesAndDescriptions) {
         EXPECT_EQ(n.Description, c.description) << c.row << "," << c.col;
     }
     // Selecting a cell as a tool does writes its description on the page.
-    ASSERT_TRUE(b.Actions.Act(cell(10, 1).Id, platform::kAccessSelect, -1));
+    ASSERT_TRUE(b.Actions.Act(cell(9, 0).Id, platform::kAccessSelect, -1));
     driver->Frame(3);
     EXPECT_TRUE(FindAccess(b.Tree, AccessRole::Label, "pH 6 · KH 10 dKH · 300.00 mg/L · Above the selected range"));
 }

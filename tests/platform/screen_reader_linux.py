@@ -483,9 +483,13 @@ class Served(unittest.TestCase):
 class Program:
     """The program itself under an X server of its own, with a fresh home."""
 
-    def __init__(self):
+    def __init__(self, language=None):
         self.home = tempfile.TemporaryDirectory(prefix="tidewell-home-")
         home = self.home.name
+        if language:
+            os.makedirs(home + "/config/Tidewell")
+            with open(home + "/config/Tidewell/settings.json", "w") as f:
+                f.write('{"schema_version": 1, "language": "%s", "theme": "day"}' % language)
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
                    XDG_CACHE_HOME=home + "/cache", LANG="C.UTF-8")
         for name in ("LC_ALL", "LC_MESSAGES"):
@@ -651,12 +655,47 @@ class RealProgram(unittest.TestCase):
             self.app, lambda o: o.getRole() == pyatspi.ROLE_DIALOG) is None, 10), "the dialog stayed open")
 
 
+class EveryPage(unittest.TestCase):
+    """Every page in both languages, as a screen reader user goes through
+    them: each tab pressed shows its page, whose controls a tool can name."""
+
+    def nameless_focusable(self, root):
+        out = []
+        for o in pyatspi.findAllDescendants(root, lambda o: o.getState().contains(pyatspi.STATE_FOCUSABLE)):
+            if not o.name and o.getRole() not in (pyatspi.ROLE_PAGE_TAB_LIST,):
+                out.append(o.getRoleName())
+        return out
+
+    def test_every_page_in_both_languages(self):
+        set_enabled(True)
+        for language, first_tab in (("en-GB", "Nutrient calculator"), ("hr-HR", "Kalkulator hranjiva")):
+            program = Program(language)
+            try:
+                app = wait_for(Program.on_desktop, 30)
+                self.assertIsNotNone(app, "the program in %s is not on the desktop" % language)
+                frame = app.getChildAtIndex(0)
+                tabs = pyatspi.findDescendant(frame, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
+                names = [t.name for t in tabs]
+                self.assertIn(first_tab, names)
+                for i, name in enumerate(names):
+                    self.assertTrue(tabs.getChildAtIndex(i).queryAction().doAction(0))
+                    page = wait_for(lambda: find(frame, pyatspi.ROLE_PANEL, name), 10)
+                    self.assertIsNotNone(page, "%s: the page %s did not show" % (language, name))
+                    controls = pyatspi.findAllDescendants(page, lambda o: o.getState().contains(
+                        pyatspi.STATE_FOCUSABLE) and o.name)
+                    self.assertTrue(controls, "%s: no named control on %s" % (language, name))
+                    self.assertEqual(self.nameless_focusable(page), [], "%s: %s" % (language, name))
+            finally:
+                program.close()
+
+
 if __name__ == "__main__":
     suite = unittest.TestSuite()
     loader = unittest.defaultTestLoader
     if PROGRAM:
         suite.addTests(loader.loadTestsFromTestCase(RealProgramLater))
         suite.addTests(loader.loadTestsFromTestCase(RealProgram))
+        suite.addTests(loader.loadTestsFromTestCase(EveryPage))
     elif PROBE:
         suite.addTests(loader.loadTestsFromTestCase(OffUntilTurnedOn))
         suite.addTests(loader.loadTestsFromTestCase(Served))

@@ -159,20 +159,26 @@ protected:
         CoUninitialize();
     }
 
+    // Every element under the bridge's root, walked from the root.
+    void walkAll(std::vector<Seen>& seen) {
+        IRawElementProviderSimple* root = detail::AccessRootProvider(*bridge_);
+        ASSERT_NE(root, nullptr);
+        IRawElementProviderFragment* fragment = nullptr;
+        ASSERT_EQ(root->QueryInterface(__uuidof(IRawElementProviderFragment), reinterpret_cast<void**>(&fragment)),
+                  S_OK);
+        walk(fragment, 0, seen);
+        fragment->Release();
+        root->Release();
+    }
+
     HWND window_ = nullptr;
     RecordedActions actions_;
     std::unique_ptr<AccessBridge> bridge_;
 };
 
 TEST_F(AccessWindows, TheTreeReadsWithRolesAndNames) {
-    IRawElementProviderSimple* root = detail::AccessRootProvider(*bridge_);
-    ASSERT_NE(root, nullptr);
-    IRawElementProviderFragment* fragment = nullptr;
-    ASSERT_EQ(root->QueryInterface(__uuidof(IRawElementProviderFragment), reinterpret_cast<void**>(&fragment)), S_OK);
     std::vector<Seen> seen;
-    walk(fragment, 0, seen);
-    fragment->Release();
-    root->Release();
+    ASSERT_NO_FATAL_FAILURE(walkAll(seen));
 
     const std::vector<std::tuple<int, long, std::string>> expected = {
         {0, kWindowType, "Tidewell"},      {1, kTabType, ""},
@@ -223,14 +229,8 @@ TEST_F(AccessWindows, TheTreeReadsWithRolesAndNames) {
 }
 
 TEST_F(AccessWindows, AButtonIsPressedThroughItsInvokePattern) {
-    IRawElementProviderSimple* root = detail::AccessRootProvider(*bridge_);
-    ASSERT_NE(root, nullptr);
-    IRawElementProviderFragment* fragment = nullptr;
-    ASSERT_EQ(root->QueryInterface(__uuidof(IRawElementProviderFragment), reinterpret_cast<void**>(&fragment)), S_OK);
     std::vector<Seen> seen;
-    walk(fragment, 0, seen);
-    fragment->Release();
-    root->Release();
+    ASSERT_NO_FATAL_FAILURE(walkAll(seen));
     auto find = [&](const std::string& name) -> IRawElementProviderSimple* {
         for (auto& s : seen)
             if (s.name == name && s.type == kButtonType) return s.element;

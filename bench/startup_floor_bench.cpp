@@ -3,10 +3,8 @@
 // wall-clock time (nanoseconds since the epoch) at which its first frame was
 // presented; bench/startup_pair.py compares it with the program's own start.
 // It calls ImGui and GLFW directly on purpose: it is the reference, not the program.
+#include "floor_frame.h"
 #include "floor_window.h"
-
-#include <chrono>
-#include <cstdio>
 
 int main() {
     GLFWwindow* window = OpenFloorWindow("floor");
@@ -16,15 +14,9 @@ int main() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-    // A window without a size is hidden in its first frame while ImGui
-    // measures it; with one, the frame shows the window and its text.
-    ImGui::SetNextWindowSize(ImVec2(320, 80));
-    ImGui::Begin("Floor");
-    ImGui::TextUnformatted("One frame of a minimal window.");
-    ImGui::End();
+    DrawFloorWindow();
     PresentFloorFrame(window);
-    auto shown = std::chrono::system_clock::now().time_since_epoch();
-    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(shown).count()));
+    PrintShownNow();
 
     CloseFloorWindow(window);
     return 0;

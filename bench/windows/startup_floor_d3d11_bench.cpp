@@ -10,10 +10,10 @@
 #include <backends/imgui_impl_glfw.h>
 #include <imgui.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "../floor_frame.h"
 #include "platform/d3d11.h"
 
 extern "C" void* glfwGetWin32Window(GLFWwindow* window);  // the HWND
@@ -40,10 +40,7 @@ int main() {
     ImGui_ImplDX11_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-    ImGui::SetNextWindowSize(ImVec2(320, 80));
-    ImGui::Begin("Floor");
-    ImGui::TextUnformatted("One frame of a minimal window.");
-    ImGui::End();
+    DrawFloorWindow();
     ImGui::Render();
     int w = 0, h = 0;
     glfwGetFramebufferSize(window, &w, &h);
@@ -51,8 +48,7 @@ int main() {
     surface->BeginFrame(w, h, background);
     ImGui_ImplDX11_RenderDrawData(ImGui::GetDrawData());
     surface->Present();
-    auto shown = std::chrono::system_clock::now().time_since_epoch();
-    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(shown).count()));
+    PrintShownNow();
 
     ImGui_ImplDX11_Shutdown();
     ImGui_ImplGlfw_Shutdown();

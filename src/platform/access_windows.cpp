@@ -169,7 +169,7 @@ struct Shared {
     };
     std::unordered_map<std::uint64_t, Place> places;
     HWND window = nullptr;
-    AccessActions* actions = nullptr;
+    std::atomic<AccessActions*> actions{nullptr};
     std::atomic<bool> alive{true};
     std::atomic<bool> asked{false};  // a tool asked the window for its provider
 
@@ -236,6 +236,15 @@ bool hasPattern(const AccessNode& n, PATTERNID pattern) {
         case uia::kValue: return n.Role == AccessRole::Entry || n.Role == AccessRole::ComboBox;
         default: return false;
     }
+}
+
+// The chosen child of a container of choices (0: none).
+std::uint64_t chosenChild(const AccessNode& n) {
+    for (const auto& child : n.Children)
+        if (child.States & kAccessSelected) return child.Id;
+    if (n.SelectedIndex >= 0 && n.SelectedIndex < static_cast<int>(n.Children.size()))
+        return n.Children[static_cast<std::size_t>(n.SelectedIndex)].Id;
+    return 0;
 }
 
 VARIANT bstrVariant(const std::string& text) {
@@ -500,15 +509,7 @@ public:
         if (!out) return E_POINTER;
         *out = nullptr;
         std::uint64_t chosen = 0;
-        {
-            std::lock_guard<std::mutex> hold(shared_->lock);
-            const AccessNode* n = shared_->alive ? shared_->find(id_) : nullptr;
-            if (!n) return uia::kElementNotAvailable;
-            for (const auto& child : n->Children)
-                if (child.States & kAccessSelected) chosen = child.Id;
-            if (!chosen && n->SelectedIndex >= 0 && n->SelectedIndex < static_cast<int>(n->Children.size()))
-                chosen = n->Children[static_cast<std::size_t>(n->SelectedIndex)].Id;
-        }
+        if (HRESULT hr = read(&chosen, chosenChild); FAILED(hr)) return hr;
         SAFEARRAY* list = SafeArrayCreateVector(VT_UNKNOWN, 0, chosen ? 1 : 0);
         if (!list) return E_OUTOFMEMORY;
         if (chosen) {
@@ -534,12 +535,7 @@ public:
     // ISelectionItemProvider
     HRESULT STDMETHODCALLTYPE Select() override {
         std::uint32_t actions = 0;
-        {
-            std::lock_guard<std::mutex> hold(shared_->lock);
-            const AccessNode* n = shared_->alive ? shared_->find(id_) : nullptr;
-            if (!n) return uia::kElementNotAvailable;
-            actions = n->Actions;
-        }
+        if (HRESULT hr = read(&actions, [](const AccessNode& n) { return n.Actions; }); FAILED(hr)) return hr;
         return act((actions & kAccessSelect) ? kAccessSelect : kAccessPress);
     }
     HRESULT STDMETHODCALLTYPE AddToSelection() override { return Select(); }
@@ -570,22 +566,15 @@ public:
 
     // IValueProvider
     HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR value) override {
-        if (!shared_->alive || !shared_->actions) return uia::kElementNotAvailable;
-        {
-            std::lock_guard<std::mutex> hold(shared_->lock);
-            const AccessNode* n = shared_->find(id_);
-            if (!n) return uia::kElementNotAvailable;
-            if (readOnly(*n)) return uia::kNotSupported;
-        }
-        return shared_->actions->SetText(id_, UTF8FromPath(value ? value : L"")) ? S_OK : uia::kElementNotEnabled;
+        bool refused = true;
+        if (HRESULT hr = read(&refused, readOnly); FAILED(hr)) return hr;
+        if (refused) return uia::kNotSupported;
+        AccessActions* actions = shared_->actions;
+        if (!actions) return uia::kElementNotAvailable;
+        return actions->SetText(id_, UTF8FromPath(value ? value : L"")) ? S_OK : uia::kElementNotEnabled;
     }
     HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) override {
-        if (!value) return E_POINTER;
-        std::lock_guard<std::mutex> hold(shared_->lock);
-        const AccessNode* n = shared_->alive ? shared_->find(id_) : nullptr;
-        if (!n) return uia::kElementNotAvailable;
-        *value = newBstr(n->Value);
-        return S_OK;
+        return read(value, [](const AccessNode& n) { return newBstr(n.Value); });
     }
     HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* value) override {
         return read(value, [](const AccessNode& n) { return readOnly(n) ? TRUE : FALSE; });
@@ -630,14 +619,14 @@ private:
     }
 
     HRESULT act(AccessAction action) {
-        if (!shared_->alive || !shared_->actions) return uia::kElementNotAvailable;
-        {
-            std::lock_guard<std::mutex> hold(shared_->lock);
-            const AccessNode* n = shared_->find(id_);
-            if (!n) return uia::kElementNotAvailable;
-            if (n->States & kAccessDisabled) return uia::kElementNotEnabled;
-        }
-        return shared_->actions->Act(id_, action, -1) ? S_OK : uia::kInvalidOperation;
+        bool disabled = true;
+        if (HRESULT hr = read(&disabled, [](const AccessNode& n) { return (n.States & kAccessDisabled) != 0; });
+            FAILED(hr))
+            return hr;
+        if (disabled) return uia::kElementNotEnabled;
+        AccessActions* actions = shared_->actions;
+        if (!actions) return uia::kElementNotAvailable;
+        return actions->Act(id_, action, -1) ? S_OK : uia::kInvalidOperation;
     }
 
     std::shared_ptr<Shared> shared_;
@@ -653,6 +642,19 @@ struct Hook {
     std::shared_ptr<Shared> shared;
     WNDPROC previous = nullptr;
 };
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Gives the window back its own procedure: tools let go of its objects, and
+// the bridge's hook goes. The objects handed out answer that they are gone.
+void unhook(HWND hwnd, Hook* hook) {
+    hook->shared->alive = false;
+    if (const UiaApi* api = uiaApi()) api->returnRawElementProvider(hwnd, 0, 0, nullptr);
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == &windowProc)
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook->previous));
+    RemovePropW(hwnd, kBridgeProperty);
+    delete hook;
+}
 
 LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* hook = static_cast<Hook*>(GetPropW(hwnd, kBridgeProperty));
@@ -678,12 +680,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             if (AccessActions* actions = hook->shared->actions) actions->ListeningStarted();
         }
     } else if (message == WM_DESTROY) {
-        // Tools let go of the window's objects before it goes.
-        if (const UiaApi* api = uiaApi()) api->returnRawElementProvider(hwnd, 0, 0, nullptr);
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        RemovePropW(hwnd, kBridgeProperty);
-        hook->shared->alive = false;
-        delete hook;
+        unhook(hwnd, hook);  // before the window goes
     }
     return CallWindowProcW(previous, hwnd, message, wParam, lParam);
 }
@@ -708,13 +705,7 @@ public:
         shared_->actions = nullptr;
         HWND window = shared_->window;
         if (!window || !IsWindow(window)) return;
-        auto* hook = static_cast<Hook*>(GetPropW(window, kBridgeProperty));
-        if (!hook) return;
-        if (const UiaApi* api = uiaApi()) api->returnRawElementProvider(window, 0, 0, nullptr);
-        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) == &windowProc)
-            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook->previous));
-        RemovePropW(window, kBridgeProperty);
-        delete hook;
+        if (auto* hook = static_cast<Hook*>(GetPropW(window, kBridgeProperty))) unhook(window, hook);
     }
 
     bool Wanted() const override {
@@ -733,7 +724,10 @@ public:
     void Notify(const AccessEvent& event) override {
         const UiaApi* api = uiaApi();
         if (!api) return;
-        AccessNode node;
+        // What the events tell, taken under the lock and raised without it:
+        // a tool may ask the provider again while an event is raised.
+        AccessNode node;  // the object without its children
+        std::uint64_t chosen = 0;
         {
             std::lock_guard<std::mutex> hold(shared_->lock);
             const AccessNode* n = shared_->find(event.Id);
@@ -743,10 +737,8 @@ public:
             node.Name = n->Name;
             node.Value = n->Value;
             node.States = n->States;
-            for (const auto& child : n->Children)
-                if (child.States & kAccessSelected) node.SelectedIndex = static_cast<int>(&child - n->Children.data());
-            if (node.SelectedIndex >= 0)
-                node.Children.push_back(AccessNode{.Id = n->Children[static_cast<std::size_t>(node.SelectedIndex)].Id});
+            node.Actions = n->Actions;
+            chosen = chosenChild(*n);
         }
         auto* provider = new Provider(shared_, node.Id);
         IRawElementProviderSimple* simple = provider;
@@ -774,10 +766,10 @@ public:
                     property(UIA_SelectionItemIsSelectedPropertyId, boolVariant(node.States & kAccessSelected));
                 break;
             case AccessEvent::Kind::SelectionChanged:
-                if (!node.Children.empty()) {
-                    auto* chosen = new Provider(shared_, node.Children.front().Id);
-                    api->raiseAutomationEvent(chosen, uia::kElementSelected);
-                    chosen->Release();
+                if (chosen) {
+                    auto* item = new Provider(shared_, chosen);
+                    api->raiseAutomationEvent(item, uia::kElementSelected);
+                    item->Release();
                 }
                 break;
             case AccessEvent::Kind::DialogOpened: api->raiseAutomationEvent(simple, uia::kWindowOpened); break;

@@ -500,12 +500,15 @@ struct Flat {
     std::uint64_t page = 0;  // the page it shows on (0: none)
 };
 
+// Every object by id, the focused one, and (when asked) all of them in
+// reading order, depth first.
 void flatten(const AccessNode& n, std::uint64_t page, std::unordered_map<std::uint64_t, Flat>& out,
-             std::uint64_t& focus) {
+             std::uint64_t& focus, std::vector<const AccessNode*>* order = nullptr) {
     if (n.Role == AccessRole::Page) page = n.Id;
     out[n.Id] = {&n, page};
+    if (order) order->push_back(&n);
     if (n.States & platform::kAccessFocused) focus = n.Id;
-    for (const auto& c : n.Children) flatten(c, page, out, focus);
+    for (const auto& c : n.Children) flatten(c, page, out, focus, order);
 }
 
 void appendText(const AccessNode& n, std::string& out) {
@@ -576,8 +579,10 @@ std::vector<platform::AccessEvent> AccessChanges(const platform::AccessNode& bef
     if (before.Id == 0) return events;
     std::unordered_map<std::uint64_t, Flat> old, now;
     std::uint64_t oldFocus = 0, newFocus = 0;
+    // The events come in the order of the new tree.
+    std::vector<const AccessNode*> order;
     flatten(before, 0, old, oldFocus);
-    flatten(after, 0, now, newFocus);
+    flatten(after, 0, now, newFocus, &order);
     const bool samePage = shownPage(before) == shownPage(after);
     constexpr std::uint32_t kStates = platform::kAccessChecked | platform::kAccessExpanded | platform::kAccessSelected |
                                       platform::kAccessDisabled | platform::kAccessInvalid;
@@ -586,13 +591,6 @@ std::vector<platform::AccessEvent> AccessChanges(const platform::AccessNode& bef
         for (const auto& c : n.Children) ids.push_back(c.Id);
         return ids;
     };
-    // In the order of the new tree, depth first.
-    std::vector<const AccessNode*> order;
-    std::function<void(const AccessNode&)> walk = [&](const AccessNode& n) {
-        order.push_back(&n);
-        for (const auto& c : n.Children) walk(c);
-    };
-    walk(after);
     for (const AccessNode* n : order) {
         auto it = old.find(n->Id);
         if (it == old.end()) {

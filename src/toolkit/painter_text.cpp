@@ -46,6 +46,24 @@ ImVec2 Painter::textSize(TextStyle style, float px, const std::string& s) {
 
 // --- Wrapping ---
 
+namespace {
+
+bool digitAt(const char* c) { return *c >= '0' && *c <= '9'; }
+
+// ImGui may break a line after any full stop or comma, also inside a number
+// ("14." | "01"): such a break moves back to the last blank before the
+// number, when the line has one.
+const char* keepNumberWhole(const char* line, const char* lineEnd, const char* end) {
+    if (lineEnd - line < 2 || lineEnd >= end || !digitAt(lineEnd) || (lineEnd[-1] != '.' && lineEnd[-1] != ',') ||
+        !digitAt(lineEnd - 2))
+        return lineEnd;
+    for (const char* c = lineEnd - 1; c > line; --c)
+        if (*c == ' ' || *c == '\t') return c;
+    return lineEnd;
+}
+
+}  // namespace
+
 void Painter::wrapLines(ImFont* f, float px, const std::string& s, float width,
                         std::vector<std::pair<const char*, const char*>>& lines) {
     const char* p = s.data();
@@ -57,6 +75,7 @@ void Painter::wrapLines(ImFont* f, float px, const std::string& s, float width,
     float fscale = px / f->FontSize;
     while (p < end) {
         const char* lineEnd = width > 0 ? f->CalcWordWrapPositionA(fscale, p, end, width) : end;
+        lineEnd = keepNumberWhole(p, lineEnd, end);
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         if (nl && nl < lineEnd) lineEnd = nl;
         if (lineEnd == p && p < end && *p != '\n') {

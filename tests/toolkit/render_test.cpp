@@ -496,6 +496,38 @@ TEST(Clipping, AWrappingTextBreaksAWordLongerThanItsLine) {
     for (const auto& a : DrawnAreasOf(ink)) EXPECT_LE(a.X + a.Width, 400.01f);
 }
 
+// A line is never broken inside a decimal number, with a point or a comma:
+// "14." at the end of one line and "01" at the start of the next reads as
+// two numbers. The number goes to the next line whole.
+TEST(Clipping, AWrappingTextKeepsADecimalNumberWhole) {
+    const RGBA ink{10, 11, 12, 255};
+    for (const std::string number : {"14.01", "14,01"}) {
+        Driver d({600, 300});
+        const std::string prefix = "xxxxxxxx ";
+        // Room for the words and the number's first half, not for all of it.
+        const float width = d.App().MinSizeOf(*NewText(prefix + number.substr(0, 3), ink)).Width + 2;
+        const float lineHeight = d.App().MinSizeOf(*NewText("x", ink)).Height;
+        const float wordsWidth = d.App().MinSizeOf(*NewText("xxxxxxxx", ink)).Width;
+        auto text = NewText(prefix + number, ink);
+        text->SetWrapping(Wrapping::Word);
+        d.Win()->Resize({width, 300});
+        d.Win()->SetContent(NewVBox({text}));
+        d.Frame(2);
+        const Bounds box = at(text);
+        float firstLineRight = 0, secondLineLeft = 1e9f, secondLineRight = 0;
+        for (const auto& a : DrawnAreasOf(ink)) {
+            if (a.Y < box.Y + lineHeight * 0.9f) {
+                firstLineRight = std::max(firstLineRight, a.X + a.Width);
+            } else {
+                secondLineLeft = std::min(secondLineLeft, a.X);
+                secondLineRight = std::max(secondLineRight, a.X + a.Width);
+            }
+        }
+        EXPECT_LE(firstLineRight, box.X + wordsWidth + 1) << number << ": part of the number stays on the first line";
+        EXPECT_GE(secondLineRight - secondLineLeft, d.App().MinSizeOf(*NewText(number, ink)).Width - 3) << number;
+    }
+}
+
 // --- Input through ImGui -------------------------------------------------------
 
 struct EntryPage {

@@ -671,10 +671,18 @@ class EveryPage(unittest.TestCase):
         for language, first_tab in (("en-GB", "Nutrient calculator"), ("hr-HR", "Kalkulator hranjiva")):
             program = Program(language)
             try:
-                app = wait_for(Program.on_desktop, 30)
-                self.assertIsNotNone(app, "the program in %s is not on the desktop" % language)
-                frame = app.getChildAtIndex(0)
-                tabs = pyatspi.findDescendant(frame, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
+                def tab_list():
+                    # The program of this language: the one closed before it
+                    # may still be listed for a moment, without its window.
+                    app = Program.on_desktop()
+                    frame = app.getChildAtIndex(0) if app is not None else None
+                    tabs = frame and pyatspi.findDescendant(
+                        frame, lambda o: o.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
+                    return (frame, tabs) if tabs and first_tab in [t.name for t in tabs] else None
+
+                found = wait_for(tab_list, 30)
+                self.assertIsNotNone(found, "the program in %s is not on the desktop" % language)
+                frame, tabs = found
                 names = [t.name for t in tabs]
                 self.assertIn(first_tab, names)
                 for i, name in enumerate(names):
